@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include "model/TestProgram.h"
+#include "platform/Platform.h"
+#include "taking/TestTaking.h"
+
+class frmStudent;
+class frmInstructor;
+class frmDisplayGrade;
+class Form1;
+
+// Loads and unloads the program's windows. Loading creates a window afresh with
+// its design-time controls and runs its load handler, which shows it; unloading
+// destroys it. Shared data and the test-taking counters live here, beyond any
+// window. When the last window goes, the program ends.
+class Forms : public QObject {
+    Q_OBJECT
+public:
+    Forms(TestProgram& data, Platform& platform);
+    ~Forms() override;
+
+    TestProgram& data() { return data_; }
+    Platform& platform() { return platform_; }
+    TestTaking& taking() { return taking_; }
+
+    frmStudent* loadStudent();
+    void unloadStudent();
+    frmInstructor* loadInstructor();
+    void unloadInstructor();
+    // Opens the results window for the latest grading; an open one is replaced.
+    frmDisplayGrade* loadResults();
+    // Makes the about window visible, loading it first when it is not loaded.
+    Form1* showAbout();
+
+    // The loaded windows; null when not loaded.
+    frmStudent* student() const;
+    frmInstructor* instructor() const;
+    frmDisplayGrade* results() const;
+    Form1* about() const;
+
+    // Ends the program at once: every window goes without further questions.
+    void endProgram();
+    bool ended() const { return ended_; }
+
+private:
+    void track(QWidget* window);
+    void unload(QWidget* window);
+    void windowGone();
+
+    TestProgram& data_;
+    Platform& platform_;
+    TestTaking taking_;
+    QPointer<QWidget> student_;
+    QPointer<QWidget> instructor_;
+    QPointer<QWidget> results_;
+    QPointer<QWidget> about_;
+    int liveWindows_ = 0;
+    bool ended_ = false;
+    bool destroying_ = false;
+};

@@ -1,0 +1,97 @@
+#include <QMenuBar>
+#include <QtTest>
+
+#include "platform/FormWindow.h"
+#include "platform/QtPlatform.h"
+#include "platform/ScriptedPlatform.h"
+
+class PlatformTest : public QObject {
+    Q_OBJECT
+private slots:
+    void commonDialogPassesItsSettingsAndReadsTheName();
+    void cancelledDialogLeavesFileName();
+    void scriptedMessagesAreRecordedAndAnswered();
+    void qtNameFilter_data();
+    void qtNameFilter();
+    void formWindowHasClientAreaInTwips();
+};
+
+void PlatformTest::commonDialogPassesItsSettingsAndReadsTheName() {
+    ScriptedPlatform platform;
+    CommonDialog dlgFile(platform);
+    dlgFile.CancelError = true;
+    dlgFile.Flags = 2;
+    dlgFile.Filter = "Test Files| *.tst";
+    dlgFile.DialogTitle = "Choose Test To Take";
+    platform.queueFile("/tmp/x.tst");
+    QVERIFY(dlgFile.ShowOpen());
+    QCOMPARE(dlgFile.FileName, QStringLiteral("/tmp/x.tst"));
+    QCOMPARE(platform.dialogs.size(), 1);
+    const FileDialogRequest& shown = platform.dialogs.first();
+    QCOMPARE(shown.mode, FileDialogMode::Open);
+    QVERIFY(shown.cancelError);
+    QCOMPARE(shown.flags, 2);
+    QCOMPARE(shown.filter, QStringLiteral("Test Files| *.tst"));
+    QCOMPARE(shown.dialogTitle, QStringLiteral("Choose Test To Take"));
+    QVERIFY(shown.fileName.isEmpty());
+    QCOMPARE(platform.unanswered, 0);
+}
+
+void PlatformTest::cancelledDialogLeavesFileName() {
+    ScriptedPlatform platform;
+    CommonDialog dlgFile(platform);
+    dlgFile.FileName = "/tmp/before.tst";
+    platform.queueCancel();
+    QVERIFY(!dlgFile.ShowSave());
+    QCOMPARE(dlgFile.FileName, QStringLiteral("/tmp/before.tst"));
+    QCOMPARE(platform.dialogs.first().mode, FileDialogMode::Save);
+    QCOMPARE(platform.dialogs.first().fileName, QStringLiteral("/tmp/before.tst"));
+    // Nothing queued: the dialog counts as cancelled and the test can see it was unexpected.
+    QVERIFY(!dlgFile.ShowOpen());
+    QCOMPARE(platform.unanswered, 1);
+}
+
+void PlatformTest::scriptedMessagesAreRecordedAndAnswered() {
+    ScriptedPlatform platform;
+    platform.queueAnswer(MessageAnswer::No);
+    QCOMPARE(platform.messageBox("t1", "Warning!", MessageButtons::OK), MessageAnswer::OK);
+    QCOMPARE(platform.messageBox("t2", "Warning!", MessageButtons::YesNoCancel), MessageAnswer::No);
+    QCOMPARE(platform.messageBox("t3", "Warning!", MessageButtons::YesNoCancel), MessageAnswer::Cancel);
+    QCOMPARE(platform.unanswered, 1);
+    QCOMPARE(platform.messages.size(), 3);
+    QCOMPARE(platform.messages[1].text, QStringLiteral("t2"));
+    QCOMPARE(platform.messages[1].buttons, MessageButtons::YesNoCancel);
+    platform.endProgram();
+    QCOMPARE(platform.endCount, 1);
+}
+
+void PlatformTest::qtNameFilter_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("blank before pattern") << "Test Files| *.tst" << "Test Files (*.tst)";
+    QTest::newRow("no blank") << "Test Files|*.tst" << "Test Files (*.tst)";
+    QTest::newRow("two entries") << "Tests|*.tst|All|*.*" << "Tests (*.tst);;All (*.*)";
+}
+
+void PlatformTest::qtNameFilter() {
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(toQtNameFilter(filter), qt);
+}
+
+void PlatformTest::formWindowHasClientAreaInTwips() {
+    FormWindow window("Test", 10350, 7920, FormBorder::FixedSingle, true);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.client()->size(), QSize(690, 528));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Test"));
+    QVERIFY(window.menuBar());
+    QCOMPARE(window.client()->y(), window.menuBar()->height());
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QWidget label(window.client());
+    placeTwips(&label, -120, 120, 1935, 255);
+    QCOMPARE(label.geometry(), QRect(-8, 8, 129, 17));
+}
+
+QTEST_MAIN(PlatformTest)
+#include "tst_platform.moc"

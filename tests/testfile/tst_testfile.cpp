@@ -1,0 +1,474 @@
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "testfile/TestFile.h"
+
+namespace {
+
+QByteArray item(const QByteArray& text, int width) {
+    return '"' + text.leftJustified(width, ' ', true) + "\"\r\n";
+}
+
+QByteArray group(const QByteArray& question, const QByteArrayList& options, const QByteArray& answer,
+                 const QByteArray& type) {
+    QByteArray out = item(question, 250);
+    for (const QByteArray& o : options) out += item(o, 50);
+    out += item(answer, 1) + item(type, 1);
+    return out;
+}
+
+void fill(QuestionRecord& r, const QString& question, const QStringList& options,
+          const QString& answer, const QString& type) {
+    r.question = question;
+    r.opt1 = options.value(0);
+    r.opt2 = options.value(1);
+    r.opt3 = options.value(2);
+    r.opt4 = options.value(3);
+    r.answer = answer;
+    r.type = type;
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+struct Read {
+    ReadResult result;
+    qint16 count = 0;
+    QList<int> steps;
+};
+
+Read readBytes(TestProgram& data, const QByteArray& bytes) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    Read r;
+    r.result = ReadTestQuestions(buffer, data, r.count, [&](int i) { r.steps << i; });
+    return r;
+}
+
+}  // namespace
+
+class TestFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void exampleGroupByteForByte();
+    void hundredQuestionsAre48000Bytes();
+    void questionOfExactly250CharactersHasNoFill();
+    void writingTwiceIsByteIdentical();
+    void companionFile();
+    void companionFilePath_data();
+    void companionFilePath();
+    void roundTripKeepsEveryRecord();
+    void commasAndLineBreaksInsideAQuestion();
+    void emptyFileIsATestWithoutQuestions();
+    void cutGroups_data();
+    void cutGroups();
+    void moreThanHundredGroupsStopsAtHundred();
+    void trailingEmptyLineStartsAGroupThatFails();
+    void bareItemsRunToCommaOrLineEnd();
+    void longItemsAreCutAndTheRestSkipped();
+    void garbageAfterClosingQuoteIsSkipped();
+    void unterminatedQuoteFailsTheGroup();
+    void missingOrDirectoryPathFailsWithoutTouching();
+    void savingOntoADirectoryFails();
+    void failedSaveKeepsOldFileIntact();
+    void saveCutShortByTheSystemKeepsOldFile();
+    void quoteAndForeignCharactersRoundTripThroughTheGate();
+    void emptyTestWritesEmptyFile();
+};
+
+void TestFileTest::exampleGroupByteForByte() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), "Is water wet?", {"True", "False"}, "A", "T");
+    const QByteArray bytes = testFileBytes(data, 1);
+    QCOMPARE(bytes.size(), 480);
+    QByteArray expected;
+    expected += '"' + QByteArray("Is water wet?") + QByteArray(237, ' ') + "\"\r\n";
+    expected += '"' + QByteArray("True") + QByteArray(46, ' ') + "\"\r\n";
+    expected += '"' + QByteArray("False") + QByteArray(45, ' ') + "\"\r\n";
+    expected += '"' + QByteArray(50, ' ') + "\"\r\n";
+    expected += '"' + QByteArray(50, ' ') + "\"\r\n";
+    expected += QByteArray::fromHex("2241220d0a");
+    expected += QByteArray::fromHex("2254220d0a");
+    QCOMPARE(bytes, expected);
+    QCOMPARE(bytes.count("\r\n"), 7);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("water.tst");
+    QVERIFY(WriteTestFile(path, data, 1).ok);
+    QCOMPARE(readAll(path), expected);
+}
+
+void TestFileTest::hundredQuestionsAre48000Bytes() {
+    TestProgram data;
+    for (int i = 1; i <= 100; ++i) {
+        fill(data.TestQuestions(i), QStringLiteral("Question %1").arg(i), {"a", "b", "c", "d"}, "C", "M");
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hundred.tst");
+    QVERIFY(WriteTestFile(path, data, 100).ok);
+    QCOMPARE(QFileInfo(path).size(), 48000);
+
+    TestProgram back;
+    qint16 count = 0;
+    QVERIFY(ReadTestFile(path, back, count).ok());
+    QCOMPARE(count, qint16(100));
+    for (int i = 1; i <= 100; ++i) QVERIFY(back.TestQuestions(i) == data.TestQuestions(i));
+}
+
+void TestFileTest::questionOfExactly250CharactersHasNoFill() {
+    TestProgram data;
+    fill(data.TestQuestions(1), QString(250, 'x'), {}, "B", "M");
+    const QByteArray bytes = testFileBytes(data, 1);
+    QCOMPARE(bytes.left(254), '"' + QByteArray(250, 'x') + "\"\r\n");
+    QCOMPARE(bytes.size(), 480);
+}
+
+void TestFileTest::writingTwiceIsByteIdentical() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), "One", {"a", "b"}, "A", "T");
+    fill(data.TestQuestions(2), "Two", {"a", "b", "c", "d"}, "D", "M");
+    QTemporaryDir dir;
+    QVERIFY(WriteTestFile(dir.filePath("a.tst"), data, 2).ok);
+    QVERIFY(WriteTestFile(dir.filePath("b.tst"), data, 2).ok);
+    QCOMPARE(readAll(dir.filePath("a.tst")), readAll(dir.filePath("b.tst")));
+    QCOMPARE(readAll(dir.filePath("a.tst")).size(), 960);
+}
+
+void TestFileTest::companionFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("math.lyt");
+    QVERIFY(writeBytes(path, QByteArray(500, 'z')));  // replaced whole, not overwritten in place
+    QVERIFY(WriteCompanionFile(path).ok);
+    QCOMPARE(readAll(path), QByteArray::fromHex("2246220d0a300d0a2246220d0a2247220d0a"));
+    QCOMPARE(readAll(path).size(), 18);
+}
+
+void TestFileTest::companionFilePath_data() {
+    QTest::addColumn<QString>("test");
+    QTest::addColumn<QString>("companion");
+    QTest::newRow("extension replaced") << "C:\\Tests\\math.tst" << "C:\\Tests\\math.lyt";
+    QTest::newRow("positional without extension") << "C:\\Tests\\math" << "C:\\Tests\\mlyt";
+    QTest::newRow("unix path") << "/home/t/quiz.tst" << "/home/t/quiz.lyt";
+    QTest::newRow("other extension") << "/home/t/quiz.txt" << "/home/t/quiz.lyt";
+}
+
+void TestFileTest::companionFilePath() {
+    QFETCH(QString, test);
+    QFETCH(QString, companion);
+    QCOMPARE(CompanionFilePath(test), companion);
+}
+
+void TestFileTest::roundTripKeepsEveryRecord() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), QString::fromUtf8("Wie viel kostet das? 5 €, ärgerlich"), {"eins", "zwei", "drei", "vier"}, "B", "M");
+    fill(data.TestQuestions(2), "Is it?", {"True", "False"}, "A", "T");
+    fill(data.TestQuestions(3), "", {}, "", "");
+    TestProgram back;
+    back.ClearTestQuestions();
+    Read r = readBytes(back, testFileBytes(data, 3));
+    QVERIFY(r.result.ok());
+    QCOMPARE(r.count, qint16(3));
+    QCOMPARE(r.steps, (QList<int>{1, 2, 3}));
+    for (int i = 1; i <= 3; ++i) QVERIFY(back.TestQuestions(i) == data.TestQuestions(i));
+}
+
+void TestFileTest::commasAndLineBreaksInsideAQuestion() {
+    TestProgram data;
+    const QString question = QStringLiteral("First line, with a comma\r\nsecond line,\r\nthird");
+    fill(data.TestQuestions(1), question, {"x, y", "z"}, "A", "M");
+    const QByteArray bytes = testFileBytes(data, 1);
+    QCOMPARE(bytes.size(), 480);
+    TestProgram back;
+    Read r = readBytes(back, bytes);
+    QVERIFY(r.result.ok());
+    QCOMPARE(r.count, qint16(1));
+    QCOMPARE(back.TestQuestions(1).question.trimmedText(), question);
+    QCOMPARE(back.TestQuestions(1).opt1.trimmedText(), QStringLiteral("x, y"));
+}
+
+void TestFileTest::emptyFileIsATestWithoutQuestions() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("empty.tst");
+    QVERIFY(writeBytes(path, {}));
+    TestProgram data;
+    qint16 count = 0;
+    int steps = 0;
+    const ReadResult result = ReadTestFile(path, data, count, [&](int) { ++steps; });
+    QVERIFY(result.ok());
+    QCOMPARE(count, qint16(0));
+    QCOMPARE(steps, 0);
+}
+
+void TestFileTest::cutGroups_data() {
+    QTest::addColumn<int>("cut");  // bytes kept of a three-question file
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("whole") << 1440 << 3 << 3 << true;
+    QTest::newRow("last group lacks its type line") << 1435 << 3 << 2 << false;
+    QTest::newRow("type item lacks CR LF") << 1438 << 3 << 3 << true;
+    QTest::newRow("type item lacks closing quote") << 1437 << 3 << 2 << false;
+    QTest::newRow("third group ends inside its question") << 960 + 100 << 3 << 2 << false;
+    QTest::newRow("third group has only its question") << 960 + 254 << 3 << 2 << false;
+    QTest::newRow("one byte of the third group") << 961 << 3 << 2 << false;
+    QTest::newRow("exactly two groups") << 960 << 2 << 2 << true;
+}
+
+void TestFileTest::cutGroups() {
+    QFETCH(int, cut);
+    QFETCH(int, count);
+    QFETCH(int, steps);
+    QFETCH(bool, ok);
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), "Q1", {"a1", "b1", "c1", "d1"}, "A", "M");
+    fill(data.TestQuestions(2), "Q2", {"a2", "b2", "c2", "d2"}, "B", "M");
+    fill(data.TestQuestions(3), "Q3", {"a3", "b3", "c3", "d3"}, "C", "T");
+    const QByteArray whole = testFileBytes(data, 3);
+
+    TestProgram back;
+    back.ClearTestQuestions();
+    Read r = readBytes(back, whole.left(cut));
+    QCOMPARE(r.result.ok(), ok);
+    if (!ok) QCOMPARE(r.result.status, ReadStatus::EndInsideGroup);
+    QCOMPARE(r.count, qint16(count));
+    QCOMPARE(r.steps.size(), steps);
+    QVERIFY(back.TestQuestions(1) == data.TestQuestions(1));
+    QVERIFY(back.TestQuestions(2) == data.TestQuestions(2));
+    if (cut == 1435) {
+        // Every item before the missing one has been assigned; the type stays blank.
+        QCOMPARE(back.TestQuestions(3).answer.text(), QStringLiteral("C"));
+        QCOMPARE(back.TestQuestions(3).opt4.trimmedText(), QStringLiteral("d3"));
+        QCOMPARE(back.TestQuestions(3).type.text(), QStringLiteral(" "));
+    }
+    if (cut == 960 + 100) {
+        QCOMPARE(back.TestQuestions(3).question.trimmedText(), QStringLiteral("Q3"));
+        QCOMPARE(back.TestQuestions(3).opt1.text(), QString(50, ' '));
+    }
+}
+
+void TestFileTest::moreThanHundredGroupsStopsAtHundred() {
+    QByteArray bytes;
+    for (int i = 1; i <= 101; ++i) {
+        bytes += group("Q" + QByteArray::number(i), {"a", "b", "c", "d"}, "A", "M");
+    }
+    TestProgram data;
+    Read r = readBytes(data, bytes);
+    QCOMPARE(r.result.status, ReadStatus::TooManyQuestions);
+    QCOMPARE(r.count, qint16(100));
+    QCOMPARE(r.steps.size(), 100);
+    QCOMPARE(r.result.offset, qint64(48000));
+    QCOMPARE(data.TestQuestions(100).question.trimmedText(), QStringLiteral("Q100"));
+}
+
+void TestFileTest::trailingEmptyLineStartsAGroupThatFails() {
+    TestProgram data;
+    Read r = readBytes(data, group("Q1", {"a", "b", "c", "d"}, "A", "M") + "\r\n");
+    QCOMPARE(r.result.status, ReadStatus::EndInsideGroup);
+    QCOMPARE(r.count, qint16(2));
+    QCOMPARE(r.steps, QList<int>{1});
+    QCOMPARE(data.TestQuestions(2).question.text(), QString(250, ' '));
+}
+
+void TestFileTest::bareItemsRunToCommaOrLineEnd() {
+    // Files written elsewhere may leave items bare and put several on one line.
+    TestProgram data;
+    Read r = readBytes(data, "What is 2+2?,3,4\n5,\"6\",B\rM\r\n");
+    QVERIFY(r.result.ok());
+    QCOMPARE(r.count, qint16(1));
+    const QuestionRecord& q = data.TestQuestions(1);
+    QCOMPARE(q.question.trimmedText(), QStringLiteral("What is 2+2?"));
+    QCOMPARE(q.opt1.trimmedText(), QStringLiteral("3"));
+    QCOMPARE(q.opt2.trimmedText(), QStringLiteral("4"));
+    QCOMPARE(q.opt3.trimmedText(), QStringLiteral("5"));
+    QCOMPARE(q.opt4.trimmedText(), QStringLiteral("6"));
+    QCOMPARE(q.answer.text(), QStringLiteral("B"));
+    QCOMPARE(q.type.text(), QStringLiteral("M"));
+}
+
+void TestFileTest::longItemsAreCutAndTheRestSkipped() {
+    QByteArray bytes = '"' + QByteArray(70000, 'q') + "\"\r\n";  // longer than one read buffer
+    bytes += QByteArray(200000, 'o') + "\r\n";
+    bytes += "\"b\"\r\n\"c\"\r\n\"d\"\r\n\"AB\"\r\nMT\r\n";
+    TestProgram data;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    qint16 count = 0;
+    QList<ItemInfo> infos;
+    const ReadResult result = ReadTestQuestions(buffer, data, count, {},
+                                                [&](int, const ItemInfo& info) { infos << info; });
+    QVERIFY(result.ok());
+    QCOMPARE(count, qint16(1));
+    QCOMPARE(data.TestQuestions(1).question.text(), QString(250, 'q'));
+    QCOMPARE(data.TestQuestions(1).opt1.text(), QString(50, 'o'));
+    QCOMPARE(data.TestQuestions(1).answer.text(), QStringLiteral("A"));
+    QCOMPARE(data.TestQuestions(1).type.text(), QStringLiteral("M"));
+    QCOMPARE(infos.size(), 7);
+    QCOMPARE(infos[0].length, qint64(70000));
+    QVERIFY(infos[0].quoted);
+    QCOMPARE(infos[1].offset, qint64(70004));
+    QCOMPARE(infos[1].length, qint64(200000));
+    QVERIFY(!infos[1].quoted);
+}
+
+void TestFileTest::garbageAfterClosingQuoteIsSkipped() {
+    TestProgram data;
+    Read r = readBytes(data, "\"Q\"xyz\r\n\"a\"  ,\"b\"\r\n\"c\"\r\n\"d\"\r\n\"A\"\r\n\"M\"");
+    QVERIFY(r.result.ok());
+    QCOMPARE(data.TestQuestions(1).question.trimmedText(), QStringLiteral("Q"));
+    QCOMPARE(data.TestQuestions(1).opt2.trimmedText(), QStringLiteral("b"));
+    QCOMPARE(data.TestQuestions(1).type.text(), QStringLiteral("M"));
+}
+
+void TestFileTest::unterminatedQuoteFailsTheGroup() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    Read r = readBytes(data, "\"Q1\r\nstill the question, all of it");
+    QCOMPARE(r.result.status, ReadStatus::EndInsideGroup);
+    QCOMPARE(r.count, qint16(1));
+    QVERIFY(r.steps.isEmpty());
+    QCOMPARE(data.TestQuestions(1).question.trimmedText(),
+             QStringLiteral("Q1\r\nstill the question, all of it"));
+}
+
+void TestFileTest::missingOrDirectoryPathFailsWithoutTouching() {
+    QTemporaryDir dir;
+    const QStringList paths = {dir.filePath("missing.tst"), dir.path(), QString()};
+    for (const QString& path : paths) {
+        TestProgram data;
+        data.TestQuestions(1).question = QStringLiteral("kept");
+        qint16 count = 5;
+        const ReadResult result = ReadTestFile(path, data, count);
+        QCOMPARE(result.status, ReadStatus::CannotOpen);
+        QVERIFY2(!result.error.isEmpty(), qPrintable(path));
+        QCOMPARE(count, qint16(5));
+        QCOMPARE(data.TestQuestions(1).question.trimmedText(), QStringLiteral("kept"));
+    }
+}
+
+void TestFileTest::savingOntoADirectoryFails() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("folder.tst"));
+    TestProgram data;
+    data.ClearTestQuestions();
+    const FileResult result = WriteTestFile(dir.filePath("folder.tst"), data, 1);
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
+    QVERIFY(QFileInfo(dir.filePath("folder.tst")).isDir());
+    QVERIFY(!WriteCompanionFile(dir.path()).ok);
+}
+
+void TestFileTest::failedSaveKeepsOldFileIntact() {
+    // A folder this process may not write into. Root ignores permissions, so then
+    // the save runs in a child that has given up root.
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("locked");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/old.tst";
+    const QByteArray old = group("Old question", {"a", "b", "c", "d"}, "A", "M");
+    QVERIFY(writeBytes(path, old));
+    QVERIFY(writeBytes(CompanionFilePath(path), companionFileBytes()));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                          QFile::ExeOther | QFile::WriteOwner);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                      QFile::ExeOther | QFile::ReadGroup | QFile::ExeGroup);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadOther | QFile::ReadGroup);
+
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), "New question", {"w", "x", "y", "z"}, "B", "M");
+
+    auto attempt = [&]() -> FileResult { return WriteTestFile(path, data, 1); };
+    if (geteuid() != 0) {
+        const FileResult result = attempt();
+        QVERIFY(!result.ok);
+        QVERIFY(!result.error.isEmpty());
+    } else {
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+            const FileResult result = attempt();
+            _exit(!result.ok && !result.error.isEmpty() ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+    }
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(readAll(CompanionFilePath(path)), companionFileBytes());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestFileTest::saveCutShortByTheSystemKeepsOldFile() {
+    // A file-size limit makes the system refuse the write part-way, as a full disk would.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.tst");
+    const QByteArray old = group("Old", {"a", "b", "c", "d"}, "A", "M");
+    QVERIFY(writeBytes(path, old));
+    TestProgram data;
+    for (int i = 1; i <= 100; ++i) fill(data.TestQuestions(i), "New", {"a"}, "A", "M");
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        const FileResult result = WriteTestFile(path, data, 100);
+        _exit(!result.ok && !result.error.isEmpty() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestFileTest::quoteAndForeignCharactersRoundTripThroughTheGate() {
+    TestProgram data;
+    fill(data.TestQuestions(1), storableText(QString::fromUtf8("Who said \"E=mc²\" in 中国?")),
+         {storableText("\"a\""), "b"}, "A", "M");
+    const QByteArray bytes = testFileBytes(data, 1);
+    QCOMPARE(bytes.size(), 480);
+    QCOMPARE(bytes.count('"'), 14);  // only the quotes that frame the seven items
+    TestProgram back;
+    Read r = readBytes(back, bytes);
+    QVERIFY(r.result.ok());
+    QVERIFY(back.TestQuestions(1) == data.TestQuestions(1));
+    QCOMPARE(back.TestQuestions(1).question.trimmedText(), QString::fromUtf8("Who said ”E=mc²” in ???"));
+}
+
+void TestFileTest::emptyTestWritesEmptyFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("none.tst");
+    QVERIFY(writeBytes(path, "old content"));
+    TestProgram data;
+    QVERIFY(WriteTestFile(path, data, 0).ok);
+    QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+QTEST_APPLESS_MAIN(TestFileTest)
+#include "tst_testfile.moc"
