@@ -4,6 +4,12 @@
 BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 RUN_PACKAGES=(xvfb xauth)
 TEST_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
+# The fuzzer and the sanitizer build.
+TEST_PACKAGES+=(clang libclang-rt-14-dev)
+# Reading PDFs back in the companion command's tests.
+TEST_PACKAGES+=(poppler-utils)
+# The package test and the accessibility client of the end-to-end test.
+TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 
 ensure_packages() {
     local missing=()
