@@ -1,0 +1,7 @@
+"Is water wet?                                                                                                                                                                                                                                             "
+"True                                              "
+"False                                             "
+"                                                  "
+"                                                  "
+"A"
+"T"

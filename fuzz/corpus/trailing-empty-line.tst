@@ -1,0 +1,8 @@
+"Is water wet?                                                                                                                                                                                                                                             "
+"True                                              "
+"False                                             "
+"                                                  "
+"                                                  "
+"A"
+"T"
+

@@ -1,0 +1,2 @@
+"Q1
+still the question, all of it
