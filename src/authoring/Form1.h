@@ -3,16 +3,25 @@
 #include "platform/FormWindow.h"
 
 class Forms;
+class QGroupBox;
+class QLabel;
 
-// The about window.
+// The about window: the maker's offer and web address. The user closes it with
+// its close box; it has no behaviour of its own.
 class Form1 : public FormWindow {
     Q_OBJECT
-public:
+  public:
     explicit Form1(Forms& forms);
 
     // Makes the window visible; nothing changes when it already is.
     void Show();
 
-private:
+    QGroupBox* Frame1 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+
+  private:
     Forms& forms_;
 };
