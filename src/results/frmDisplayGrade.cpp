@@ -1,11 +1,66 @@
 #include "results/frmDisplayGrade.h"
 
+#include <QGroupBox>
+
 #include "app/Forms.h"
+#include "results/PictureBox.h"
+#include "results/ResultsText.h"
+
+namespace {
+
+QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption) {
+    auto* frame = new QGroupBox(caption, parent);
+    nameControl(frame, name, caption);
+    // A plain etched line around the area, broken by the caption that sits on it,
+    // and no shading inside: controls placed over the frame share its face.
+    frame->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 2px groove palette(midlight); margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    frame->setFont(formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    return frame;
+}
+
+PictureBox* makePictureBox(QWidget* parent, const QString& name, const QString& accessibleName) {
+    // The boxes take the window's default font; their frames' bold font is not theirs.
+    auto* box = new PictureBox(parent);
+    nameControl(box, name, accessibleName);
+    return box;
+}
+
+}  // namespace
 
 frmDisplayGrade::frmDisplayGrade(Forms& forms)
     : FormWindow(QStringLiteral("Results"), 4995, 5985, FormBorder::FixedToolWindow, false),
       forms_(forms) {
     setObjectName(QStringLiteral("frmDisplayGrade"));
+    QWidget* area = client();
+    // Each box is a child of the window, created after its frame so it lies in front of it.
+    Frame2 = makeFrame(area, QStringLiteral("Frame2"), QStringLiteral("Score"));
+    placeTwips(Frame2, 120, 120, 4695, 2415);
+    picScore = makePictureBox(area, QStringLiteral("picScore"), QStringLiteral("Score"));
+    placeTwips(picScore, 240, 360, 4455, 2055);
+    Frame1 = makeFrame(area, QStringLiteral("Frame1"), QStringLiteral("Answers"));
+    placeTwips(Frame1, 120, 2640, 4695, 3135);
+    picAnswers = makePictureBox(area, QStringLiteral("picAnswers"), QStringLiteral("Answers"));
+    placeTwips(picAnswers, 240, 2880, 4455, 2775);
 }
 
-void frmDisplayGrade::Form_Load() { show(); }
+void frmDisplayGrade::Form_Load() {
+    // Modeless and without an owner: the test-taking window stays usable beside it.
+    show();
+
+    const TestProgram& data = forms_.data();
+    picScore->Cls();
+    for (const QString& line : scoreLines(data)) picScore->printLine(line);
+
+    int inRow = 0;
+    const qint16 n = data.QuestionTotal;
+    for (int j = 1; j <= n; ++j) {
+        ++inRow;
+        picAnswers->printToNextZone(answerEntry(data, j));
+        if (inRow == 4) {
+            picAnswers->printBreak();
+            inRow = 0;
+        }
+    }
+}

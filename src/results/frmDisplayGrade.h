@@ -3,15 +3,23 @@
 #include "platform/FormWindow.h"
 
 class Forms;
+class PictureBox;
+class QGroupBox;
 
-// The results of the latest grading.
+// The results of the latest grading, printed once when the window loads.
 class frmDisplayGrade : public FormWindow {
     Q_OBJECT
-public:
+  public:
     explicit frmDisplayGrade(Forms& forms);
 
+    // Shows the window beside the test-taking one and prints the score and the answers.
     void Form_Load();
 
-private:
+    QGroupBox* Frame2 = nullptr;
+    PictureBox* picScore = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    PictureBox* picAnswers = nullptr;
+
+  private:
     Forms& forms_;
 };

@@ -1,18 +1,78 @@
 #pragma once
 
+#include <array>
+
 #include "platform/FormWindow.h"
+#include "platform/Platform.h"
 
 class Forms;
+class TestTaking;
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+class QTextEdit;
 
-// The test-taking window, where the program starts.
+// The test-taking window, where the program starts. It moves values between its
+// controls and TestTaking; the counters and the test live outside it.
 class frmStudent : public FormWindow {
     Q_OBJECT
-public:
+  public:
     explicit frmStudent(Forms& forms);
 
     // The load handler: sets the starting state and shows the window.
     void Form_Load();
 
-private:
+    // Puts question CurrentQuestion on screen.
+    void ShowQuestion();
+    // Stores the selected option's letter for CurrentQuestion; with none selected,
+    // tells the student and returns false having changed nothing.
+    bool RecordAnswer();
+    // Grades the test and opens the results window beside this one.
+    void GradeTest();
+
+    // Controls, named as the program's other parts and its tests know them.
+    QLabel* lblTestName = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* lblQuestionNumber = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QLabel* lblQuestionType = nullptr;
+    QTextEdit* txtQuestion = nullptr;
+    QGroupBox* frmAnswers = nullptr;
+    QRadioButton* opt1 = nullptr;
+    QRadioButton* opt2 = nullptr;
+    QRadioButton* opt3 = nullptr;
+    QRadioButton* opt4 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* cmdNextQuestion = nullptr;
+    QPushButton* cmdFinished = nullptr;
+    CommonDialog dlgFile;
+
+    QMenu* mnuTest = nullptr;
+    QAction* mnuOpen = nullptr;
+    QAction* mnuHyphen1 = nullptr;
+    QAction* mnuExit = nullptr;
+    QMenu* test = nullptr;
+    QAction* edit = nullptr;
+
+  private:
+    void mnuOpen_Click();
+    void Command1_Click();
+    void cmdNextQuestion_Click();
+    void cmdFinished_Click();
+    void mnuExit_Click();
+    void edit_Click();
+
+    void createControls();
+    void createMenus();
+    std::array<QRadioButton*, 4> options() const { return {opt1, opt2, opt3, opt4}; }
+    // Selects option 1..4 (the group clears the others), or clears all four for 0.
+    void selectOption(int option);
+    static void setCaption(QLabel* label, const QString& caption);
+    static void setCaption(QRadioButton* option, const QString& caption);
+
     Forms& forms_;
+    TestTaking& taking_;
 };
