@@ -1,0 +1,147 @@
+#include "cli/CsvImport.h"
+
+namespace {
+
+constexpr int kFields = 7;
+
+bool allBlank(const QStringList& fields) {
+    for (const QString& f : fields) {
+        if (!f.trimmed().isEmpty()) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QList<CsvRow> csvRows(const QString& text) {
+    QList<CsvRow> rows;
+    int line = 1;
+    CsvRow row;
+    row.line = 1;
+    QString field;
+    bool inQuotes = false;
+    bool quoted = false;  // the current field began with a quote
+
+    auto endField = [&] {
+        row.fields << field;
+        field.clear();
+        quoted = false;
+    };
+    auto endRow = [&] {
+        const bool emptyLine = row.fields.size() == 1 && row.fields.first().isEmpty() && !quoted;
+        if (!emptyLine) rows << row;
+        row = CsvRow{};
+        row.line = line;
+    };
+
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const bool crlf =
+            c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
+        const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
+        if (inQuotes) {
+            if (c == QLatin1Char('"')) {
+                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                    field += QLatin1Char('"');
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else if (lineEnd) {
+                field += QStringLiteral("\r\n");
+                ++line;
+                if (crlf) ++i;
+            } else {
+                field += c;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('"') && field.isEmpty() && !quoted) {
+            inQuotes = true;
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            endField();
+        } else if (lineEnd) {
+            const bool wasQuoted = quoted;
+            endField();
+            quoted = wasQuoted;
+            ++line;
+            if (crlf) ++i;
+            endRow();
+            quoted = false;
+        } else {
+            field += c;
+        }
+    }
+    if (inQuotes) {
+        endField();
+        row.unclosed = true;
+        rows << row;
+    } else if (!field.isEmpty() || quoted || !row.fields.isEmpty()) {
+        endField();
+        rows << row;
+    }
+    return rows;
+}
+
+ImportedTest csvImport(const QString& text) {
+    ImportedTest test;
+    QList<IncomingQuestion> incoming;
+    bool first = true;
+    for (const CsvRow& row : csvRows(text)) {
+        auto skip = [&](const QString& reason) {
+            test.skipped << ImportNote{row.line, QStringLiteral("skipped: ") + reason};
+        };
+        if (row.unclosed) {
+            skip(QStringLiteral("a quoted field is not closed before the end of the file"));
+            continue;
+        }
+        if (allBlank(row.fields)) continue;
+        const bool heading = first && row.fields.value(0).trimmed().compare(
+                                          QLatin1String("question"), Qt::CaseInsensitive) == 0;
+        first = false;
+        if (heading) continue;
+        if (row.fields.size() != kFields) {
+            skip(QStringLiteral("%1 fields; a row has 7: question, options A to D, answer, type")
+                     .arg(row.fields.size()));
+            continue;
+        }
+
+        IncomingQuestion q;
+        q.line = row.line;
+        q.question = row.fields.at(0).trimmed();
+        for (int k = 0; k < 4; ++k) q.options[k] = row.fields.at(1 + k).trimmed();
+        q.answer = row.fields.at(5).trimmed().toUpper();
+        q.type = row.fields.at(6).trimmed().toUpper();
+
+        if (q.type != QLatin1String("M") && q.type != QLatin1String("T")) {
+            skip(QStringLiteral("type \"%1\" is neither M nor T").arg(row.fields.at(6).trimmed()));
+            continue;
+        }
+        const bool trueFalse = q.type == QLatin1String("T");
+        const QString letters = trueFalse ? QStringLiteral("AB") : QStringLiteral("ABCD");
+        if (q.answer.size() != 1 || !letters.contains(q.answer)) {
+            skip(QStringLiteral("answer \"%1\" is not one of %2")
+                     .arg(row.fields.at(5).trimmed(),
+                          trueFalse ? QStringLiteral("A, B") : QStringLiteral("A, B, C, D")));
+            continue;
+        }
+        const int right = q.answer.at(0).unicode() - u'A';
+        if (trueFalse) {
+            if (!q.options[2].isEmpty() || !q.options[3].isEmpty()) {
+                skip(QStringLiteral("a true/false question takes no options C and D"));
+                continue;
+            }
+            if (q.options[0].isEmpty() && q.options[1].isEmpty()) {
+                q.options[0] = QStringLiteral("True");
+                q.options[1] = QStringLiteral("False");
+            }
+        } else if (q.options[right].isEmpty()) {
+            skip(QStringLiteral("its right answer, option %1, is blank").arg(q.answer));
+            continue;
+        }
+        incoming << q;
+    }
+    fitQuestions(incoming, test);
+    return test;
+}

@@ -1,0 +1,289 @@
+#include "cli/Gift.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kSpecial = QStringLiteral("\\~=#{}:");
+
+// The first place at or after from where needle stands unescaped; -1 if none.
+qsizetype findUnescaped(const QString& s, QStringView needle, qsizetype from = 0) {
+    for (qsizetype i = from; i < s.size(); ++i) {
+        if (s.at(i) == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        if (QStringView(s).mid(i).startsWith(needle)) return i;
+    }
+    return -1;
+}
+
+qsizetype findUnescaped(const QString& s, char16_t c, qsizetype from = 0) {
+    const QChar ch(c);
+    return findUnescaped(s, QStringView(&ch, 1), from);
+}
+
+struct Answer {
+    bool right = false;
+    QString text;  // still escaped
+    bool feedback = false;
+};
+
+// Splits a multiple-choice answer block at its unescaped = and ~ marks.
+// Returns false when text stands before the first mark.
+bool splitAnswers(const QString& block, QList<Answer>* answers) {
+    qsizetype start = -1;
+    bool right = false;
+    auto close = [&](qsizetype end) {
+        Answer a;
+        a.right = right;
+        QString text = block.mid(start, end - start);
+        const qsizetype hash = findUnescaped(text, u'#');
+        if (hash >= 0) {
+            a.feedback = true;
+            text.truncate(hash);
+        }
+        a.text = text.trimmed();
+        answers->append(a);
+    };
+    for (qsizetype i = 0; i < block.size(); ++i) {
+        const QChar c = block.at(i);
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            continue;
+        }
+        if (c != QLatin1Char('=') && c != QLatin1Char('~')) continue;
+        if (start < 0) {
+            if (!block.left(i).trimmed().isEmpty()) return false;
+        } else {
+            close(i);
+        }
+        right = c == QLatin1Char('=');
+        start = i + 1;
+    }
+    if (start >= 0) close(block.size());
+    return true;
+}
+
+struct Block {
+    int line = 0;
+    QString text;
+};
+
+// Questions are separated by empty lines; comment lines are dropped.
+QList<Block> giftBlocks(const QString& text) {
+    QList<Block> blocks;
+    Block current;
+    int number = 0;
+    for (const QString& line : importLines(text)) {
+        ++number;
+        const QString trimmed = line.trimmed();
+        if (trimmed.startsWith(QLatin1String("//"))) continue;
+        if (trimmed.isEmpty()) {
+            if (current.line > 0) blocks << current;
+            current = Block{};
+            continue;
+        }
+        if (current.line == 0) {
+            current.line = number;
+            current.text = line;
+        } else {
+            current.text += QLatin1Char('\n') + line;
+        }
+    }
+    if (current.line > 0) blocks << current;
+    return blocks;
+}
+
+enum class Outcome { Imported, Skipped, Ignored };
+
+// Reads one block. On Skipped, reason says why; warnings collect dropped parts.
+Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bool* feedback) {
+    QString s = block.trimmed();
+    if (s.startsWith(QLatin1String("$CATEGORY:"))) return Outcome::Ignored;
+
+    if (s.startsWith(QLatin1String("::"))) {
+        const qsizetype end = findUnescaped(s, u"::", 2);
+        if (end < 0) {
+            *reason = QStringLiteral("its title is not closed by \"::\"");
+            return Outcome::Skipped;
+        }
+        s = s.mid(end + 2).trimmed();
+    }
+    static const QRegularExpression format(QStringLiteral("^\\[(html|moodle|plain|markdown)\\]"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    s.remove(format);
+
+    const qsizetype open = findUnescaped(s, u'{');
+    if (open < 0) {
+        *reason = QStringLiteral("it has no answers in braces (a description, not a question)");
+        return Outcome::Skipped;
+    }
+    const qsizetype close = findUnescaped(s, u'}', open + 1);
+    if (close < 0) {
+        *reason = QStringLiteral("its answers are not closed by \"}\"");
+        return Outcome::Skipped;
+    }
+    if (!s.mid(close + 1).trimmed().isEmpty()) {
+        *reason = QStringLiteral("text follows its answers (a missing-word question)");
+        return Outcome::Skipped;
+    }
+    const QString answers = s.mid(open + 1, close - open - 1).trimmed();
+    q->question = giftUnescape(s.left(open).trimmed());
+
+    if (answers.isEmpty()) {
+        *reason = QStringLiteral("it is an essay question");
+        return Outcome::Skipped;
+    }
+    if (answers.startsWith(QLatin1Char('#'))) {
+        *reason = QStringLiteral("it is a numerical question");
+        return Outcome::Skipped;
+    }
+
+    if (findUnescaped(answers, u'~') < 0) {
+        if (findUnescaped(answers, u'=') >= 0 && findUnescaped(answers, u"->") >= 0) {
+            *reason = QStringLiteral("it is a matching question");
+            return Outcome::Skipped;
+        }
+        const qsizetype hash = findUnescaped(answers, u'#');
+        const QString word = (hash < 0 ? answers : answers.left(hash)).trimmed().toUpper();
+        const bool isTrue = word == QLatin1String("T") || word == QLatin1String("TRUE");
+        const bool isFalse = word == QLatin1String("F") || word == QLatin1String("FALSE");
+        if (!isTrue && !isFalse) {
+            *reason = QStringLiteral("it is a short-answer question");
+            return Outcome::Skipped;
+        }
+        *feedback = hash >= 0;
+        q->type = QStringLiteral("T");
+        q->options[0] = QStringLiteral("True");
+        q->options[1] = QStringLiteral("False");
+        q->answer = isTrue ? QStringLiteral("A") : QStringLiteral("B");
+        return Outcome::Imported;
+    }
+
+    QList<Answer> list;
+    if (!splitAnswers(answers, &list)) {
+        *reason = QStringLiteral("text stands before its first answer");
+        return Outcome::Skipped;
+    }
+    // Weights give partial credit, which a test question cannot.
+    static const QRegularExpression weight(QStringLiteral("^%-?[0-9]+(\\.[0-9]+)?%"));
+    int rightCount = 0;
+    for (const Answer& a : list) {
+        if (a.text.contains(weight)) {
+            *reason = QStringLiteral("its answers carry weights (%n%)");
+            return Outcome::Skipped;
+        }
+        if (a.right) ++rightCount;
+        *feedback = *feedback || a.feedback;
+    }
+    if (rightCount != 1) {
+        *reason = rightCount == 0
+                      ? QStringLiteral("none of its answers is marked right with \"=\"")
+                      : QStringLiteral("%1 answers are marked right; a test question has one")
+                            .arg(rightCount);
+        return Outcome::Skipped;
+    }
+    if (list.size() > 4) {
+        *reason =
+            QStringLiteral("it has %1 options; a test question has at most four").arg(list.size());
+        return Outcome::Skipped;
+    }
+    q->type = QStringLiteral("M");
+    for (qsizetype k = 0; k < list.size(); ++k) {
+        q->options[k] = giftUnescape(list.at(k).text);
+        if (list.at(k).right) q->answer = QChar(char16_t(u'A' + k));
+    }
+    return Outcome::Imported;
+}
+
+}  // namespace
+
+QString giftEscape(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\\n");
+        } else {
+            if (kSpecial.contains(c)) out += QLatin1Char('\\');
+            out += c;
+        }
+    }
+    return out;
+}
+
+QString giftUnescape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < text.size()) {
+            const QChar next = text.at(i + 1);
+            if (next == QLatin1Char('n')) {
+                out += QStringLiteral("\r\n");
+                ++i;
+                continue;
+            }
+            if (kSpecial.contains(next)) {
+                out += next;
+                ++i;
+                continue;
+            }
+        }
+        if (c == QLatin1Char('\n')) {
+            out += QStringLiteral("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray giftExport(const QList<PortableQuestion>& questions) {
+    QString out;
+    for (const PortableQuestion& q : questions) {
+        if (!out.isEmpty()) out += QLatin1Char('\n');
+        out += QStringLiteral("::Question %1::[plain]").arg(q.number) + giftEscape(q.text);
+        if (q.kind == PortableQuestion::TrueFalse) {
+            out += q.truth ? QStringLiteral("{TRUE}\n") : QStringLiteral("{FALSE}\n");
+            continue;
+        }
+        out += QStringLiteral("{\n");
+        for (qsizetype k = 0; k < q.options.size(); ++k) {
+            out += (k == q.right ? QLatin1Char('=') : QLatin1Char('~')) +
+                   giftEscape(q.options.at(k)) + QLatin1Char('\n');
+        }
+        out += QStringLiteral("}\n");
+    }
+    return out.toUtf8();
+}
+
+ImportedTest giftImport(const QString& text) {
+    ImportedTest test;
+    QList<IncomingQuestion> incoming;
+    for (const Block& block : giftBlocks(text)) {
+        IncomingQuestion q;
+        q.line = block.line;
+        QString reason;
+        bool feedback = false;
+        switch (readBlock(block.text, &q, &reason, &feedback)) {
+            case Outcome::Ignored:
+                break;
+            case Outcome::Skipped:
+                test.skipped << ImportNote{block.line, QStringLiteral("skipped: ") + reason};
+                break;
+            case Outcome::Imported:
+                incoming << q;
+                if (feedback) {
+                    test.warnings << ImportNote{
+                        block.line, QStringLiteral("question %1: its feedback is "
+                                                   "dropped; a test has no place for it")
+                                        .arg(incoming.size())};
+                }
+                break;
+        }
+    }
+    fitQuestions(incoming, test);
+    return test;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "cli/ImportedTest.h"
+#include "cli/PortableQuestion.h"
+
+// GIFT, the plain-text question format that learning platforms import.
+
+// Escapes text for GIFT: a backslash before \ ~ = # { } :, and "\n" for a line
+// break (LF in the text).
+QString giftEscape(const QString& text);
+
+// The reverse, for a text of an import file: "\n" and a raw line break become
+// the record's CR LF; an unknown escape keeps its backslash.
+QString giftUnescape(const QString& text);
+
+// The questions as GIFT, in UTF-8: one block a question, "::Question N::" as
+// its title, "[plain]" as its text format, separated by empty lines.
+QByteArray giftExport(const QList<PortableQuestion>& questions);
+
+// Reads the questions of a GIFT file (text already decoded). Multiple choice
+// with exactly one right answer and at most four options, and true/false, are
+// imported; every other kind is skipped with its line. Titles, format markers
+// and comment lines are dropped, and so is feedback, with a warning.
+ImportedTest giftImport(const QString& text);

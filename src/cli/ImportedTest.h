@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "model/TestProgram.h"
+#include "testfile/TestFile.h"
+
+// A remark about one place of an import file.
+struct ImportNote {
+    int line = 0;  // 1-based line of the import file where the question begins
+    QString message;
+};
+
+// One question as an import file gives it, before it is fitted to a record.
+struct IncomingQuestion {
+    int line = 0;
+    QString type;        // "M" or "T"
+    QString question;    // line breaks as CR LF
+    QString options[4];  // options A to D; empty when absent
+    QString answer;      // "A" to "D"
+};
+
+// The test an import makes, and what it left out or changed on the way.
+struct ImportedTest {
+    TestProgram data;
+    int count = 0;               // records 1..count hold the test
+    QList<ImportNote> skipped;   // questions that a test cannot hold, left out
+    QList<ImportNote> warnings;  // questions imported with a change, or a dropped part
+    QString error;               // set when there is nothing to write; no place given
+
+    bool writable() const { return error.isEmpty(); }
+};
+
+// Fits the incoming questions into records 1..n: every text passes through
+// storableText and is cut to its field, each change warned with the question's
+// number. More than MaxQuestions questions, or none, sets the error instead:
+// a test is never cut short silently.
+void fitQuestions(const QList<IncomingQuestion>& incoming, ImportedTest& test);
+
+// Decodes an import file as UTF-8 (a leading byte order mark is dropped). On
+// bytes that are not UTF-8, returns false and the line where they stand.
+bool decodeUtf8(const QByteArray& bytes, QString* text, int* badLine);
+
+// Splits text into lines, whatever its line ends (CR LF, LF or CR).
+QStringList importLines(const QString& text);
+
+// Writes the test file and, as every saved test has one, its companion file.
+FileResult writeImportedTest(const ImportedTest& test, const QString& path);

@@ -1,0 +1,455 @@
+#include "cli/Tool.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include "cli/CsvImport.h"
+#include "cli/Gift.h"
+#include "cli/MoodleXml.h"
+#include "cli/PdfPrint.h"
+#include "cli/PortableQuestion.h"
+#include "cli/TestInspection.h"
+#include "cli/TestView.h"
+#include "testfile/TestFile.h"
+
+#ifndef TSTTOOL_VERSION
+#define TSTTOOL_VERSION "0"
+#endif
+
+namespace {
+
+const QString kTool = QStringLiteral("tsttool");
+
+struct Io {
+    QTextStream& out;
+    QTextStream& err;
+
+    int fail(int status, const QString& message) {
+        err << kTool << ": " << message << '\n';
+        return status;
+    }
+};
+
+QString plural(int n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
+// ---- The commands -----------------------------------------------------------
+
+struct Command {
+    QString name;
+    QString synopsis;  // after "tsttool "
+    QString summary;   // one line for the command list
+    QString details;   // the rest of its help
+    QString exitStatus;
+    void (*setup)(QCommandLineParser&);
+    int (*run)(const QCommandLineParser&, Io&);
+    int minArgs;
+    int maxArgs;  // -1: no limit
+};
+
+const QCommandLineOption& outputOption() {
+    static const QCommandLineOption option({QStringLiteral("o"), QStringLiteral("output")},
+                                           QStringLiteral("Write to FILE."),
+                                           QStringLiteral("FILE"));
+    return option;
+}
+const QCommandLineOption& giftOption() {
+    static const QCommandLineOption option(QStringLiteral("gift"), QStringLiteral("GIFT format."));
+    return option;
+}
+const QCommandLineOption& moodleOption() {
+    static const QCommandLineOption option(QStringLiteral("moodle-xml"),
+                                           QStringLiteral("Moodle XML format."));
+    return option;
+}
+const QCommandLineOption& csvOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("csv"),
+        QStringLiteral("CSV: question, options A to D, answer letter, type (M or T)."));
+    return option;
+}
+const QCommandLineOption& jsonOption() {
+    static const QCommandLineOption option(QStringLiteral("json"),
+                                           QStringLiteral("Print JSON for scripts."));
+    return option;
+}
+
+// Loads the one test file that a command works on, or says why it cannot.
+bool load(const QString& path, TestProgram& data, qint16& count, Io& io) {
+    QString error;
+    if (loadTestFile(path, data, count, &error)) return true;
+    io.fail(ToolFault, error);
+    return false;
+}
+
+bool writeOutput(const QString& path, const QByteArray& bytes, Io& io) {
+    if (FileResult written = writeFileAtomically(path, bytes); !written) {
+        io.fail(ToolFault, QStringLiteral("%1: cannot write: %2").arg(path, written.error));
+        return false;
+    }
+    return true;
+}
+
+int runCheck(const QCommandLineParser& parser, Io& io) {
+    bool anyFault = false;
+    for (const QString& path : parser.positionalArguments()) {
+        const Inspection inspection = inspectTestFile(path);
+        anyFault = anyFault || !inspection.faults.isEmpty();
+        const bool opened =
+            inspection.faults.isEmpty() || inspection.faults.first().kind != Fault::CannotOpen;
+        if (opened) {
+            io.out << path << ": " << plural(inspection.questions, "question", "questions") << ", "
+                   << (inspection.faults.isEmpty()
+                           ? QStringLiteral("no faults")
+                           : plural(inspection.faults.size(), "fault", "faults"))
+                   << '\n';
+        }
+        for (const Fault& fault : inspection.faults) io.out << faultLine(path, fault) << '\n';
+    }
+    return anyFault ? ToolFault : ToolOk;
+}
+
+int runShow(const QCommandLineParser& parser, Io& io) {
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (parser.isSet(jsonOption())) {
+        io.out << QString::fromUtf8(showJson(*data, count, path));
+    } else {
+        io.out << showText(*data, count, path);
+    }
+    return ToolOk;
+}
+
+int runGrade(const QCommandLineParser& parser, Io& io) {
+    const QString path = parser.positionalArguments().at(0);
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    QString report;
+    QString error;
+    if (!gradeReport(*data, count, parser.positionalArguments().at(1), &report, &error)) {
+        return io.fail(ToolUsage, QStringLiteral("%1: %2").arg(path, error));
+    }
+    io.out << report;
+    return ToolOk;
+}
+
+int runExport(const QCommandLineParser& parser, Io& io) {
+    const bool gift = parser.isSet(giftOption());
+    if (gift == parser.isSet(moodleOption())) {
+        return io.fail(ToolUsage, QStringLiteral("export: give one of --gift and --moodle-xml"));
+    }
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+
+    QList<PortableQuestion> questions;
+    QString error;
+    QStringList warnings;
+    if (!portableQuestions(*data, count, &questions, &error, &warnings)) {
+        return io.fail(ToolFault, QStringLiteral("%1: %2; nothing was exported").arg(path, error));
+    }
+    for (const QString& warning : warnings)
+        io.err << kTool << ": " << path << ": " << warning << '\n';
+    const QByteArray bytes = gift ? giftExport(questions) : moodleXmlExport(questions);
+    if (parser.isSet(outputOption())) {
+        return writeOutput(parser.value(outputOption()), bytes, io) ? ToolOk : ToolFault;
+    }
+    io.out << QString::fromUtf8(bytes);
+    return ToolOk;
+}
+
+int runImport(const QCommandLineParser& parser, Io& io) {
+    const bool gift = parser.isSet(giftOption());
+    if (gift == parser.isSet(csvOption())) {
+        return io.fail(ToolUsage, QStringLiteral("import: give one of --gift and --csv"));
+    }
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("import: give the test file to write with -o"));
+    }
+    const QString path = parser.positionalArguments().first();
+    const QString target = parser.value(outputOption());
+
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        return io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        return io.fail(ToolFault,
+                       QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+    }
+    QString text;
+    int badLine = 0;
+    if (!decodeUtf8(file.readAll(), &text, &badLine)) {
+        return io.fail(
+            ToolFault,
+            QStringLiteral("%1:%2: not UTF-8 text; nothing was written").arg(path).arg(badLine));
+    }
+
+    const ImportedTest test = gift ? giftImport(text) : csvImport(text);
+    for (const ImportNote& note : test.skipped) {
+        io.err << kTool << ": " << path << ':' << note.line << ": " << note.message << '\n';
+    }
+    for (const ImportNote& note : test.warnings) {
+        io.err << kTool << ": " << path << ':' << note.line << ": " << note.message << '\n';
+    }
+    if (!test.writable()) {
+        return io.fail(ToolFault,
+                       QStringLiteral("%1: %2; nothing was written").arg(path, test.error));
+    }
+    if (FileResult written = writeImportedTest(test, target); !written) {
+        return io.fail(ToolFault,
+                       QStringLiteral("%1: cannot write: %2").arg(target, written.error));
+    }
+    io.out << target << ": " << plural(test.count, "question", "questions") << " imported";
+    if (!test.skipped.isEmpty()) io.out << ", " << test.skipped.size() << " skipped";
+    io.out << '\n';
+    return test.skipped.isEmpty() ? ToolOk : ToolSkipped;
+}
+
+int runPrint(const QCommandLineParser& parser, Io& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("print: give the PDF file to write with -o"));
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return io.fail(ToolFault, QStringLiteral("print: the PDF writer needs a QGuiApplication"));
+    }
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    const QByteArray pdf = testPdf(*data, count, QFileInfo(path).completeBaseName());
+    return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
+}
+
+const QList<Command>& commands() {
+    static const QList<Command> list = {
+        {QStringLiteral("check"), QStringLiteral("check FILE..."),
+         QStringLiteral("Report the faults of test files."),
+         QStringLiteral(
+             "Reads each test file as the program does and prints the number of questions and "
+             "every fault with its place (byte offset, question, item): a question cut short, "
+             "more than 100 questions, blanks or empty lines after the last question, an item "
+             "longer than its field, bytes after an item's closing quote, an answer letter "
+             "other than A to D (A or B for true/false), a type other than M or T, a "
+             "true/false question with text in option C or D. A file that cannot be opened "
+             "counts as a file with a fault; the other files are still checked."),
+         QStringLiteral("0 no faults, 1 a fault in any file, 2 unusable arguments."),
+         [](QCommandLineParser& p) {
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Test files."),
+                                     QStringLiteral("FILE..."));
+         },
+         runCheck, 1, -1},
+        {QStringLiteral("show"), QStringLiteral("show FILE [--json]"),
+         QStringLiteral("Print a test in readable form."),
+         QStringLiteral("Prints every question with its type, its options lettered A to D and "
+                        "the right letter, trailing blanks trimmed. With --json: an object with "
+                        "\"file\", \"questionCount\" and \"questions\", each with \"number\", "
+                        "\"type\", \"question\", \"options\" (all four) and \"answer\"."),
+         QStringLiteral("0 shown, 1 the file cannot be read as a test, 2 unusable arguments."),
+         [](QCommandLineParser& p) {
+             p.addOption(jsonOption());
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+         },
+         runShow, 1, 1},
+        {QStringLiteral("grade"), QStringLiteral("grade FILE ANSWERS"),
+         QStringLiteral("Grade a string of answer letters."),
+         QStringLiteral("Grades ANSWERS, one letter A, B, C or D a question (for example "
+                        "ABDC), as the test-taking program does and prints what its results "
+                        "window shows: the three score lines, then the answers four to a row, "
+                        "a wrong one framed by X."),
+         QStringLiteral("0 graded, 1 the file cannot be read as a test or has no questions, "
+                        "2 unusable arguments (also ANSWERS of the wrong length or with other "
+                        "letters)."),
+         [](QCommandLineParser& p) {
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+             p.addPositionalArgument(QStringLiteral("ANSWERS"),
+                                     QStringLiteral("The letters chosen, one a question."));
+         },
+         runGrade, 2, 2},
+        {QStringLiteral("export"), QStringLiteral("export --gift|--moodle-xml FILE [-o OUT]"),
+         QStringLiteral("Convert a test to GIFT or Moodle XML."),
+         QStringLiteral("Writes the test in UTF-8 to standard output or to OUT. Multiple choice "
+                        "keeps its one right answer; a true/false question whose options read "
+                        "True and False becomes true/false, one with other texts a two-option "
+                        "multiple choice. Line breaks in a question become the format's own."),
+         QStringLiteral("0 exported, 1 the file cannot be read or exported (an answer letter "
+                        "that names no option) or OUT cannot be written, 2 unusable arguments."),
+         [](QCommandLineParser& p) {
+             p.addOption(giftOption());
+             p.addOption(moodleOption());
+             p.addOption(outputOption());
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+         },
+         runExport, 1, 1},
+        {QStringLiteral("import"), QStringLiteral("import --gift|--csv FILE -o TEST.tst"),
+         QStringLiteral("Make a test file from GIFT or CSV."),
+         QStringLiteral(
+             "Reads UTF-8 GIFT or CSV and writes a test file and its companion .lyt file. "
+             "Imported: multiple choice with exactly one right answer and at most four "
+             "options, and true/false ({T}, {TRUE}, {F}, {FALSE}: options True and False, "
+             "answer A for true, B for false). Every other question is reported with its line "
+             "and skipped. CSV rows are: question, options A to D, answer letter, type (M or "
+             "T); an optional first row beginning with \"question\" is a heading. Texts longer "
+             "than their fields are cut, with a warning naming the question. More than 100 "
+             "questions are refused. Nothing is written when the import fails."),
+         QStringLiteral("0 every question imported, 3 written but questions were skipped, "
+                        "1 nothing written (unreadable input, no question, more than 100, or "
+                        "TEST.tst cannot be written), 2 unusable arguments."),
+         [](QCommandLineParser& p) {
+             p.addOption(giftOption());
+             p.addOption(csvOption());
+             p.addOption(outputOption());
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GIFT or CSV file."));
+         },
+         runImport, 1, 1},
+        {QStringLiteral("print"), QStringLiteral("print FILE -o TEST.pdf"),
+         QStringLiteral("Make a printable PDF with an answer key."),
+         QStringLiteral("Writes an A4 PDF: the numbered questions with options lettered A to D "
+                        "(A and B for true/false), then an answer key on a page of its own. "
+                        "Needs no display."),
+         QStringLiteral("0 written, 1 the file cannot be read as a test, has no questions, or "
+                        "the PDF cannot be written, 2 unusable arguments."),
+         [](QCommandLineParser& p) {
+             p.addOption(outputOption());
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+         },
+         runPrint, 1, 1},
+    };
+    return list;
+}
+
+const Command* findCommand(const QString& name) {
+    for (const Command& command : commands()) {
+        if (command.name == name) return &command;
+    }
+    return nullptr;
+}
+
+const QCommandLineOption& helpOption() {
+    static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
+                                           QStringLiteral("Show this help."));
+    return option;
+}
+
+void setUp(QCommandLineParser& parser, const Command& command) {
+    parser.setApplicationDescription(command.summary + QLatin1Char('\n') + command.details);
+    parser.addOption(helpOption());
+    command.setup(parser);
+}
+
+QString commandHelp(const Command& command) {
+    QCommandLineParser parser;
+    setUp(parser, command);
+    // The parser's first line names the running binary; ours names the command.
+    QString text = parser.helpText();
+    text = text.mid(text.indexOf(QLatin1Char('\n')) + 1);
+    return QStringLiteral("Usage: %1 %2\n").arg(kTool, command.synopsis) + text +
+           QStringLiteral("\nExit status: ") + command.exitStatus + QLatin1Char('\n');
+}
+
+int runCommand(const Command& command, const QStringList& arguments, Io& io) {
+    QCommandLineParser parser;
+    setUp(parser, command);
+    if (!parser.parse(QStringList{kTool + QLatin1Char(' ') + command.name} + arguments)) {
+        return io.fail(ToolUsage, QStringLiteral("%1: %2 (see %3 %1 --help)")
+                                      .arg(command.name, parser.errorText(), kTool));
+    }
+    if (parser.isSet(helpOption())) {
+        io.out << commandHelp(command);
+        return ToolOk;
+    }
+    const qsizetype given = parser.positionalArguments().size();
+    if (given < command.minArgs || (command.maxArgs >= 0 && given > command.maxArgs)) {
+        return io.fail(ToolUsage, QStringLiteral("%1: usage: %2 %3 (see %2 %1 --help)")
+                                      .arg(command.name, kTool, command.synopsis));
+    }
+    return command.run(parser, io);
+}
+
+}  // namespace
+
+QString toolHelp() {
+    QString text = QStringLiteral(
+        "Usage: tsttool COMMAND [OPTIONS] ARGUMENTS\n"
+        "Checks, shows, grades, converts and prints the test files (.tst) of Brevox Test.\n"
+        "\n"
+        "Commands:\n");
+    for (const Command& command : commands()) {
+        text +=
+            QStringLiteral("  %1  %2\n").arg(command.synopsis.leftJustified(42), command.summary);
+    }
+    text += QStringLiteral("  %1  %2\n")
+                .arg(QStringLiteral("help [COMMAND]").leftJustified(42),
+                     QStringLiteral("Show this help, or the help of a command."));
+    text += QStringLiteral(
+        "\n"
+        "Options:\n"
+        "  -h, --help     Show this help; after a command, that command's help.\n"
+        "  --version      Show the version.\n"
+        "\n"
+        "Exit status:\n"
+        "  0  success\n"
+        "  1  a fault in a test file, or a file that cannot be read or written\n"
+        "  2  unusable arguments\n"
+        "  3  import only: the test was written, but questions were skipped\n"
+        "\n"
+        "Messages go to standard error, one line each, naming the file and the place.\n"
+        "Output files are replaced whole or not at all.\n"
+        "Run \"tsttool COMMAND --help\" for the details of a command.\n");
+    return text;
+}
+
+bool toolNeedsGui(const QStringList& arguments) {
+    return !arguments.isEmpty() && arguments.first() == QLatin1String("print");
+}
+
+int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+    Io io{out, err};
+    auto finish = [&](int status) {
+        out.flush();
+        err.flush();
+        return status;
+    };
+    if (arguments.isEmpty()) {
+        return finish(io.fail(ToolUsage, QStringLiteral("no command given (see tsttool --help)")));
+    }
+    const QString first = arguments.first();
+    if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
+        out << toolHelp();
+        return finish(ToolOk);
+    }
+    if (first == QLatin1String("--version")) {
+        out << kTool << ' ' << TSTTOOL_VERSION << '\n';
+        return finish(ToolOk);
+    }
+    if (first == QLatin1String("help")) {
+        if (arguments.size() == 1) {
+            out << toolHelp();
+            return finish(ToolOk);
+        }
+        const Command* command = arguments.size() == 2 ? findCommand(arguments.at(1)) : nullptr;
+        if (!command) {
+            return finish(
+                io.fail(ToolUsage, QStringLiteral("help: no command \"%1\" (see tsttool --help)")
+                                       .arg(arguments.mid(1).join(QLatin1Char(' ')))));
+        }
+        out << commandHelp(*command);
+        return finish(ToolOk);
+    }
+    const Command* command = findCommand(first);
+    if (!command) {
+        return finish(io.fail(
+            ToolUsage, QStringLiteral("unknown command \"%1\" (see tsttool --help)").arg(first)));
+    }
+    return finish(runCommand(*command, arguments.mid(1), io));
+}
