@@ -59,7 +59,7 @@ void fitQuestions(const QList<IncomingQuestion>& incoming, ImportedTest& test) {
 }
 
 bool decodeUtf8(const QByteArray& bytes, QString* text, int* badLine) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
     *text = decoder.decode(bytes);
     if (!decoder.hasError()) {
         if (text->startsWith(QChar(0xFEFF))) text->remove(0, 1);
@@ -68,8 +68,8 @@ bool decodeUtf8(const QByteArray& bytes, QString* text, int* badLine) {
     // Find the line: decode one line at a time until one fails.
     int line = 1;
     for (const QByteArray& bytesOfLine : bytes.split('\n')) {
-        QStringDecoder lineDecoder(QStringDecoder::Utf8);
-        (void)lineDecoder.decode(bytesOfLine);
+        QStringDecoder lineDecoder(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+        const QString decoded = lineDecoder.decode(bytesOfLine);  // decoding happens on conversion
         if (lineDecoder.hasError()) break;
         ++line;
     }

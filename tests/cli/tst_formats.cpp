@@ -1,0 +1,615 @@
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include "cli/CsvImport.h"
+#include "cli/Gift.h"
+#include "cli/ImportedTest.h"
+#include "cli/MoodleXml.h"
+#include "cli/PortableQuestion.h"
+#include "cli_fixtures.h"
+#include "testfile/TestFile.h"
+
+using fixture::fill;
+
+namespace {
+
+// The first imported question as "type|question|A|B|C|D|answer", trailing blanks trimmed.
+QString firstRecord(const ImportedTest& test) {
+    if (test.count < 1) return QStringLiteral("<none>");
+    const QuestionRecord& r = test.data.TestQuestions(1);
+    return QStringList{r.type.trimmedText(),  r.question.trimmedText(), r.opt1.trimmedText(),
+                       r.opt2.trimmedText(),  r.opt3.trimmedText(),     r.opt4.trimmedText(),
+                       r.answer.trimmedText()}
+        .join(QLatin1Char('|'));
+}
+
+QList<int> lines(const QList<ImportNote>& notes) {
+    QList<int> out;
+    for (const ImportNote& n : notes) out << n.line;
+    return out;
+}
+
+QString messages(const QList<ImportNote>& notes) {
+    QStringList out;
+    for (const ImportNote& n : notes) out << QStringLiteral("%1: %2").arg(n.line).arg(n.message);
+    return out.join(QLatin1Char('\n'));
+}
+
+// A test that uses every character the GIFT export must escape, line breaks,
+// commas, text in the code page beyond ASCII, blank options in between, and
+// true/false both ways.
+std::unique_ptr<TestProgram> roundTripTest(int* count) {
+    auto data = std::make_unique<TestProgram>();
+    data->ClearTestQuestions();
+    fill(data->TestQuestions(1), QStringLiteral("What is the capital\r\nof France, then?"),
+         {"Paris", "Rome", "Madrid", "Berlin"}, "A", "M");
+    fill(data->TestQuestions(2), QStringLiteral("Is water wet?"), {"True", "False"}, "A", "T");
+    fill(data->TestQuestions(3), QStringLiteral("The earth is flat, isn't it?"), {"True", "False"},
+         "B", "T");
+    fill(data->TestQuestions(4), QStringLiteral("Pick: ~ = # { } : and \\ and \\n, literally"),
+         {"a{b}", "c=d", "e#f", "g~h:i\\"}, "D", "M");
+    fill(data->TestQuestions(5), QStringLiteral("Two options only"), {"Yes", "No"}, "B", "M");
+    fill(data->TestQuestions(6), QString::fromUtf8("Caf\u00e9 for \u20ac5, \u201dsmart\u201d"),
+         {"x", "", "y", ""}, "C", "M");
+    fill(data->TestQuestions(7), QStringLiteral("Lines\r\n\r\nwith an empty one,\r\nand 50% off"),
+         {"%50 off", "->", "//", "[plain]"}, "B", "M");
+    fill(data->TestQuestions(8), QString(250, QLatin1Char('w')), {QString(50, QLatin1Char('o'))},
+         "A", "M");
+    *count = 8;
+    return data;
+}
+
+}  // namespace
+
+class FormatsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void giftEscapeBothWays_data();
+    void giftEscapeBothWays();
+    void giftUnescapeReadsWhatOthersWrite_data();
+    void giftUnescapeReadsWhatOthersWrite();
+    void giftExportText();
+    void giftRoundTripIsByteIdentical();
+    void giftImportKinds_data();
+    void giftImportKinds();
+    void giftSpecialCharactersEscapedAndNot_data();
+    void giftSpecialCharactersEscapedAndNot();
+    void giftImportNamesLinesPastCommentsAndCategories();
+    void moreThanHundredQuestionsAreRefused_data();
+    void moreThanHundredQuestionsAreRefused();
+    void textsAreMadeStorableAndCutWithWarnings();
+    void portableRules_data();
+    void portableRules();
+    void moodleXml();
+    void csvParsing_data();
+    void csvParsing();
+    void csvImportRows_data();
+    void csvImportRows();
+    void decodeUtf8NamesTheBadLine();
+};
+
+void FormatsTest::giftEscapeBothWays_data() {
+    QTest::addColumn<QString>("text");  // as a portable question holds it (LF)
+    QTest::addColumn<QString>("gift");
+    QTest::newRow("plain text with commas") << "a, b; c."
+                                            << "a, b; c.";
+    QTest::newRow("tilde") << "a~b"
+                           << "a\\~b";
+    QTest::newRow("equals") << "a=b"
+                            << "a\\=b";
+    QTest::newRow("hash") << "a#b"
+                          << "a\\#b";
+    QTest::newRow("left brace") << "a{b"
+                                << "a\\{b";
+    QTest::newRow("right brace") << "a}b"
+                                 << "a\\}b";
+    QTest::newRow("colon") << "a:b"
+                           << "a\\:b";
+    QTest::newRow("backslash") << "a\\b"
+                               << "a\\\\b";
+    QTest::newRow("backslash then n") << "a\\nb"
+                                      << "a\\\\nb";
+    QTest::newRow("line break") << "a\nb"
+                                << "a\\nb";
+    QTest::newRow("all at once") << "::{~=#}\\\n"
+                                 << "\\:\\:\\{\\~\\=\\#\\}\\\\\\n";
+}
+
+void FormatsTest::giftEscapeBothWays() {
+    QFETCH(QString, text);
+    QFETCH(QString, gift);
+    QCOMPARE(giftEscape(text), gift);
+    QString record = text;
+    record.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    QCOMPARE(giftUnescape(gift), record);
+}
+
+void FormatsTest::giftUnescapeReadsWhatOthersWrite_data() {
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<QString>("record");
+    QTest::newRow("unknown escape keeps its backslash") << "a\\tb"
+                                                        << "a\\tb";
+    QTest::newRow("raw line break") << "a\nb"
+                                    << "a\r\nb";
+    QTest::newRow("backslash at the end") << "a\\"
+                                          << "a\\";
+    QTest::newRow("escaped backslash before n") << "\\\\n"
+                                                << "\\n";
+}
+
+void FormatsTest::giftUnescapeReadsWhatOthersWrite() {
+    QFETCH(QString, gift);
+    QFETCH(QString, record);
+    QCOMPARE(giftUnescape(gift), record);
+}
+
+void FormatsTest::giftExportText() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), QStringLiteral("2 + 2 = ?\r\nThink: twice"), {"4", "5", "", ""},
+         "A", "M");
+    fill(data.TestQuestions(2), QStringLiteral("Is {this} true?"), {"True", "False"}, "B", "T");
+    QList<PortableQuestion> questions;
+    QString error;
+    QStringList warnings;
+    QVERIFY(portableQuestions(data, 2, &questions, &error, &warnings));
+    QCOMPARE(QString::fromUtf8(giftExport(questions)),
+             QStringLiteral("::Question 1::[plain]2 + 2 \\= ?\\nThink\\: twice{\n"
+                            "=4\n"
+                            "~5\n"
+                            "}\n"
+                            "\n"
+                            "::Question 2::[plain]Is \\{this\\} true?{FALSE}\n"));
+}
+
+void FormatsTest::giftRoundTripIsByteIdentical() {
+    int count = 0;
+    const auto original = roundTripTest(&count);
+    QList<PortableQuestion> questions;
+    QString error;
+    QStringList warnings;
+    QVERIFY(portableQuestions(*original, count, &questions, &error, &warnings));
+    QVERIFY(warnings.isEmpty());
+
+    const QByteArray gift = giftExport(questions);
+    const ImportedTest back = giftImport(QString::fromUtf8(gift));
+    QVERIFY2(back.skipped.isEmpty(), qPrintable(messages(back.skipped)));
+    QVERIFY2(back.warnings.isEmpty(), qPrintable(messages(back.warnings)));
+    QCOMPARE(back.count, count);
+    QCOMPARE(testFileBytes(back.data, back.count), testFileBytes(*original, count));
+}
+
+void FormatsTest::giftImportKinds_data() {
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<QString>("record");   // of the first question, or <none>
+    QTest::addColumn<QString>("skipped");  // the reason given, or empty
+    QTest::addColumn<bool>("warned");
+
+    QTest::newRow("multiple choice") << "What?{=yes ~no ~maybe}"
+                                     << "M|What?|yes|no|maybe||A"
+                                     << "" << false;
+    QTest::newRow("right answer last, four options") << "Q{~a ~b ~c =d}"
+                                                     << "M|Q|a|b|c|d|D"
+                                                     << "" << false;
+    QTest::newRow("title and layout over lines") << "::Title::\nQ text {\n  =yes\n  ~no\n}"
+                                                 << "M|Q text|yes|no|||A"
+                                                 << "" << false;
+    QTest::newRow("format marker dropped") << "::T::[html]Q{=a ~b}"
+                                           << "M|Q|a|b|||A"
+                                           << "" << false;
+    QTest::newRow("{T}") << "Sky blue?{T}"
+                         << "T|Sky blue?|True|False|||A"
+                         << "" << false;
+    QTest::newRow("{TRUE}") << "Sky blue?{TRUE}"
+                            << "T|Sky blue?|True|False|||A"
+                            << "" << false;
+    QTest::newRow("{F}") << "Sky green?{F}"
+                         << "T|Sky green?|True|False|||B"
+                         << "" << false;
+    QTest::newRow("{FALSE}") << "Sky green?{FALSE}"
+                             << "T|Sky green?|True|False|||B"
+                             << "" << false;
+    QTest::newRow("{false} in lower case") << "Sky green?{false}"
+                                           << "T|Sky green?|True|False|||B"
+                                           << "" << false;
+    QTest::newRow("true/false with feedback") << "Sky blue?{TRUE#No!#Yes.}"
+                                              << "T|Sky blue?|True|False|||A"
+                                              << "" << true;
+    QTest::newRow("multiple choice with feedback") << "Q{=a#right ~b#wrong}"
+                                                   << "M|Q|a|b|||A"
+                                                   << "" << true;
+
+    QTest::newRow("short answer") << "Capital of France?{=Paris}"
+                                  << "<none>"
+                                  << "skipped: it is a short-answer question" << false;
+    QTest::newRow("short answer with two right answers")
+        << "Capital?{=Paris =paris}"
+        << "<none>"
+        << "skipped: it is a short-answer question" << false;
+    QTest::newRow("essay") << "Tell us.{}"
+                           << "<none>"
+                           << "skipped: it is an essay question" << false;
+    QTest::newRow("numerical") << "2+2?{#4:0}"
+                               << "<none>"
+                               << "skipped: it is a numerical question" << false;
+    QTest::newRow("matching") << "Match{=a -> 1 =b -> 2}"
+                              << "<none>"
+                              << "skipped: it is a matching question" << false;
+    QTest::newRow("two right answers")
+        << "Q{=a =b ~c}"
+        << "<none>"
+        << "skipped: 2 answers are marked right; a test question has one" << false;
+    QTest::newRow("no right answer")
+        << "Q{~a ~b}"
+        << "<none>"
+        << "skipped: none of its answers is marked right with \"=\"" << false;
+    QTest::newRow("five options") << "Q{=a ~b ~c ~d ~e}"
+                                  << "<none>"
+                                  << "skipped: it has 5 options; a test question has at most four"
+                                  << false;
+    QTest::newRow("weights") << "Q{~%50%a ~%50%b ~%-100%c}"
+                             << "<none>"
+                             << "skipped: its answers carry weights (%n%)" << false;
+    QTest::newRow("missing word") << "Mary had {=a ~two} little lamb."
+                                  << "<none>"
+                                  << "skipped: text follows its answers (a missing-word question)"
+                                  << false;
+    QTest::newRow("description") << "Just some text."
+                                 << "<none>"
+                                 << "skipped: it has no answers in braces (a description, not a "
+                                    "question)"
+                                 << false;
+    QTest::newRow("answers not closed") << "Q{=a ~b"
+                                        << "<none>"
+                                        << "skipped: its answers are not closed by \"}\"" << false;
+    QTest::newRow("title not closed") << "::Title Q{T}"
+                                      << "<none>"
+                                      << "skipped: its title is not closed by \"::\"" << false;
+}
+
+void FormatsTest::giftImportKinds() {
+    QFETCH(QString, gift);
+    QFETCH(QString, record);
+    QFETCH(QString, skipped);
+    QFETCH(bool, warned);
+    const ImportedTest test = giftImport(gift);
+    QCOMPARE(firstRecord(test), record);
+    QCOMPARE(test.skipped.isEmpty() ? QString() : test.skipped.first().message, skipped);
+    QCOMPARE(!test.warnings.isEmpty(), warned);
+    if (!skipped.isEmpty()) QCOMPARE(test.skipped.first().line, 1);
+}
+
+void FormatsTest::giftSpecialCharactersEscapedAndNot_data() {
+    QTest::addColumn<QString>("gift");
+    QTest::addColumn<QString>("record");  // of the one question, or <none> when skipped
+    QTest::newRow("~ escaped in an answer") << "Q{=x\\~y ~z}"
+                                            << "M|Q|x~y|z|||A";
+    QTest::newRow("~ bare in an answer starts another") << "Q{=x~y ~z}"
+                                                        << "M|Q|x|y|z||A";
+    QTest::newRow("~ bare in the question") << "A~B?{=x ~y}"
+                                            << "M|A~B?|x|y|||A";
+    QTest::newRow("= escaped in an answer") << "Q{=1\\=1 ~2}"
+                                            << "M|Q|1=1|2|||A";
+    QTest::newRow("= bare in an answer makes two right") << "Q{=1=1 ~2}"
+                                                         << "<none>";
+    QTest::newRow("# escaped in an answer") << "Q{=C\\# ~Java}"
+                                            << "M|Q|C#|Java|||A";
+    QTest::newRow("# bare in an answer begins feedback") << "Q{=C# ~Java}"
+                                                         << "M|Q|C|Java|||A";
+    QTest::newRow("{ escaped in the question") << "Set \\{1\\}?{T}"
+                                               << "T|Set {1}?|True|False|||A";
+    QTest::newRow("{ bare in the question opens the answers") << "Set {1}?{T}"
+                                                              << "<none>";
+    QTest::newRow("} escaped in an answer") << "Q{=a\\}b ~c}"
+                                            << "M|Q|a}b|c|||A";
+    QTest::newRow("} bare in an answer closes the answers") << "Q{=a}b ~c}"
+                                                            << "<none>";
+    QTest::newRow(": escaped in the question") << "Ratio 1\\:2?{F}"
+                                               << "T|Ratio 1:2?|True|False|||B";
+    QTest::newRow(": bare in the question") << "Ratio 1:2?{F}"
+                                            << "T|Ratio 1:2?|True|False|||B";
+    QTest::newRow(": escaped in a title") << "::A\\:B::Q{T}"
+                                          << "T|Q|True|False|||A";
+    QTest::newRow("\\ escaped") << "C\\:\\\\dir?{T}"
+                                << "T|C:\\dir?|True|False|||A";
+}
+
+void FormatsTest::giftSpecialCharactersEscapedAndNot() {
+    QFETCH(QString, gift);
+    QFETCH(QString, record);
+    const ImportedTest test = giftImport(gift);
+    QCOMPARE(firstRecord(test), record);
+    QCOMPARE(test.count + test.skipped.size(), 1);
+}
+
+void FormatsTest::giftImportNamesLinesPastCommentsAndCategories() {
+    const QString gift = QStringLiteral(
+        "// question: 0  name: Switch category\n"  // 1
+        "$CATEGORY: $course$/top/Default\n"        // 2
+        "\n"                                       // 3
+        "// an essay\n"                            // 4
+        "::E1::Write.{}\n"                         // 5
+        "\n"                                       // 6
+        "\n"                                       // 7
+        "::Q1::Is it?\n"                           // 8
+        "// a comment inside a question\n"         // 9
+        "{TRUE}\n"                                 // 10
+        "\n"                                       // 11
+        "Pick{=a ~b ~c ~d ~e}\n"                   // 12
+        "\r\n"                                     // 13
+        "Which?{\r\n"                              // 14
+        "=x\r\n"                                   // 15
+        "~y}\r\n");                                // 16
+    const ImportedTest test = giftImport(gift);
+    QCOMPARE(lines(test.skipped), (QList<int>{5, 12}));
+    QCOMPARE(test.count, 2);
+    QCOMPARE(test.data.TestQuestions(1).question.trimmedText(), QStringLiteral("Is it?"));
+    QCOMPARE(test.data.TestQuestions(2).question.trimmedText(), QStringLiteral("Which?"));
+    QCOMPARE(test.data.TestQuestions(2).opt2.trimmedText(), QStringLiteral("y"));
+}
+
+void FormatsTest::moreThanHundredQuestionsAreRefused_data() {
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("100") << 100 << true;
+    QTest::newRow("101") << 101 << false;
+    QTest::newRow("none importable") << 0 << false;
+}
+
+void FormatsTest::moreThanHundredQuestionsAreRefused() {
+    QFETCH(int, questions);
+    QFETCH(bool, writable);
+    QString gift = QStringLiteral("Skipped essay{}\n\n");
+    QString csv = QStringLiteral("too,few,fields\n");
+    for (int i = 1; i <= questions; ++i) {
+        gift += QStringLiteral("Q%1{T}\n\n").arg(i);
+        csv += QStringLiteral("Q%1,a,b,c,d,A,M\n").arg(i);
+    }
+    for (const ImportedTest& test : {giftImport(gift), csvImport(csv)}) {
+        QCOMPARE(test.writable(), writable);
+        QCOMPARE(test.count, writable ? questions : 0);
+        QCOMPARE(test.skipped.size(), 1);
+        if (questions > MaxQuestions) {
+            QCOMPARE(test.error,
+                     QStringLiteral("101 questions to import, but a test holds at most 100"));
+        }
+    }
+}
+
+void FormatsTest::textsAreMadeStorableAndCutWithWarnings() {
+    const QString longQuestion = QString(300, QLatin1Char('q'));
+    const QString longOption = QString(63, QLatin1Char('o'));
+    const QString gift =
+        QStringLiteral("Fine?{T}\n\n%1{=%2 ~\"b\" ~\u65e5\u672c}\n").arg(longQuestion, longOption);
+    const ImportedTest test = giftImport(gift);
+    QCOMPARE(test.count, 2);
+    const QuestionRecord& r = test.data.TestQuestions(2);
+    QCOMPARE(r.question.text(), longQuestion.left(250));
+    QCOMPARE(r.opt1.text(), longOption.left(50));
+    QCOMPARE(r.opt2.trimmedText(), QString::fromUtf8("\u201db\u201d"));
+    QCOMPARE(r.opt3.trimmedText(), QStringLiteral("??"));
+    QCOMPARE(messages(test.warnings),
+             QStringLiteral("3: question 2: the question text has 300 characters; cut to 250\n"
+                            "3: question 2: the option A has 63 characters; cut to 50\n"
+                            "3: question 2: characters of the option C that a test file cannot "
+                            "hold became \"?\""));
+}
+
+void FormatsTest::portableRules_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("portable");  // "TF true", "MC right|opt|opt...", or "error: ..."
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("true/false, true") << QStringList{"True", "False"} << "A"
+                                      << "T"
+                                      << "TF true" << false;
+    QTest::newRow("true/false, false") << QStringList{"True", "False"} << "B"
+                                       << "T"
+                                       << "TF false" << false;
+    QTest::newRow("true/false with other texts stays two options")
+        << QStringList{"Yes", "No"} << "B"
+        << "T"
+        << "MC 1|Yes|No" << false;
+    QTest::newRow("true/false in lower case stays two options")
+        << QStringList{"true", "false"} << "A"
+        << "T"
+        << "MC 0|true|false" << false;
+    QTest::newRow("true/false answer C")
+        << QStringList{"True", "False"} << "C"
+        << "T"
+        << "error: question 1: answer \"C\" is not one of A, B" << false;
+    QTest::newRow("four options") << QStringList{"a", "b", "c", "d"} << "C"
+                                  << "M"
+                                  << "MC 2|a|b|c|d" << false;
+    QTest::newRow("blank options at the end are left out") << QStringList{"a", "b", "", ""} << "A"
+                                                           << "M"
+                                                           << "MC 0|a|b" << false;
+    QTest::newRow("a blank option in between keeps its place")
+        << QStringList{"a", "", "c", ""} << "C"
+        << "M"
+        << "MC 2|a||c" << false;
+    QTest::newRow("at least two options") << QStringList{"a"} << "A"
+                                          << "M"
+                                          << "MC 0|a|" << false;
+    QTest::newRow("options up to the right one") << QStringList{"a", "b"} << "D"
+                                                 << "M"
+                                                 << "MC 3|a|b||" << false;
+    QTest::newRow("other type as multiple choice, warned") << QStringList{"a", "b", "c", "d"} << "B"
+                                                           << "X"
+                                                           << "MC 1|a|b|c|d" << true;
+    QTest::newRow("answer E") << QStringList{"a", "b"} << "E"
+                              << "M"
+                              << "error: question 1: answer \"E\" is not one of A, B, C, D"
+                              << false;
+    QTest::newRow("answer blank") << QStringList{"a", "b"} << ""
+                                  << "M"
+                                  << "error: question 1: answer \"\" is not one of A, B, C, D"
+                                  << false;
+}
+
+void FormatsTest::portableRules() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, answer);
+    QFETCH(QString, type);
+    QFETCH(QString, portable);
+    QFETCH(bool, warned);
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), QStringLiteral("Q"), options, answer, type);
+    QList<PortableQuestion> out;
+    QString error;
+    QStringList warnings;
+    QString got;
+    if (!::portableQuestions(data, 1, &out, &error, &warnings)) {
+        got = QStringLiteral("error: ") + error;
+    } else if (out.first().kind == PortableQuestion::TrueFalse) {
+        got = out.first().truth ? QStringLiteral("TF true") : QStringLiteral("TF false");
+    } else {
+        got = QStringLiteral("MC %1|").arg(out.first().right) +
+              out.first().options.join(QLatin1Char('|'));
+    }
+    QCOMPARE(got, portable);
+    QCOMPARE(!warnings.isEmpty(), warned);
+}
+
+void FormatsTest::moodleXml() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), QStringLiteral("Is 3 < 5 && 5 > 3?\r\nSay \x01so."),
+         {"Yes", "", "No", ""}, "A", "M");
+    fill(data.TestQuestions(2), QStringLiteral("Water is wet."), {"True", "False"}, "A", "T");
+    fill(data.TestQuestions(3), QStringLiteral("Fire is cold."), {"True", "False"}, "B", "T");
+    QList<PortableQuestion> questions;
+    QString error;
+    QStringList warnings;
+    QVERIFY(portableQuestions(data, 3, &questions, &error, &warnings));
+    const QByteArray xml = moodleXmlExport(questions);
+    QVERIFY(xml.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+
+    // Each question as "type|text|fraction:answer|...".
+    QStringList found;
+    QXmlStreamReader reader(xml);
+    QString fraction;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement()) continue;
+        const QStringView name = reader.name();
+        if (name == QLatin1String("question")) {
+            found << reader.attributes().value(QLatin1String("type")).toString();
+        } else if (name == QLatin1String("name")) {
+            reader.skipCurrentElement();
+        } else if (name == QLatin1String("questiontext")) {
+            QCOMPARE(reader.attributes().value(QLatin1String("format")),
+                     QLatin1String("plain_text"));
+        } else if (name == QLatin1String("answer")) {
+            fraction = reader.attributes().value(QLatin1String("fraction")).toString() + ':';
+        } else if (name == QLatin1String("text")) {
+            found.last() += QLatin1Char('|') + fraction + reader.readElementText();
+            fraction.clear();
+        }
+    }
+    QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
+    QCOMPARE(found, (QStringList{"multichoice|Is 3 < 5 && 5 > 3?\nSay so.|100:Yes|0:No",
+                                 "truefalse|Water is wet.|100:true|0:false",
+                                 "truefalse|Fire is cold.|0:true|100:false"}));
+}
+
+void FormatsTest::csvParsing_data() {
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QStringList>("rows");  // "line: field|field|..."
+    QTest::newRow("plain") << "a,b,c\nd,e,f\n" << QStringList{"1: a|b|c", "2: d|e|f"};
+    QTest::newRow("no line end at the end") << "a,b" << QStringList{"1: a|b"};
+    QTest::newRow("quoted comma and doubled quote") << "\"a, b\",\"say \"\"hi\"\"\"\r\n"
+                                                    << QStringList{"1: a, b|say \"hi\""};
+    QTest::newRow("line break inside quotes becomes CR LF")
+        << "\"two\nlines\",x\r\nnext,y\n"
+        << QStringList{"1: two\r\nlines|x", "3: next|y"};
+    QTest::newRow("empty lines yield no row") << "\n\na\r\n\r\nb\n" << QStringList{"3: a", "5: b"};
+    QTest::newRow("empty fields") << ",,\n" << QStringList{"1: ||"};
+    QTest::newRow("quoted empty field is a row") << "\"\"\n" << QStringList{"1: "};
+    QTest::newRow("unclosed quote") << "a\n\"b,c\n" << QStringList{"1: a", "2: b,c\r\n (unclosed)"};
+}
+
+void FormatsTest::csvParsing() {
+    QFETCH(QString, csv);
+    QFETCH(QStringList, rows);
+    QStringList found;
+    for (const CsvRow& row : ::csvRows(csv)) {
+        found << QStringLiteral("%1: %2%3")
+                     .arg(row.line)
+                     .arg(row.fields.join(QLatin1Char('|')),
+                          row.unclosed ? QStringLiteral(" (unclosed)") : QString());
+    }
+    QCOMPARE(found, rows);
+}
+
+void FormatsTest::csvImportRows_data() {
+    QTest::addColumn<QString>("csv");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("skipped");  // "line: reason" or empty
+    QTest::newRow("multiple choice") << "What?,yes,no,maybe,,A,M"
+                                     << "M|What?|yes|no|maybe||A"
+                                     << "";
+    QTest::newRow("heading row") << "Question,A,B,C,D,Answer,Type\nQ,a,b,c,d,D,M"
+                                 << "M|Q|a|b|c|d|D"
+                                 << "";
+    QTest::newRow("quoted texts with commas and line breaks")
+        << "\"One, two\nthree?\",\"a, b\",c,,,b,m"
+        << "M|One, two\r\nthree?|a, b|c|||B"
+        << "";
+    QTest::newRow("true/false with blank options") << "Sky blue?,,,,,A,T"
+                                                   << "T|Sky blue?|True|False|||A"
+                                                   << "";
+    QTest::newRow("true/false with its own texts") << "Sky blue?,Yes,No,,,B,t"
+                                                   << "T|Sky blue?|Yes|No|||B"
+                                                   << "";
+    QTest::newRow("rows of blank fields are passed over") << ",,,,,,\n  ,,,,,,\nQ,a,b,,,A,M"
+                                                          << "M|Q|a|b|||A"
+                                                          << "";
+    QTest::newRow("six fields") << "Q,a,b,c,d,A"
+                                << "<none>"
+                                << "1: skipped: 6 fields; a row has 7: question, options A to D, "
+                                   "answer, type";
+    QTest::newRow("type X") << "Q,a,b,c,d,A,X"
+                            << "<none>"
+                            << "1: skipped: type \"X\" is neither M nor T";
+    QTest::newRow("answer E") << "Q,a,b,c,d,E,M"
+                              << "<none>"
+                              << "1: skipped: answer \"E\" is not one of A, B, C, D";
+    QTest::newRow("true/false answer C") << "\n\nQ,True,False,,,C,T"
+                                         << "<none>"
+                                         << "3: skipped: answer \"C\" is not one of A, B";
+    QTest::newRow("true/false with option C") << "Q,True,False,Maybe,,A,T"
+                                              << "<none>"
+                                              << "1: skipped: a true/false question takes no "
+                                                 "options C and D";
+    QTest::newRow("right answer blank") << "Q,a,b,,,C,M"
+                                        << "<none>"
+                                        << "1: skipped: its right answer, option C, is blank";
+    QTest::newRow("quote not closed") << "\"Q,a,b,c,d,A,M\n"
+                                      << "<none>"
+                                      << "1: skipped: a quoted field is not closed before the end "
+                                         "of the file";
+}
+
+void FormatsTest::csvImportRows() {
+    QFETCH(QString, csv);
+    QFETCH(QString, record);
+    QFETCH(QString, skipped);
+    const ImportedTest test = ::csvImport(csv);
+    QCOMPARE(firstRecord(test), record);
+    QCOMPARE(messages(test.skipped), skipped);
+}
+
+void FormatsTest::decodeUtf8NamesTheBadLine() {
+    QString text;
+    int line = 0;
+    QVERIFY(decodeUtf8("\xEF\xBB\xBFQ,\xC3\xA9\n", &text, &line));
+    QCOMPARE(text, QString::fromUtf8("Q,\u00e9\n"));
+    QVERIFY(!decodeUtf8("ok\nok\ncaf\xE9\nok\n", &text, &line));
+    QCOMPARE(line, 3);
+}
+
+QTEST_MAIN(FormatsTest)
+#include "tst_formats.moc"

@@ -1,0 +1,222 @@
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "cli/TestView.h"
+#include "cli_fixtures.h"
+
+using fixture::fill;
+
+namespace {
+
+// A test of total questions, all with answer B.
+std::unique_ptr<TestProgram> allB(int total) {
+    auto data = std::make_unique<TestProgram>();
+    data->ClearTestQuestions();
+    for (int i = 1; i <= total; ++i)
+        fill(data->TestQuestions(i), "Q", {"a", "b", "c", "d"}, "B", "M");
+    return data;
+}
+
+}  // namespace
+
+class ViewTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void gradeScoreTable_data();
+    void gradeScoreTable();
+    void gradeSixQuestionExample();
+    void gradeRows_data();
+    void gradeRows();
+    void gradeRejectsAnswersThatDoNotFit_data();
+    void gradeRejectsAnswersThatDoNotFit();
+    void gradeCountsBlankAndLowerCaseKeysAsTheProgramDoes();
+    void showText();
+    void showJson();
+};
+
+void ViewTest::gradeScoreTable_data() {
+    QTest::addColumn<int>("correct");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("0 of 5") << 0 << 5 << 0;
+    QTest::newRow("all of 9") << 9 << 9 << 100;
+    QTest::newRow("1 of 3") << 1 << 3 << 33;
+    QTest::newRow("2 of 3") << 2 << 3 << 67;
+    QTest::newRow("4 of 6") << 4 << 6 << 67;
+    QTest::newRow("1 of 6") << 1 << 6 << 17;
+    QTest::newRow("1 of 7") << 1 << 7 << 14;
+    QTest::newRow("1 of 8, half to even") << 1 << 8 << 12;
+    QTest::newRow("3 of 8, half to even") << 3 << 8 << 38;
+    QTest::newRow("5 of 8, half to even") << 5 << 8 << 62;
+    QTest::newRow("7 of 8, half to even") << 7 << 8 << 88;
+    QTest::newRow("1 of 40, half to even") << 1 << 40 << 2;
+    QTest::newRow("11 of 40, just above a half") << 11 << 40 << 28;
+    QTest::newRow("23 of 40, just below a half") << 23 << 40 << 57;
+}
+
+void ViewTest::gradeScoreTable() {
+    QFETCH(int, correct);
+    QFETCH(int, total);
+    QFETCH(int, percent);
+    auto data = allB(total);
+    const QString answers =
+        QString(correct, QLatin1Char('B')) + QString(total - correct, QLatin1Char('C'));
+    QString report;
+    QString error;
+    QVERIFY2(gradeReport(*data, qint16(total), answers, &report, &error), qPrintable(error));
+    QCOMPARE(report.split(QLatin1Char('\n')).mid(0, 3),
+             (QStringList{QStringLiteral("Out of %1 questions").arg(total),
+                          QStringLiteral("you answered %1 correctly.").arg(correct),
+                          QStringLiteral("Your score is %1.").arg(percent)}));
+}
+
+void ViewTest::gradeSixQuestionExample() {
+    TestProgram data;
+    const QStringList key = {"A", "C", "C", "D", "B", "B"};
+    for (int i = 1; i <= 6; ++i)
+        fill(data.TestQuestions(i), "Q", {"a", "b", "c", "d"}, key[i - 1], "M");
+    QString report;
+    QString error;
+    QVERIFY(gradeReport(data, 6, QStringLiteral("ABCDAB"), &report, &error));
+    QCOMPARE(report, QStringLiteral("Out of 6 questions\n"
+                                    "you answered 4 correctly.\n"
+                                    "Your score is 67.\n"
+                                    "\n"
+                                    "1 - A     X2 - BX   3 - C     4 - D\n"
+                                    "X5 - AX   6 - B\n"));
+}
+
+void ViewTest::gradeRows_data() {
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("three: one row") << 3 << QStringList{"1 - B     2 - B     3 - B"};
+    QTest::newRow("four: one full row and no empty one")
+        << 4 << QStringList{"1 - B     2 - B     3 - B     4 - B"};
+    QTest::newRow("five: entry 5 alone")
+        << 5 << QStringList{"1 - B     2 - B     3 - B     4 - B", "5 - B"};
+    QTest::newRow("a hundred: the widest entries keep their zones") << 100 << QStringList{};
+}
+
+void ViewTest::gradeRows() {
+    QFETCH(int, total);
+    QFETCH(QStringList, rows);
+    auto data = allB(total);
+    QString answers(total, QLatin1Char('B'));
+    answers[total - 1] = QLatin1Char('D');  // the last entry is wrong, and so framed by X
+    if (!rows.isEmpty())
+        rows.last().replace(QStringLiteral("%1 - B").arg(total),
+                            QStringLiteral("X%1 - DX").arg(total));
+    QString report;
+    QString error;
+    QVERIFY(gradeReport(*data, qint16(total), answers, &report, &error));
+    QStringList lines = report.split(QLatin1Char('\n'));
+    QCOMPARE(lines.takeLast(), QString());  // the report ends with a line end
+    lines = lines.mid(4);
+    if (total == 100) {
+        QCOMPARE(lines.size(), 25);
+        QCOMPARE(lines.last(), QStringLiteral("97 - B    98 - B    99 - B    X100 - DX"));
+    } else {
+        QCOMPARE(lines, rows);
+    }
+}
+
+void ViewTest::gradeRejectsAnswersThatDoNotFit_data() {
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("too short") << "ABC"
+                               << "3 answer letters given for 6 questions";
+    QTest::newRow("too long") << "ABCDABC"
+                              << "7 answer letters given for 6 questions";
+    QTest::newRow("none") << ""
+                          << "0 answer letters given for 6 questions";
+    QTest::newRow("E") << "ABCDAE"
+                       << "answer 6 is \"E\", not one of A, B, C, D";
+    QTest::newRow("lower case") << "aBCDAB"
+                                << "answer 1 is \"a\", not one of A, B, C, D";
+    QTest::newRow("blank") << "AB DAB"
+                           << "answer 3 is \" \", not one of A, B, C, D";
+}
+
+void ViewTest::gradeRejectsAnswersThatDoNotFit() {
+    QFETCH(QString, answers);
+    QFETCH(QString, error);
+    auto data = allB(6);
+    QString report;
+    QString message;
+    QVERIFY(!gradeReport(*data, 6, answers, &report, &message));
+    QCOMPARE(message, error);
+    QVERIFY(report.isEmpty());
+}
+
+void ViewTest::gradeCountsBlankAndLowerCaseKeysAsTheProgramDoes() {
+    TestProgram data;
+    fill(data.TestQuestions(1), "Q", {"a", "b"}, "", "M");
+    fill(data.TestQuestions(2), "Q", {"a", "b"}, "a", "M");
+    fill(data.TestQuestions(3), "Q", {"a", "b"}, "A", "M");
+    QString report;
+    QString error;
+    QVERIFY(gradeReport(data, 3, QStringLiteral("AAA"), &report, &error));
+    QCOMPARE(report, QStringLiteral("Out of 3 questions\nyou answered 1 correctly.\n"
+                                    "Your score is 33.\n\nX1 - AX   X2 - AX   3 - A\n"));
+}
+
+void ViewTest::showText() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), QStringLiteral("Capital of\r\nFrance?  \r\n"),
+         {"Paris", "Rome", "", ""}, "A", "M");
+    fill(data.TestQuestions(2), QStringLiteral("Wet water?"), {"True", "False", "left over"}, "B",
+         "T");
+    fill(data.TestQuestions(3), QStringLiteral("Odd type"), {"x", "y", "z", "w"}, "C", "q");
+    QCOMPARE(::showText(data, 3, QStringLiteral("a.tst")),
+             QStringLiteral("Test: a.tst\n"
+                            "Questions: 3\n"
+                            "\n"
+                            "1. (multiple choice) Capital of\n"
+                            "   France?\n"
+                            "   A. Paris\n"
+                            "   B. Rome\n"
+                            "   C.\n"
+                            "   D.\n"
+                            "   Answer: A\n"
+                            "\n"
+                            "2. (true/false) Wet water?\n"
+                            "   A. True\n"
+                            "   B. False\n"
+                            "   C. left over (not offered)\n"
+                            "   Answer: B\n"
+                            "\n"
+                            "3. (multiple choice, type \"q\") Odd type\n"
+                            "   A. x\n"
+                            "   B. y\n"
+                            "   C. z\n"
+                            "   D. w\n"
+                            "   Answer: C\n"));
+}
+
+void ViewTest::showJson() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), QString::fromUtf8("Caf\u00e9,\r\n\u201dnow\u201d?"), {"Yes", "No"},
+         "B", "M");
+    QJsonParseError parseError;
+    const QJsonDocument doc =
+        QJsonDocument::fromJson(::showJson(data, 1, QStringLiteral("b.tst")), &parseError);
+    QCOMPARE(parseError.error, QJsonParseError::NoError);
+    const QJsonObject root = doc.object();
+    QCOMPARE(root.value(QLatin1String("file")).toString(), QStringLiteral("b.tst"));
+    QCOMPARE(root.value(QLatin1String("questionCount")).toInt(), 1);
+    const QJsonObject q = root.value(QLatin1String("questions")).toArray().first().toObject();
+    QCOMPARE(q.value(QLatin1String("number")).toInt(), 1);
+    QCOMPARE(q.value(QLatin1String("type")).toString(), QStringLiteral("M"));
+    QCOMPARE(q.value(QLatin1String("question")).toString(),
+             QString::fromUtf8("Caf\u00e9,\n\u201dnow\u201d?"));
+    QCOMPARE(q.value(QLatin1String("options")).toArray(),
+             (QJsonArray{QStringLiteral("Yes"), QStringLiteral("No"), QString(), QString()}));
+    QCOMPARE(q.value(QLatin1String("answer")).toString(), QStringLiteral("B"));
+}
+
+QTEST_MAIN(ViewTest)
+#include "tst_view.moc"
