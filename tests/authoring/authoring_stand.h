@@ -50,7 +50,12 @@ inline void compose(frmInstructor* w, const QString& question, char type, int an
                     const QStringList& options = {}) {
     click(w->cmdClearTemplate);
     w->txtQuestTemplate->setFocus();
-    QTest::keyClicks(w->txtQuestTemplate, question);
+    // Return starts a new line; keyClicks knows no line break.
+    const QStringList lines = question.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0) QTest::keyClick(w->txtQuestTemplate, Qt::Key_Return);
+        QTest::keyClicks(w->txtQuestTemplate, lines[i]);
+    }
     click(type == 'T' ? w->optTrueFalse : w->optMultiple);
     QLineEdit* boxes[] = {w->txtOption1, w->txtOption2, w->txtOption3, w->txtOption4};
     for (int i = 0; i < options.size() && i < 4; ++i) {
