@@ -335,6 +335,11 @@ void frmInstructor::showTest() {
         delete lisTestQuests->takeItem(lisTestQuests->count() - 1);
     }
     for (; k < entries.size(); ++k) lisTestQuests->addItem(entryLine(entries[k]));
+    // A list carries what it holds as its accessible name, one entry a line.
+    QStringList lines;
+    for (int row = 0; row < lisTestQuests->count(); ++row)
+        lines << lisTestQuests->item(row)->text();
+    lisTestQuests->setAccessibleName(lines.join(u'\n'));
 
     if (authoring_.selected >= 0 && authoring_.selected < lisTestQuests->count()) {
         lisTestQuests->setCurrentRow(authoring_.selected, QItemSelectionModel::ClearAndSelect);

@@ -582,6 +582,7 @@ void AuthoringWindowTest::upAndDown() {
     QVERIFY(w->authoring().TestChanged);
     click(w->cmdDown);
     QCOMPARE(listTexts(w), QStringList({"A" + wide, "B" + wide, "C" + wide}));
+    QCOMPARE(w->lisTestQuests->accessibleName(), listTexts(w).join(u'\n'));
     QCOMPARE(selectedRow(w), 1);
     QVERIFY(w->authoring().TestChanged);
 
