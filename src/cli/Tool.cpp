@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <memory>
 
 #include "cli/CsvImport.h"
 #include "cli/Gift.h"
@@ -41,10 +42,10 @@ QString plural(int n, const char* one, const char* many) {
 
 struct Command {
     QString name;
-    QString synopsis;  // after "tsttool "
-    QString summary;   // one line for the command list
-    QString details;   // the rest of its help
-    QString exitStatus;
+    QString synopsis;        // after "tsttool "
+    QString summary;         // one line for the command list
+    QString details;         // the rest of its help
+    QStringList exitStatus;  // "N  meaning"
     void (*setup)(QCommandLineParser&);
     int (*run)(const QCommandLineParser&, Io&);
     int minArgs;
@@ -219,21 +220,33 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("print: give the PDF file to write with -o"));
     }
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        return io.fail(ToolFault, QStringLiteral("print: the PDF writer needs a QGuiApplication"));
-    }
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     if (!load(path, *data, count, io)) return ToolFault;
     if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+
+    // The PDF writer needs Qt Gui for its fonts, but never a screen. The
+    // application is made only now, so that a mistyped command line or a broken
+    // test file meets no start-up message of the platform.
+    std::unique_ptr<QGuiApplication> app;
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tsttool";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        return io.fail(ToolFault, QStringLiteral("print: the PDF writer needs a QGuiApplication"));
+    }
     const QByteArray pdf = testPdf(*data, count, QFileInfo(path).completeBaseName());
     return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
 }
 
 const QList<Command>& commands() {
     static const QList<Command> list = {
-        {QStringLiteral("check"), QStringLiteral("check FILE..."),
+        {QStringLiteral("check"),
+         QStringLiteral("check FILE..."),
          QStringLiteral("Report the faults of test files."),
          QStringLiteral(
              "Reads each test file as the program does and prints the number of questions and "
@@ -243,55 +256,72 @@ const QList<Command>& commands() {
              "other than A to D (A or B for true/false), a type other than M or T, a "
              "true/false question with text in option C or D. A file that cannot be opened "
              "counts as a file with a fault; the other files are still checked."),
-         QStringLiteral("0 no faults, 1 a fault in any file, 2 unusable arguments."),
+         {QStringLiteral("0  no faults"), QStringLiteral("1  a fault in any of the files"),
+          QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Test files."),
                                      QStringLiteral("FILE..."));
          },
-         runCheck, 1, -1},
-        {QStringLiteral("show"), QStringLiteral("show FILE [--json]"),
+         runCheck,
+         1,
+         -1},
+        {QStringLiteral("show"),
+         QStringLiteral("show FILE [--json]"),
          QStringLiteral("Print a test in readable form."),
          QStringLiteral("Prints every question with its type, its options lettered A to D and "
                         "the right letter, trailing blanks trimmed. With --json: an object with "
                         "\"file\", \"questionCount\" and \"questions\", each with \"number\", "
                         "\"type\", \"question\", \"options\" (all four) and \"answer\"."),
-         QStringLiteral("0 shown, 1 the file cannot be read as a test, 2 unusable arguments."),
+         {QStringLiteral("0  shown"), QStringLiteral("1  the file cannot be read as a test"),
+          QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(jsonOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
          },
-         runShow, 1, 1},
-        {QStringLiteral("grade"), QStringLiteral("grade FILE ANSWERS"),
+         runShow,
+         1,
+         1},
+        {QStringLiteral("grade"),
+         QStringLiteral("grade FILE ANSWERS"),
          QStringLiteral("Grade a string of answer letters."),
          QStringLiteral("Grades ANSWERS, one letter A, B, C or D a question (for example "
                         "ABDC), as the test-taking program does and prints what its results "
                         "window shows: the three score lines, then the answers four to a row, "
                         "a wrong one framed by X."),
-         QStringLiteral("0 graded, 1 the file cannot be read as a test or has no questions, "
-                        "2 unusable arguments (also ANSWERS of the wrong length or with other "
-                        "letters)."),
+         {QStringLiteral("0  graded"),
+          QStringLiteral("1  the file cannot be read as a test, or has no questions"),
+          QStringLiteral("2  unusable arguments, also ANSWERS of the wrong length or with other "
+                         "letters")},
          [](QCommandLineParser& p) {
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
              p.addPositionalArgument(QStringLiteral("ANSWERS"),
                                      QStringLiteral("The letters chosen, one a question."));
          },
-         runGrade, 2, 2},
-        {QStringLiteral("export"), QStringLiteral("export --gift|--moodle-xml FILE [-o OUT]"),
+         runGrade,
+         2,
+         2},
+        {QStringLiteral("export"),
+         QStringLiteral("export --gift|--moodle-xml FILE [-o OUT]"),
          QStringLiteral("Convert a test to GIFT or Moodle XML."),
          QStringLiteral("Writes the test in UTF-8 to standard output or to OUT. Multiple choice "
                         "keeps its one right answer; a true/false question whose options read "
                         "True and False becomes true/false, one with other texts a two-option "
                         "multiple choice. Line breaks in a question become the format's own."),
-         QStringLiteral("0 exported, 1 the file cannot be read or exported (an answer letter "
-                        "that names no option) or OUT cannot be written, 2 unusable arguments."),
+         {QStringLiteral("0  exported"),
+          QStringLiteral("1  the file cannot be read or exported (an answer letter that names "
+                         "no option), or OUT cannot be written"),
+          QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(giftOption());
              p.addOption(moodleOption());
              p.addOption(outputOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
          },
-         runExport, 1, 1},
-        {QStringLiteral("import"), QStringLiteral("import --gift|--csv FILE -o TEST.tst"),
+         runExport,
+         1,
+         1},
+        {QStringLiteral("import"),
+         QStringLiteral("import --gift|--csv FILE -o TEST.tst"),
          QStringLiteral("Make a test file from GIFT or CSV."),
          QStringLiteral(
              "Reads UTF-8 GIFT or CSV and writes a test file and its companion .lyt file. "
@@ -302,28 +332,37 @@ const QList<Command>& commands() {
              "T); an optional first row beginning with \"question\" is a heading. Texts longer "
              "than their fields are cut, with a warning naming the question. More than 100 "
              "questions are refused. Nothing is written when the import fails."),
-         QStringLiteral("0 every question imported, 3 written but questions were skipped, "
-                        "1 nothing written (unreadable input, no question, more than 100, or "
-                        "TEST.tst cannot be written), 2 unusable arguments."),
+         {QStringLiteral("0  every question imported"),
+          QStringLiteral("3  the test was written, but questions were skipped"),
+          QStringLiteral("1  nothing was written: unreadable input, no question, more than 100, "
+                         "or TEST.tst cannot be written"),
+          QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(giftOption());
              p.addOption(csvOption());
              p.addOption(outputOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GIFT or CSV file."));
          },
-         runImport, 1, 1},
-        {QStringLiteral("print"), QStringLiteral("print FILE -o TEST.pdf"),
+         runImport,
+         1,
+         1},
+        {QStringLiteral("print"),
+         QStringLiteral("print FILE -o TEST.pdf"),
          QStringLiteral("Make a printable PDF with an answer key."),
          QStringLiteral("Writes an A4 PDF: the numbered questions with options lettered A to D "
                         "(A and B for true/false), then an answer key on a page of its own. "
                         "Needs no display."),
-         QStringLiteral("0 written, 1 the file cannot be read as a test, has no questions, or "
-                        "the PDF cannot be written, 2 unusable arguments."),
+         {QStringLiteral("0  written"),
+          QStringLiteral("1  the file cannot be read as a test or has no questions, or the PDF "
+                         "cannot be written"),
+          QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(outputOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
          },
-         runPrint, 1, 1},
+         runPrint,
+         1,
+         1},
     };
     return list;
 }
@@ -341,8 +380,27 @@ const QCommandLineOption& helpOption() {
     return option;
 }
 
+// Breaks text into lines of at most width characters, at blanks, each line
+// beginning with indent.
+QString wrapped(const QString& text, int width, const QString& indent = QString()) {
+    QString out;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent.size() + line.size() + 1 + word.size() > width) {
+            out += indent + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty()) out += indent + line + QLatin1Char('\n');
+    return out;
+}
+
+constexpr int kHelpWidth = 79;
+
 void setUp(QCommandLineParser& parser, const Command& command) {
-    parser.setApplicationDescription(command.summary + QLatin1Char('\n') + command.details);
+    parser.setApplicationDescription(command.summary + QLatin1Char('\n') + QLatin1Char('\n') +
+                                     wrapped(command.details, kHelpWidth).chopped(1));
     parser.addOption(helpOption());
     command.setup(parser);
 }
@@ -353,8 +411,14 @@ QString commandHelp(const Command& command) {
     // The parser's first line names the running binary; ours names the command.
     QString text = parser.helpText();
     text = text.mid(text.indexOf(QLatin1Char('\n')) + 1);
-    return QStringLiteral("Usage: %1 %2\n").arg(kTool, command.synopsis) + text +
-           QStringLiteral("\nExit status: ") + command.exitStatus + QLatin1Char('\n');
+    text = QStringLiteral("Usage: %1 %2\n").arg(kTool, command.synopsis) + text +
+           QStringLiteral("\nExit status:\n");
+    for (const QString& status : command.exitStatus) {
+        // Continuation lines line up under the meaning, after "  N  ".
+        const QString meaning = wrapped(status.mid(3), kHelpWidth, QString(5, QLatin1Char(' ')));
+        text += QStringLiteral("  ") + status.left(3) + meaning.mid(5);
+    }
+    return text;
 }
 
 int runCommand(const Command& command, const QStringList& arguments, Io& io) {
@@ -409,7 +473,7 @@ QString toolHelp() {
     return text;
 }
 
-bool toolNeedsGui(const QStringList& arguments) {
+bool toolMakesItsOwnApplication(const QStringList& arguments) {
     return !arguments.isEmpty() && arguments.first() == QLatin1String("print");
 }
 

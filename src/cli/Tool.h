@@ -13,11 +13,14 @@ enum ToolStatus {
 
 // Runs one command line of tsttool (the arguments after the program's name) and
 // returns its exit status. Results go to out, errors and warnings to err, one
-// line each, beginning with "tsttool: ".
+// line each, beginning with "tsttool: ". print needs a QGuiApplication: it uses
+// the running one, or makes its own (on the offscreen platform unless
+// QT_QPA_PLATFORM says otherwise) when no application exists.
 int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err);
 
-// Whether the command line needs a QGuiApplication (the PDF writer's fonts).
-bool toolNeedsGui(const QStringList& arguments);
+// Whether runTool will make its own application for this command line, so the
+// caller must not make one.
+bool toolMakesItsOwnApplication(const QStringList& arguments);
 
 // The text of "tsttool --help".
 QString toolHelp();

@@ -1,0 +1,393 @@
+// Runs the built tsttool as a user would: arguments, exit status, standard
+// output and error, and the files it leaves.
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "cli_fixtures.h"
+#include "testfile/TestFile.h"
+
+using fixture::fill;
+using fixture::readAll;
+using fixture::writeBytes;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment toolEnvironment() {
+    // No display and no platform chosen: print must find its own way.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return env;
+}
+
+Run runIn(const QString& dir, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(dir);
+    process.setProcessEnvironment(toolEnvironment());
+    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = QStringLiteral("<did not finish normally>");
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QByteArray sixQuestions() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    fill(data.TestQuestions(1), QStringLiteral("What is the capital\r\nof France?"),
+         {"Paris", "Rome", "Madrid", "Berlin"}, "A", "M");
+    fill(data.TestQuestions(2), QStringLiteral("Is water wet?"), {"True", "False"}, "C", "M");
+    fill(data.TestQuestions(3), QStringLiteral("Pick: ~ = # { } and \\, with commas"),
+         {"a{b}", "c=d", "e#f", "g~h:i"}, "C", "M");
+    fill(data.TestQuestions(4), QStringLiteral("The earth is flat."), {"True", "False"}, "D", "M");
+    fill(data.TestQuestions(5), QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
+    fill(data.TestQuestions(6), QString::fromUtf8("Caf\u00e9 costs \u20ac2?"), {"True", "False"},
+         "B", "T");
+    return testFileBytes(data, 6);
+}
+
+}  // namespace
+
+class ToolTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void usage_data();
+    void usage();
+    void checkReportsEveryFile_data();
+    void checkReportsEveryFile();
+    void brokenFileIsOneLineAndNoOutput_data();
+    void brokenFileIsOneLineAndNoOutput();
+    void grade();
+    void giftRoundTripThroughFiles();
+    void importStatus_data();
+    void importStatus();
+    void refusedImportKeepsTheOldTest();
+    void failedWriteLeavesNoFile();
+    void printMakesAPdfWithQuestionsAndKey_data();
+    void printMakesAPdfWithQuestionsAndKey();
+
+  private:
+    Run run(const QStringList& arguments) { return runIn(dir_->path(), arguments); }
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void ToolTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    QVERIFY(writeBytes(path(QStringLiteral("six.tst")), sixQuestions()));
+}
+
+void ToolTest::usage_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");  // a part of standard output
+    QTest::addColumn<QString>("err");  // all of standard error
+    QTest::newRow("--help") << QStringList{"--help"} << 0
+                            << "Usage: tsttool COMMAND [OPTIONS] ARGUMENTS\n"
+                            << "";
+    QTest::newRow("help") << QStringList{"help"} << 0 << "\nExit status:\n"
+                          << "";
+    QTest::newRow("help grade") << QStringList{"help", "grade"} << 0
+                                << "Usage: tsttool grade FILE ANSWERS\n"
+                                << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "tsttool "
+                               << "";
+    for (const char* command : {"check", "show", "grade", "export", "import", "print"}) {
+        QTest::addRow("%s --help", command)
+            << QStringList{command, "--help"} << 0
+            << QStringLiteral("Usage: tsttool %1").arg(QLatin1String(command)) << "";
+    }
+    QTest::newRow("nothing") << QStringList{} << 2 << ""
+                             << "tsttool: no command given (see tsttool --help)\n";
+    QTest::newRow("unknown command")
+        << QStringList{"grades"} << 2 << ""
+        << "tsttool: unknown command \"grades\" (see tsttool --help)\n";
+    QTest::newRow("help for no command")
+        << QStringList{"help", "nope"} << 2 << ""
+        << "tsttool: help: no command \"nope\" (see tsttool --help)\n";
+    QTest::newRow("check without files") << QStringList{"check"} << 2 << ""
+                                         << "tsttool: check: usage: tsttool check FILE... (see "
+                                            "tsttool check --help)\n";
+    QTest::newRow("unknown option") << QStringList{"check", "--bogus", "six.tst"} << 2 << ""
+                                    << "tsttool: check: Unknown option 'bogus'. (see tsttool "
+                                       "check --help)\n";
+    QTest::newRow("grade without answers") << QStringList{"grade", "six.tst"} << 2 << ""
+                                           << "tsttool: grade: usage: tsttool grade FILE ANSWERS "
+                                              "(see tsttool grade --help)\n";
+    QTest::newRow("export without a format") << QStringList{"export", "six.tst"} << 2 << ""
+                                             << "tsttool: export: give one of --gift and "
+                                                "--moodle-xml\n";
+    QTest::newRow("export with both formats")
+        << QStringList{"export", "--gift", "--moodle-xml", "six.tst"} << 2 << ""
+        << "tsttool: export: give one of --gift and --moodle-xml\n";
+    QTest::newRow("import without -o") << QStringList{"import", "--gift", "in.gift"} << 2 << ""
+                                       << "tsttool: import: give the test file to write with -o\n";
+    QTest::newRow("print without -o") << QStringList{"print", "six.tst"} << 2 << ""
+                                      << "tsttool: print: give the PDF file to write with -o\n";
+    QTest::newRow("grade with lower-case letters")
+        << QStringList{"grade", "six.tst", "abcdab"} << 2 << ""
+        << "tsttool: six.tst: answer 1 is \"a\", not one of A, B, C, D\n";
+    QTest::newRow("grade with too few letters")
+        << QStringList{"grade", "six.tst", "ABCDA"} << 2 << ""
+        << "tsttool: six.tst: 5 answer letters given for 6 questions\n";
+}
+
+void ToolTest::usage() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    const Run r = run(arguments);
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.status, status);
+    QVERIFY2(r.out.contains(out), qPrintable(r.out));
+}
+
+void ToolTest::checkReportsEveryFile_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("clean") << QStringList{"six.tst"} << 0 << "six.tst: 6 questions, no faults\n";
+    QTest::newRow("empty file is clean")
+        << QStringList{"empty.tst"} << 0 << "empty.tst: 0 questions, no faults\n";
+    QTest::newRow("a fault, then a clean file, then a missing one")
+        << QStringList{"bad.tst", "six.tst", "missing.tst"} << 1
+        << "bad.tst: 1 question, 2 faults\n"
+           "bad.tst: byte 470: question 1, item 6 (answer): answer \"E\" is not one of A, B, C, D\n"
+           "bad.tst: byte 734: question 2, item 2 (option A): the question is cut short: the file "
+           "ends inside this item, before its closing quote\n"
+           "six.tst: 6 questions, no faults\n"
+           "missing.tst: cannot open: No such file or directory\n";
+}
+
+void ToolTest::checkReportsEveryFile() {
+    QFETCH(QStringList, files);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QVERIFY(writeBytes(path(QStringLiteral("empty.tst")), QByteArray()));
+    QVERIFY(
+        writeBytes(path(QStringLiteral("bad.tst")),
+                   fixture::multipleChoice("Q1", "E") + fixture::multipleChoice("Q2").left(300)));
+    const Run r = run(QStringList{QStringLiteral("check")} + files);
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, status);
+}
+
+void ToolTest::brokenFileIsOneLineAndNoOutput_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("output");  // a file that must not appear
+    QTest::newRow("show") << QStringList{"show", "cut.tst"} << "";
+    QTest::newRow("show --json") << QStringList{"show", "--json", "cut.tst"} << "";
+    QTest::newRow("grade") << QStringList{"grade", "cut.tst", "AB"} << "";
+    QTest::newRow("export") << QStringList{"export", "--gift", "cut.tst", "-o", "cut.gift"}
+                            << "cut.gift";
+    QTest::newRow("print") << QStringList{"print", "cut.tst", "-o", "cut.pdf"} << "cut.pdf";
+}
+
+void ToolTest::brokenFileIsOneLineAndNoOutput() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, output);
+    QVERIFY(writeBytes(path(QStringLiteral("cut.tst")), sixQuestions().left(1435)));
+    const Run r = run(arguments);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(r.err.split(QLatin1Char('\n')).filter(QStringLiteral("tsttool: ")),
+             QStringList{"tsttool: cut.tst: byte 1435: question 3, item 7 (type): the question is "
+                         "cut short: the file ends before this item"});
+    if (!output.isEmpty()) QVERIFY(!QFile::exists(path(output)));
+}
+
+void ToolTest::grade() {
+    const Run r =
+        run({QStringLiteral("grade"), QStringLiteral("six.tst"), QStringLiteral("ABCDAB")});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("Out of 6 questions\n"
+                                   "you answered 4 correctly.\n"
+                                   "Your score is 67.\n"
+                                   "\n"
+                                   "1 - A     X2 - BX   3 - C     4 - D\n"
+                                   "X5 - AX   6 - B\n"));
+}
+
+void ToolTest::giftRoundTripThroughFiles() {
+    // Question 2 and 4 read True and False but are multiple choice; 5 and 6
+    // are true/false, answered false.
+    const Run exported = run({"export", "--gift", "six.tst", "-o", "six.gift"});
+    QCOMPARE(exported.err, QString());
+    QCOMPARE(exported.status, 0);
+    const Run toStdout = run({"export", "--gift", "six.tst"});
+    QCOMPARE(toStdout.out.toUtf8(), readAll(path(QStringLiteral("six.gift"))));
+
+    const Run imported = run({"import", "--gift", "six.gift", "-o", "back.tst"});
+    QCOMPARE(imported.err, QString());
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(imported.out, QStringLiteral("back.tst: 6 questions imported\n"));
+    QCOMPARE(readAll(path(QStringLiteral("back.tst"))), sixQuestions());
+    QCOMPARE(readAll(path(QStringLiteral("back.lyt"))), companionFileBytes());
+}
+
+void ToolTest::importStatus_data() {
+    QTest::addColumn<QStringList>("format");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("err");
+    QTest::addColumn<bool>("written");
+
+    QByteArray hundredAndOne;
+    for (int i = 1; i <= 101; ++i) hundredAndOne += "Q" + QByteArray::number(i) + "{T}\n\n";
+
+    QTest::newRow("all imported") << QStringList{"--gift"} << QByteArray("Q1{T}\n\nQ2{=a ~b}\n")
+                                  << 0 << "new.tst: 2 questions imported\n"
+                                  << QStringList{} << true;
+    QTest::newRow("one skipped")
+        << QStringList{"--gift"} << QByteArray("Q1{T}\n\nWrite.{}\n") << 3
+        << "new.tst: 1 question imported, 1 skipped\n"
+        << QStringList{"tsttool: in.txt:3: skipped: it is an essay question"} << true;
+    QTest::newRow("one cut") << QStringList{"--csv"}
+                             << QByteArray("Q," + QByteArray(51, 'a') + ",b,,,A,M\n") << 0
+                             << "new.tst: 1 question imported\n"
+                             << QStringList{"tsttool: in.txt:1: question 1: the option A has 51 "
+                                            "characters; cut to 50"}
+                             << true;
+    QTest::newRow("more than a hundred") << QStringList{"--gift"} << hundredAndOne << 1 << ""
+                                         << QStringList{"tsttool: in.txt: 101 questions to import, "
+                                                        "but a test holds at most 100; nothing "
+                                                        "was written"}
+                                         << false;
+    QTest::newRow("nothing importable") << QStringList{"--csv"} << QByteArray("a,b\n") << 1 << ""
+                                        << QStringList{"tsttool: in.txt:1: skipped: 2 fields; a "
+                                                       "row has 7: question, options A to D, "
+                                                       "answer, type",
+                                                       "tsttool: in.txt: no question could be "
+                                                       "imported; nothing was written"}
+                                        << false;
+    QTest::newRow("not UTF-8")
+        << QStringList{"--csv"} << QByteArray("Q,a,b,,,A,M\nCaf\xE9,a,b,,,A,M\n") << 1 << ""
+        << QStringList{"tsttool: in.txt:2: not UTF-8 text; nothing was written"} << false;
+}
+
+void ToolTest::importStatus() {
+    QFETCH(QStringList, format);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QStringList, err);
+    QFETCH(bool, written);
+    QVERIFY(writeBytes(path(QStringLiteral("in.txt")), input));
+    const Run r = run(QStringList{"import"} + format + QStringList{"in.txt", "-o", "new.tst"});
+    QStringList errLines = r.err.split(QLatin1Char('\n'));
+    QCOMPARE(errLines.takeLast(), QString());
+    QCOMPARE(errLines, err);
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.status, status);
+    QCOMPARE(QFile::exists(path(QStringLiteral("new.tst"))), written);
+    QCOMPARE(QFile::exists(path(QStringLiteral("new.lyt"))), written);
+}
+
+void ToolTest::refusedImportKeepsTheOldTest() {
+    QVERIFY(writeBytes(path(QStringLiteral("in.gift")), "Only an essay.{}\n"));
+    const Run r = run({"import", "--gift", "in.gift", "-o", "six.tst"});
+    QCOMPARE(r.status, 1);
+    QCOMPARE(readAll(path(QStringLiteral("six.tst"))), sixQuestions());
+}
+
+void ToolTest::failedWriteLeavesNoFile() {
+    const Run r = run({"export", "--moodle-xml", "six.tst", "-o", "no/such/folder/six.xml"});
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(QStringLiteral("tsttool: no/such/folder/six.xml: cannot write: ")),
+             qPrintable(r.err));
+    QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    QCOMPARE(QDir(path(QStringLiteral("no"))).exists(), false);
+}
+
+void ToolTest::printMakesAPdfWithQuestionsAndKey_data() {
+    QTest::addColumn<int>("questions");
+    QTest::newRow("six questions") << 6;
+    QTest::newRow("a hundred questions, key over columns") << 100;
+}
+
+void ToolTest::printMakesAPdfWithQuestionsAndKey() {
+    QFETCH(int, questions);
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) QFAIL("pdftotext (Debian's poppler-utils) is needed to read the PDF");
+
+    QStringList texts;  // first line of each question
+    QStringList key;
+    if (questions == 6) {
+        texts = QStringList{
+            "What is the capital", "Is water wet?", "Pick: ~ = # { } and \\, with commas",
+            "The earth is flat.",  "Fire is hot.",  QString::fromUtf8("Caf\u00e9 costs \u20ac2?")};
+        key = QStringList{"A", "C", "C", "D", "B", "B"};
+    } else {
+        TestProgram data;
+        data.ClearTestQuestions();
+        for (int i = 1; i <= questions; ++i) {
+            key << QString(QChar(u'A' + (i % 4)));
+            texts << QStringLiteral("Question number %1 here").arg(i);
+            fill(data.TestQuestions(i), texts.last(), {"w", "x", "y", "z"}, key.last(), "M");
+        }
+        QVERIFY(writeBytes(path(QStringLiteral("six.tst")), testFileBytes(data, questions)));
+    }
+
+    const Run r = run({"print", "six.tst", "-o", "six.pdf"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QString());
+    QProcess reader;
+    reader.start(pdftotext,
+                 {QStringLiteral("-layout"), path(QStringLiteral("six.pdf")), QStringLiteral("-")});
+    QVERIFY(reader.waitForFinished(60000));
+    QCOMPARE(reader.exitCode(), 0);
+    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (pages.last().trimmed().isEmpty()) pages.removeLast();
+    QVERIFY(pages.size() >= 2);
+
+    // The key stands on pages of its own, after every question.
+    qsizetype keyPage = -1;
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (pages.at(p).contains(QStringLiteral("Answer key"))) {
+            keyPage = p;
+            break;
+        }
+    }
+    QVERIFY(keyPage > 0);
+    const QString questionPages = pages.mid(0, keyPage).join(QLatin1Char('\n'));
+    const QString keyPages = pages.mid(keyPage).join(QLatin1Char('\n'));
+    for (int i = 1; i <= questions; ++i) {
+        QVERIFY2(questionPages.contains(texts.at(i - 1)), qPrintable(texts.at(i - 1)));
+        QVERIFY2(!keyPages.contains(texts.at(i - 1)), qPrintable(texts.at(i - 1)));
+        const QRegularExpression entry(
+            QStringLiteral("(^|\\s)%1\\.\\s+%2(\\s|$)").arg(i).arg(key.at(i - 1)));
+        QVERIFY2(keyPages.contains(entry), qPrintable(entry.pattern()));
+    }
+    if (questions == 6) {
+        QVERIFY(questionPages.contains(QStringLiteral("of France?")));
+        QVERIFY(questionPages.contains(QRegularExpression(
+            QStringLiteral("A\\s+Paris\\n\\s+B\\s+Rome\\n\\s+C\\s+Madrid\\n\\s+D\\s+Berlin"))));
+        // True/false offers A True and B False, and no C or D.
+        QVERIFY(questionPages.contains(QRegularExpression(
+            QStringLiteral("Fire is hot\\.\\n\\s+A\\s+True\\n\\s+B\\s+False\\n\\s*\\n"))));
+    }
+}
+
+QTEST_MAIN(ToolTest)
+#include "tst_tool.moc"
