@@ -94,8 +94,7 @@ FileResult WriteCompanionFile(const QString& path) {
 
 ItemReader::ItemReader(QIODevice& device) : device_(device) { buffer_.resize(kBufferSize); }
 
-bool ItemReader::fill() {
-    if (pos_ < len_) return true;
+bool ItemReader::refill() {
     if (exhausted_) return false;
     base_ += len_;
     pos_ = 0;
@@ -113,12 +112,12 @@ bool ItemReader::atEnd() { return !fill(); }
 
 void ItemReader::skipLineEndOrComma() {
     if (!fill()) return;
-    const char c = buffer_[pos_];
+    const char c = buffer_.at(pos_);
     if (c == ',' || c == '\n') {
         ++pos_;
     } else if (c == '\r') {
         ++pos_;
-        if (fill() && buffer_[pos_] == '\n') ++pos_;
+        if (fill() && buffer_.at(pos_) == '\n') ++pos_;
     }
 }
 
@@ -140,7 +139,7 @@ bool ItemReader::readItem(char* dest, int width, int* kept, ItemInfo* info) {
         item.length += count;
     };
 
-    if (buffer_[pos_] == kQuote) {
+    if (buffer_.at(pos_) == kQuote) {
         item.quoted = true;
         ++pos_;
         item.terminated = false;
@@ -161,7 +160,7 @@ bool ItemReader::readItem(char* dest, int width, int* kept, ItemInfo* info) {
         if (!item.terminated) return true;
         // Whatever stands between the closing quote and the delimiter is dropped.
         while (fill()) {
-            const char c = buffer_[pos_];
+            const char c = buffer_.at(pos_);
             if (kDelimiters.table[static_cast<unsigned char>(c)]) break;
             ++pos_;
             ++item.skipped;
@@ -196,10 +195,14 @@ bool ReadTestQuestion(ItemReader& reader, QuestionRecord& record, const ItemObse
 
 FileResult openTestFile(QFile& file, const QString& path) {
     if (path.isEmpty()) return FileResult::failure(QStringLiteral("No file name was given."));
-    if (QFileInfo(path).isDir()) return FileResult::failure(QStringLiteral("It is a folder."));
     file.setFileName(path);
     // The reader keeps its own buffer, so Qt's would only copy the bytes twice.
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return FileResult::failure(file.errorString());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        // QFile refuses a folder itself; asking about one only after a failure
+        // spares every good open a look-up of its own.
+        if (QFileInfo(path).isDir()) return FileResult::failure(QStringLiteral("It is a folder."));
+        return FileResult::failure(file.errorString());
+    }
     return {};
 }
 

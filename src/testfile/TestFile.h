@@ -73,7 +73,9 @@ public:
     qint64 offset() const { return base_ + pos_; }
 
 private:
-    bool fill();
+    // True when a byte is ready at pos_; reads the next buffer only when this one is used up.
+    bool fill() { return pos_ < len_ || refill(); }
+    bool refill();
     void skipLineEndOrComma();
 
     QIODevice& device_;
