@@ -23,6 +23,8 @@ fail() {
 step() { echo "== $*"; }
 
 step "building the package"
+# cpack first brings the build up to date; on all cores, as scripts/test builds.
+export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
     cat "$work/cpack.log" >&2
     echo "FAIL: cpack failed" >&2
@@ -157,15 +159,26 @@ else
 fi
 
 if [ -x "$root/usr/bin/tsttool" ]; then
-    step "tsttool --help"
+    step "tsttool --help and its manual page"
     rc=0
     help="$("$root/usr/bin/tsttool" --help 2>&1)" || rc=$?
     [ "$rc" = 0 ] || fail "tsttool --help exited with $rc"
-    man_page="$(zcat "$root/usr/share/man/man1/tsttool.1.gz")"
+    # The command names from the help's "Commands:" list and from the page's synopsis.
+    help_commands="$(awk '/^Commands:/ {on = 1; next} on && NF == 0 {on = 0} on {print $1}' <<<"$help" | sort)"
+    man_commands="$(zcat "$root/usr/share/man/man1/tsttool.1.gz" | sed -n 's/^\.B tsttool \([a-z-]*\)$/\1/p' | sort)"
     for command in check show grade export import print; do
-        grep -qw -- "$command" <<<"$help" || fail "tsttool --help does not name '$command'"
-        grep -q "^\.B tsttool $command\$" <<<"$man_page" || fail "the manual page's synopsis lacks 'tsttool $command'"
+        grep -qx -- "$command" <<<"$help_commands" || fail "tsttool --help does not list '$command'"
     done
+    if [ "$help_commands" != "$man_commands" ]; then
+        fail "tsttool --help and the manual page list different commands:
+$(diff <(echo "$help_commands") <(echo "$man_commands") | grep '^[<>]' | sed 's/^</  --help only:/; s/^>/  manual page only:/')"
+    fi
+    rc=0
+    shown="$("$root/usr/bin/tsttool" --version 2>&1)" || rc=$?
+    if [ "$rc" != 0 ] || [[ "$shown" != *"$version"* ]]; then
+        fail "tsttool --version: '$shown' (status $rc), expected $version"
+    fi
+    echo "commands: $(echo "$help_commands" | paste -sd' '); $shown"
 fi
 
 if [ "$failures" -ne 0 ]; then
