@@ -151,7 +151,7 @@ done
 step "the program starts on a virtual display"
 # The window's caption is "Test"; its icon comes from the program's resources.
 if ! timeout 120 xvfb-run -a -s "-screen 0 1024x768x24" \
-    env -u QT_QPA_PLATFORM "$source_dir/start-window.sh" "$root/usr/bin/brevoxtest" "^Test$" >"$work/xvfb.log" 2>&1; then
+    env QT_QPA_PLATFORM=xcb "$source_dir/start-window.sh" "$root/usr/bin/brevoxtest" "^Test$" >"$work/xvfb.log" 2>&1; then
     cat "$work/xvfb.log" >&2
     fail "the installed program failed on its virtual display (messages above)"
 else
