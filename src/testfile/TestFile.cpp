@@ -84,7 +84,16 @@ FileResult WriteTestFile(const QString& path, const TestProgram& data, int n) {
     return writeFileAtomically(path, testFileBytes(data, n));
 }
 
-QString CompanionFilePath(const QString& testPath) { return testPath.chopped(qMin<qsizetype>(3, testPath.size())) + QStringLiteral("lyt"); }
+QString CompanionFilePath(const QString& testPath) {
+    // The rule is positional, but it never reaches past the file name: for a name
+    // shorter than three characters it would otherwise put the companion into the
+    // parent folder under another name. Both separators count, since test paths
+    // may come from Windows.
+    const qsizetype nameStart =
+        qMax(testPath.lastIndexOf(QLatin1Char('/')), testPath.lastIndexOf(QLatin1Char('\\'))) + 1;
+    const qsizetype cut = qMin<qsizetype>(3, testPath.size() - nameStart);
+    return testPath.chopped(cut) + QStringLiteral("lyt");
+}
 
 FileResult WriteCompanionFile(const QString& path) {
     return writeFileAtomically(path, companionFileBytes());

@@ -32,7 +32,8 @@ QByteArray companionFileBytes();
 // in atomically: on failure the old file stays as it was.
 FileResult WriteTestFile(const QString& path, const TestProgram& data, int n);
 
-// The test path without its last three characters, followed by "lyt".
+// The test path without its last three characters, followed by "lyt"; a file
+// name shorter than three characters is replaced whole, in its own folder.
 QString CompanionFilePath(const QString& testPath);
 
 // Replaces the file at path with the four companion lines, atomically.

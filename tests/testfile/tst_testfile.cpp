@@ -167,6 +167,11 @@ void TestFileTest::companionFilePath_data() {
     QTest::newRow("positional without extension") << "C:\\Tests\\math" << "C:\\Tests\\mlyt";
     QTest::newRow("unix path") << "/home/t/quiz.tst" << "/home/t/quiz.lyt";
     QTest::newRow("other extension") << "/home/t/quiz.txt" << "/home/t/quiz.lyt";
+    QTest::newRow("three-character name") << "/home/t/abc" << "/home/t/lyt";
+    // A shorter name must not send the companion into the parent folder.
+    QTest::newRow("two-character name stays in its folder") << "/home/t/ab" << "/home/t/lyt";
+    QTest::newRow("one-character windows name") << "C:\\Tests\\a" << "C:\\Tests\\lyt";
+    QTest::newRow("bare short name") << "ab" << "lyt";
 }
 
 void TestFileTest::companionFilePath() {
