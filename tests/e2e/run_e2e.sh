@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs road.py against the built program on a display and a D-Bus session of its
+# own: a fresh Xvfb (on whatever display number is free) and a private session
+# bus, so nothing of the caller's desktop is touched and nothing is left behind.
+#
+#   run_e2e.sh PROGRAM WORKDIR
+#
+# WORKDIR is emptied first; the test's files and the screenshot of the results
+# window end up there.
+set -euo pipefail
+
+program="$(realpath "$1")"
+work="$(realpath -m "$2")"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+missing=()
+for tool in Xvfb xdotool xwininfo dbus-run-session import; do
+    command -v "$tool" >/dev/null || missing+=("$tool")
+done
+[ -x /usr/libexec/at-spi-bus-launcher ] || missing+=("at-spi-bus-launcher (at-spi2-core)")
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null || missing+=("pyatspi (python3-pyatspi)")
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "The end-to-end test needs: ${missing[*]} (scripts/deps.sh installs them)" >&2
+    exit 1
+fi
+
+rm -rf "$work"
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+
+xvfb_pid=""
+cleanup() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap cleanup EXIT
+
+# Xvfb writes its display number to the file once it accepts clients.
+: >"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
+    2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 1 300); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; exit 1; }
+    sleep 0.1
+done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+
+# The program's settings, the file dialog's history and the runtime folder stay
+# in the work folder; the caller's display and session bus are not used.
+export DISPLAY=":$(tr -d '[:space:]' <"$work/display")"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/runtime"
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFORM \
+    QT_ACCESSIBILITY QT_STYLE_OVERRIDE SESSION_MANAGER || true
+echo "Xvfb on $DISPLAY"
+
+dbus-run-session -- /usr/bin/python3 "$here/road.py" "$program" "$work"
