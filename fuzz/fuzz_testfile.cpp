@@ -85,13 +85,20 @@ struct Outcome {
 Outcome readChecked(QIODevice& device, const QByteArray& bytes, TestProgram& data) {
     Outcome out;
     int expectedItem = ItemQuestion;
-    qint64 lastOffset = -1;
+    qint64 nextOffset = 0;  // where the next item must begin: no byte skipped, none read twice
+    // The end of an item plus the one delimiter after it (CR LF counts as one).
+    const auto pastDelimiter = [&](qint64 end) {
+        if (end >= bytes.size()) return end;
+        const char c = bytes[end];
+        if (c == ',' || c == '\n') return end + 1;
+        if (c == '\r') return end + 1 < bytes.size() && bytes[end + 1] == '\n' ? end + 2 : end + 1;
+        return end;
+    };
     const auto observer = [&](int item, const ItemInfo& info) {
-        // Items come in file order, seven to a group, each starting after the last.
+        // Items come in file order, seven to a group, each where the last one ended.
         FUZZ_CHECK(item == expectedItem);
         expectedItem = item == ItemType ? ItemQuestion : item + 1;
-        FUZZ_CHECK(info.offset > lastOffset && info.offset < bytes.size());
-        lastOffset = info.offset;
+        FUZZ_CHECK(info.offset == nextOffset && info.offset < bytes.size());
         FUZZ_CHECK(info.quoted == (bytes[info.offset] == '"'));
         const qint64 textStart = info.offset + (info.quoted ? 1 : 0);
         FUZZ_CHECK(info.length >= 0 && textStart + info.length <= bytes.size());
@@ -108,13 +115,16 @@ Outcome readChecked(QIODevice& device, const QByteArray& bytes, TestProgram& dat
                     FUZZ_CHECK(!isDelimiter(bytes[after + i]));
                 FUZZ_CHECK(after + info.skipped == bytes.size() ||
                            isDelimiter(bytes[after + info.skipped]));
+                nextOffset = pastDelimiter(after + info.skipped);
             } else {
                 FUZZ_CHECK(textStart + info.length == bytes.size());
+                nextOffset = bytes.size();
             }
         } else {
             FUZZ_CHECK(info.terminated && info.skipped == 0);
             for (qint64 i = 0; i < info.length; ++i) FUZZ_CHECK(!isDelimiter(text[i]));
             FUZZ_CHECK(textStart + info.length == bytes.size() || isDelimiter(text[info.length]));
+            nextOffset = pastDelimiter(textStart + info.length);
         }
         // The field holds the item's text cut or padded with blanks to its exact width.
         int width = 0;
@@ -147,7 +157,8 @@ Outcome readChecked(QIODevice& device, const QByteArray& bytes, TestProgram& dat
             break;
         case ReadStatus::TooManyQuestions:
             FUZZ_CHECK(out.count == MaxQuestions && out.steps == MaxQuestions);
-            FUZZ_CHECK(out.result.offset < bytes.size());
+            // It stops where the 101st group would begin.
+            FUZZ_CHECK(out.result.offset == nextOffset && out.result.offset < bytes.size());
             break;
         case ReadStatus::CannotOpen:
             FUZZ_CHECK(false);
