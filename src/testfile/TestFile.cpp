@@ -70,11 +70,21 @@ FileResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) return FileResult::failure(QStringLiteral("No file name was given."));
     if (QFileInfo(path).isDir()) return FileResult::failure(QStringLiteral("It is a folder."));
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return FileResult::failure(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return FileResult::failure(reason);
+    // Unbuffered, so that every write reaches the system here and its count is
+    // true. Through Qt's buffer a file smaller than the buffer goes out in one
+    // system write at commit, and when a full disk or a size limit takes only
+    // part of it, Qt 6.4 commits the cut file and reports success.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return FileResult::failure(file.errorString());
+    // A short count is no failure yet: writing the rest tells why the system stopped.
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return FileResult::failure(reason);
+        }
+        done += n;
     }
     if (!file.commit()) return FileResult::failure(file.errorString());
     return {};
