@@ -220,6 +220,20 @@ void frmStudent::ShowQuestion() {
     opt4->setEnabled(!view.trueFalse);
     setCaption(lblQuestionType,
                view.trueFalse ? QStringLiteral("True/False") : QStringLiteral("Multiple Choice"));
+    setOptionsTabStop();
+}
+
+void frmStudent::setOptionsTabStop() {
+    // Tab enters a group of option buttons at one button only, the one last chosen
+    // or focused. When that is option 3 or 4 and a true/false question greys it,
+    // the group cannot be reached from the keyboard at all. opt1 is never greyed.
+    QRadioButton* stop = opt1;
+    for (QRadioButton* button : options()) {
+        if (button->isChecked() && button->isEnabled()) stop = button;
+    }
+    for (QRadioButton* button : options()) {
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 bool frmStudent::RecordAnswer() {

@@ -70,6 +70,8 @@ class frmStudent : public FormWindow {
     std::array<QRadioButton*, 4> options() const { return {opt1, opt2, opt3, opt4}; }
     // Selects option 1..4 (the group clears the others), or clears all four for 0.
     void selectOption(int option);
+    // Makes Tab enter the options at the selected one that is on, else at opt1.
+    void setOptionsTabStop();
     static void setCaption(QLabel* label, const QString& caption);
     static void setCaption(QRadioButton* option, const QString& caption);
 
