@@ -316,6 +316,19 @@ void frmInstructor::showTemplate(const QuestionTemplate& t) {
     select(answerGroup_, t.answer);
     opt3Template->setEnabled(t.answers34Enabled);
     opt4Template->setEnabled(t.answers34Enabled);
+    setAnswersTabStop();
+}
+
+void frmInstructor::setAnswersTabStop() {
+    // Tab enters a group of option buttons at one button only, the one last chosen
+    // or focused. When that is answer 3 or 4 and True/False greys it, the answers
+    // cannot be reached from the keyboard at all. Answer 1 is never greyed.
+    QAbstractButton* stop = opt1template;
+    if (QAbstractButton* chosen = answerGroup_->checkedButton(); chosen && chosen->isEnabled())
+        stop = chosen;
+    for (QAbstractButton* button : answerGroup_->buttons()) {
+        button->setFocusPolicy(button == stop ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 void frmInstructor::readSelection() {

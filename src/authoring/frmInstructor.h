@@ -100,6 +100,8 @@ class frmInstructor : public FormWindow {
     // Moving values between the controls and the data side.
     QuestionTemplate readTemplate() const;
     void showTemplate(const QuestionTemplate& t);
+    // Makes Tab enter the answer buttons at the selected one that is on, else at answer 1.
+    void setAnswersTabStop();
     void readSelection();
     void showTest();
 

@@ -203,6 +203,7 @@ class AccessibilityTest : public QObject {
     void takingATestWithTheKeyboardOnly();
     void everyMenuItemFromTheKeyboard();
     void authoringWithTheKeyboardOnly();
+    void answerButtonsReachableAfterTrueFalse();
 
   private:
     QTemporaryDir dir_;
@@ -516,6 +517,35 @@ void AccessibilityTest::authoringWithTheKeyboardOnly() {
     QVERIFY(forms.student());
     QVERIFY(!forms.instructor());
     QCOMPARE(platform.messages.size(), 0);
+}
+
+void AccessibilityTest::answerButtonsReachableAfterTrueFalse() {
+    TestProgram data;
+    ScriptedPlatform platform;
+    Forms forms(data, platform);
+    frmInstructor* w = forms.loadInstructor();
+    QVERIFY(activate(w));
+
+    // Answer 3 chosen with the keyboard, then True/False, which greys answers 3 and 4.
+    QVERIFY(tabTo(w, w->opt1template));
+    press(w, Qt::Key_Down);
+    press(w, Qt::Key_Down);
+    QCOMPARE(focused(), w->opt3Template);
+    press(w, Qt::Key_Space);
+    QVERIFY(w->opt3Template->isChecked());
+    QVERIFY(tabTo(w, w->optMultiple));
+    press(w, Qt::Key_Down);
+    QCOMPARE(focused(), w->optTrueFalse);
+    press(w, Qt::Key_Space);
+    QVERIFY(w->optTrueFalse->isChecked());
+    QVERIFY(!w->opt3Template->isEnabled());
+
+    // The answer buttons that are on can still be reached and chosen.
+    QVERIFY(tabTo(w, w->opt1template));
+    press(w, Qt::Key_Down);
+    QCOMPARE(focused(), w->opt2Template);
+    press(w, Qt::Key_Space);
+    QVERIFY(w->opt2Template->isChecked());
 }
 
 QTEST_MAIN(AccessibilityTest)
