@@ -98,10 +98,10 @@ def find_window(title):
     return out.split()[0]
 
 
-def window_gone(title):
+def window_gone(title, timeout=TIMEOUT):
     wait_for(f'the window "{title}" to close', lambda: subprocess.run(
         ["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
-        capture_output=True).returncode != 0)
+        capture_output=True).returncode != 0, timeout)
 
 
 def geometry(window):
@@ -282,7 +282,12 @@ def file_dialog(title, path):
     wait_for(f"the file name box to hold {path}",
              lambda: name_box.queryText().getText(0, -1) == path)
     key("Return")
-    window_gone(title)
+    try:
+        window_gone(title, timeout=5)
+    except Failure:
+        # The name box's completer may have taken the first Return to close its list.
+        key("Return")
+        window_gone(title)
 
 
 def label_reads(title, text):
