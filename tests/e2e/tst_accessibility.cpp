@@ -200,6 +200,7 @@ class AccessibilityTest : public QObject {
     void namesFollowTheAuthoringWindow();
     void resultsBoxesDescribeTheirLines();
     void tabFollowsTheAuthoringOrder();
+    void tabFollowsTheTestTakingOrder();
     void takingATestWithTheKeyboardOnly();
     void everyMenuItemFromTheKeyboard();
     void authoringWithTheKeyboardOnly();
@@ -371,6 +372,29 @@ void AccessibilityTest::tabFollowsTheAuthoringOrder() {
         back.prepend(focused()->objectName());
     }
     QCOMPARE(back, expected.mid(1));
+}
+
+void AccessibilityTest::tabFollowsTheTestTakingOrder() {
+    TestProgram data;
+    ScriptedPlatform platform;
+    Forms forms(data, platform);
+    frmStudent* w = forms.loadStudent();
+    QVERIFY(activate(w));
+    // Top to bottom as the window reads: the question, its options (one stop),
+    // then the buttons that are on, left to right.
+    w->txtQuestion->setFocus();
+    QCOMPARE(tabRound(w), QStringList({"opt1"}));
+    platform.queueFile(writeTest(dir_, "order.tst", kTwoQuestions));
+    w->mnuOpen->trigger();
+    w->txtQuestion->setFocus();
+    QCOMPARE(tabRound(w), QStringList({"opt1", "Command1"}));
+    click(w->Command1);
+    w->txtQuestion->setFocus();
+    QCOMPARE(tabRound(w), QStringList({"opt1", "cmdNextQuestion"}));
+    click(w->opt4);
+    click(w->cmdNextQuestion);
+    w->txtQuestion->setFocus();
+    QCOMPARE(tabRound(w), QStringList({"opt1", "cmdFinished"}));
 }
 
 void AccessibilityTest::takingATestWithTheKeyboardOnly() {
