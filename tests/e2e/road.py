@@ -434,6 +434,14 @@ def dump_tree(path):
 
 def main():
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    # Under AddressSanitizer, strict string checks stop the program before its first
+    # window: libxkbcommon-x11 copies the X server's names, which carry no closing
+    # NUL, with strndup and their exact length, and the strict check wants the NUL.
+    # Every other check stays on.
+    if "ASAN_OPTIONS" in env:
+        env["ASAN_OPTIONS"] = ":".join(
+            option for option in env["ASAN_OPTIONS"].split(":")
+            if not option.startswith("strict_string_checks=")) + ":strict_string_checks=0"
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     program = None
