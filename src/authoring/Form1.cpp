@@ -36,8 +36,7 @@ Form1::Form1(Forms& forms)
         makeLabel(area, QStringLiteral("Label3"), QStringLiteral(".com"), formFont(sans, 9.75));
     placeTwips(Label3, 2640, 240, 615, 375);
 
-    Frame1 = new QGroupBox(area);
-    nameControl(Frame1, QStringLiteral("Frame1"), QString());
+    Frame1 = makeFrame(area, QStringLiteral("Frame1"), QString());
     placeTwips(Frame1, 240, 720, 3615, 1935);
     Label4 =
         makeLabel(Frame1, QStringLiteral("Label4"),

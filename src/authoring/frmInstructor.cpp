@@ -18,12 +18,6 @@
 
 namespace {
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption) {
-    auto* frame = new QGroupBox(caption, parent);
-    nameControl(frame, name, caption);
-    return frame;
-}
-
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption,
                         bool enabled) {
     auto* button = new QPushButton(caption, parent);
@@ -36,12 +30,15 @@ QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& ca
                          const QString& accessibleName) {
     auto* option = new QRadioButton(caption, parent);
     nameControl(option, name, accessibleName);
+    // Inside a styled frame a control no longer inherits the window's font by itself.
+    option->setFont(parent->font());
     return option;
 }
 
 QLineEdit* makeTextBox(QWidget* parent, const QString& name) {
     auto* box = new QLineEdit(parent);
     nameControl(box, name, QString());
+    box->setFont(parent->font());
     // A text box carries what it holds as its accessible name.
     QObject::connect(box, &QLineEdit::textChanged, box,
                      [box](const QString& text) { box->setAccessibleName(text); });

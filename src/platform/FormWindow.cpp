@@ -1,5 +1,6 @@
 #include "platform/FormWindow.h"
 
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -27,6 +28,18 @@ QFont defaultFormFont() { return formFont(QStringLiteral("MS Sans Serif"), 8.25)
 void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName) {
     control->setObjectName(objectName);
     control->setAccessibleName(accessibleName);
+}
+
+QGroupBox* makeFrame(QWidget* parent, const QString& objectName, const QString& caption) {
+    auto* frame = new QGroupBox(caption, parent);
+    nameControl(frame, objectName, caption);
+    // A style sheet would otherwise hand the frame, and the controls inside it,
+    // the application's font instead of the window's.
+    frame->setFont(parent->font());
+    frame->setStyleSheet(QStringLiteral(
+        "QGroupBox { border: 2px groove palette(midlight); margin-top: 0.5em; }"
+        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
+    return frame;
 }
 
 FormWindow::FormWindow(const QString& caption, int clientWidthTwips, int clientHeightTwips,

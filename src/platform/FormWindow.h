@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QGroupBox;
 class QMenuBar;
 
 // Layout is given in twips; 15 twips make one logical pixel (96 dpi at 100 %).
@@ -25,6 +26,10 @@ QFont defaultFormFont();
 // Gives a control its object name and the accessible name that screen readers
 // and GUI clients find it by.
 void nameControl(QWidget* control, const QString& objectName, const QString& accessibleName);
+
+// A frame: a plain etched line around an area, broken by the caption that sits
+// on it, with no shading inside, so controls drawn over the frame share its face.
+QGroupBox* makeFrame(QWidget* parent, const QString& objectName, const QString& caption);
 
 enum class FormBorder {
     FixedSingle,  // thin border, not resizable; close and minimize boxes

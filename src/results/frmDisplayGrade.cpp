@@ -8,18 +8,6 @@
 
 namespace {
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption) {
-    auto* frame = new QGroupBox(caption, parent);
-    nameControl(frame, name, caption);
-    // A plain etched line around the area, broken by the caption that sits on it,
-    // and no shading inside: controls placed over the frame share its face.
-    frame->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 2px groove palette(midlight); margin-top: 0.5em; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
-    frame->setFont(formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    return frame;
-}
-
 PictureBox* makePictureBox(QWidget* parent, const QString& name, const QString& accessibleName) {
     // The boxes take the window's default font; their frames' bold font is not theirs.
     auto* box = new PictureBox(parent);
@@ -36,10 +24,12 @@ frmDisplayGrade::frmDisplayGrade(Forms& forms)
     QWidget* area = client();
     // Each box is a child of the window, created after its frame so it lies in front of it.
     Frame2 = makeFrame(area, QStringLiteral("Frame2"), QStringLiteral("Score"));
+    Frame2->setFont(formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     placeTwips(Frame2, 120, 120, 4695, 2415);
     picScore = makePictureBox(area, QStringLiteral("picScore"), QStringLiteral("Score"));
     placeTwips(picScore, 240, 360, 4455, 2055);
     Frame1 = makeFrame(area, QStringLiteral("Frame1"), QStringLiteral("Answers"));
+    Frame1->setFont(formFont(QStringLiteral("MS Sans Serif"), 9.75, true));
     placeTwips(Frame1, 120, 2640, 4695, 3135);
     picAnswers = makePictureBox(area, QStringLiteral("picAnswers"), QStringLiteral("Answers"));
     placeTwips(picAnswers, 240, 2880, 4455, 2775);

@@ -29,18 +29,6 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
     return label;
 }
 
-QGroupBox* makeFrame(QWidget* parent, const QString& name, const QString& caption) {
-    auto* frame = new QGroupBox(caption, parent);
-    nameControl(frame, name, caption);
-    // A plain etched line around the area, broken by the caption that sits on it,
-    // and no shading inside: controls placed over the frame share its face.
-    frame->setStyleSheet(QStringLiteral(
-        "QGroupBox { border: 2px groove palette(midlight); margin-top: 0.5em; }"
-        "QGroupBox::title { subcontrol-origin: margin; left: 6px; padding: 0 2px; }"));
-    frame->setFont(formFont(kFamilyArial, 11.25, true));
-    return frame;
-}
-
 QPushButton* makeButton(QWidget* parent, const QString& name, const QString& caption) {
     auto* button = new QPushButton(caption, parent);
     nameControl(button, name, caption);
@@ -102,6 +90,7 @@ void frmStudent::createControls() {
     placeTwips(lblQuestionNumber, 1440, 120, 375, 255);
 
     Frame1 = makeFrame(area, QStringLiteral("Frame1"), QStringLiteral("Question"));
+    Frame1->setFont(formFont(kFamilyArial, 11.25, true));
     placeTwips(Frame1, 480, 720, 9495, 3495);
 
     lblQuestionType =
@@ -130,6 +119,7 @@ void frmStudent::createControls() {
     lblQuestionType->raise();
 
     frmAnswers = makeFrame(area, QStringLiteral("frmAnswers"), QStringLiteral("Possible Answers"));
+    frmAnswers->setFont(formFont(kFamilyArial, 11.25, true));
     placeTwips(frmAnswers, 360, 4320, 9615, 2895);
     const int optionTops[] = {360, 960, 1560, 2160};
     const QString optionNames[] = {QStringLiteral("opt1"), QStringLiteral("opt2"),

@@ -223,6 +223,13 @@ void AuthoringWindowTest::initialState() {
     QCOMPARE(w->cmdDown->accessibleName(), QStringLiteral("Down"));
     QVERIFY(w->lblCurTest->font().bold());
     QVERIFY(w->lblCurTest->alignment() & Qt::AlignHCenter);
+    // Controls without a font of their own use the window's, inside frames too.
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             w->optMultiple, w->optTrueFalse, w->opt1template, w->opt4Template, w->txtOption1,
+             w->txtOption2, w->cmdAddToTest, w->lisTestQuests}) {
+        QCOMPARE(control->font().pixelSize(), defaultFormFont().pixelSize());
+        QCOMPARE(control->font().families(), defaultFormFont().families());
+    }
 
     // The two groups are apart: an answer does not clear the type, nor the other way round.
     click(w->optTrueFalse);
