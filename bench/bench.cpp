@@ -225,6 +225,18 @@ void BareWindow(benchmark::State& state) {
     }
 }
 
+// The same bare window at the size of the authoring window (775 x 551 pixels),
+// to tell the cost of painting more pixels from the cost of the controls.
+void BareWindowAtFormSize(benchmark::State& state) {
+    for (auto _ : state) {
+        QMainWindow window;
+        window.setCentralWidget(new QPushButton(QStringLiteral("OK"), &window));
+        window.resize(775, 551);
+        window.show();
+        QCoreApplication::processEvents();
+    }
+}
+
 BENCHMARK(ReadTestIntoStore)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(ParseFromMemory)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(PlainRead)->Repetitions(9)->MinTime(0.2);
@@ -236,6 +248,7 @@ BENCHMARK(ScanHugeFileWithoutQuotes)->Repetitions(9)->Iterations(1);
 BENCHMARK(StudentWindow)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(InstructorWindow)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BareWindow)->Repetitions(9)->MinTime(0.2);
+BENCHMARK(BareWindowAtFormSize)->Repetitions(9)->MinTime(0.2);
 
 // Keeps the console output and notes the median seconds per iteration of each
 // benchmark, as wall-clock time and as this process's CPU time.
@@ -245,6 +258,9 @@ class CollectingReporter : public benchmark::ConsoleReporter {
         double real = -1;
         double cpu = -1;
     };
+
+    // Colours only on a terminal, as the library's own reporter does by default.
+    CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -386,6 +402,10 @@ int main(int argc, char* argv[]) {
     }
     ratioRow("create and show frmStudent", reporter.figure("StudentWindow"), bare, 1.2);
     ratioRow("create and show frmInstructor", reporter.figure("InstructorWindow"), bare, 1.2);
+    ratioRow("  frmStudent against a bare 775x551 window", reporter.figure("StudentWindow"),
+             reporter.figure("BareWindowAtFormSize"), 0);
+    ratioRow("  frmInstructor against the same", reporter.figure("InstructorWindow"),
+             reporter.figure("BareWindowAtFormSize"), 0);
     std::printf(
         "Floors: read(2) of the same bytes; write(2) + rename(2) of the same two files;\n"
         "a bare QMainWindow with one button, created, shown and taken down alike.\n");
