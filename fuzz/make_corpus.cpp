@@ -13,17 +13,6 @@
 
 namespace {
 
-void fill(QuestionRecord& r, const QString& question, const QStringList& options,
-          const QString& answer, const QString& type) {
-    r.question = question;
-    r.opt1 = options.value(0);
-    r.opt2 = options.value(1);
-    r.opt3 = options.value(2);
-    r.opt4 = options.value(3);
-    r.answer = answer;
-    r.type = type;
-}
-
 bool put(const QDir& dir, const QString& name, const QByteArray& bytes) {
     QFile f(dir.filePath(name));
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
@@ -45,11 +34,11 @@ int main(int argc, char* argv[]) {
 
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QStringLiteral("Is water wet?"), {"True", "False"}, "A", "T");
-    fill(data.TestQuestions(2),
-         storableText(QString::fromUtf8("Which, of these \"three\",\r\nis 5 €?")),
-         {"one, two", "three", QString(60, 'x'), QString::fromUtf8("fünf")}, "D", "M");
-    fill(data.TestQuestions(3), QString(250, 'q'), {"a", "b", "c", "d"}, "C", "M");
+    data.TestQuestions(1).set(QStringLiteral("Is water wet?"), {"True", "False"}, "A", "T");
+    data.TestQuestions(2).set(
+        storableText(QString::fromUtf8("Which, of these \"three\",\r\nis 5 €?")),
+        {"one, two", "three", QString(60, 'x'), QString::fromUtf8("fünf")}, "D", "M");
+    data.TestQuestions(3).set(QString(250, 'q'), {"a", "b", "c", "d"}, "C", "M");
     const QByteArray two = testFileBytes(data, 2);
     const QByteArray three = testFileBytes(data, 3);
 

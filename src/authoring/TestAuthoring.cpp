@@ -25,24 +25,13 @@ Notice saveFailure(const QString& path, const QString& reason) {
             kWarning};
 }
 
-QString letterOf(int answer) {
-    switch (answer) {
-        case 1:
-            return QStringLiteral("A");
-        case 2:
-            return QStringLiteral("B");
-        case 3:
-            return QStringLiteral("C");
-        default:
-            return QStringLiteral("D");
-    }
-}
+// The template names "D" for any answer other than 1 to 3, no answer included,
+// and reads any letter other than "A" to "C" as answer 4.
+QString letterOf(int answer) { return answerLetter(answer >= 1 && answer <= 3 ? answer : 4); }
 
 int answerOf(const QString& letter) {
-    if (letter == QLatin1String("A")) return 1;
-    if (letter == QLatin1String("B")) return 2;
-    if (letter == QLatin1String("C")) return 3;
-    return 4;
+    const int option = answerOption(letter);
+    return option >= 1 && option <= 3 ? option : 4;
 }
 
 }  // namespace

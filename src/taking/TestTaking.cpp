@@ -21,7 +21,7 @@ ReadResult TestTaking::load(const QString& fileName) {
 
 void TestTaking::record(int option) {
     Q_ASSERT(option >= 1 && option <= 4);
-    data_.StudentAnswers(CurrentQuestion) = letterFor(option);
+    data_.StudentAnswers(CurrentQuestion) = answerLetter(option);
 }
 
 Advance TestTaking::advance() {
@@ -31,7 +31,7 @@ Advance TestTaking::advance() {
     // With no test read (QuestionCount 0) the last-question test never holds; the
     // store ends at MaxQuestions, so Next ends there too, with nothing to finish.
     next.disableNext = next.enableFinished || CurrentQuestion >= MaxQuestions;
-    next.option = optionFor(data_.StudentAnswers(CurrentQuestion));
+    next.option = answerOption(data_.StudentAnswers(CurrentQuestion));
     return next;
 }
 
@@ -51,18 +51,6 @@ bool TestTaking::grade() {
     if (QuestionCount < 1 || QuestionCount > MaxQuestions) return false;
     storeGrade(data_, gradeAnswers(data_, QuestionCount));
     return true;
-}
-
-QString TestTaking::letterFor(int option) {
-    if (option < 1 || option > 4) return QString();
-    return QString(QLatin1Char(char('A' + option - 1)));
-}
-
-int TestTaking::optionFor(const QString& letter) {
-    for (int option = 1; option <= 4; ++option) {
-        if (letter == letterFor(option)) return option;
-    }
-    return 0;
 }
 
 QString TestTaking::shownText(const QString& field) {

@@ -62,11 +62,6 @@ class TestTaking {
     // false and changes nothing.
     bool grade();
 
-    // "A".."D" for option buttons 1..4; the empty text for anything else.
-    static QString letterFor(int option);
-    // 1..4 for "A".."D", exactly and case-sensitive; 0 for any other text.
-    static int optionFor(const QString& letter);
-
     // A fixed-width field as a control shows it: all its characters, blanks
     // included, up to a character of code 0 (a field never assigned holds only
     // those, and the window system ends a caption at the first one).

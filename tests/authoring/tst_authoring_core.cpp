@@ -29,13 +29,7 @@ QuestionTemplate makeTemplate(const QString& question, const QStringList& option
 QuestionRecord makeRecord(const QString& question, const QStringList& options,
                           const QString& answer, const QString& type) {
     QuestionRecord r;
-    r.question = question;
-    r.opt1 = options.value(0);
-    r.opt2 = options.value(1);
-    r.opt3 = options.value(2);
-    r.opt4 = options.value(3);
-    r.answer = answer;
-    r.type = type;
+    r.set(question, options, answer, type);
     return r;
 }
 

@@ -33,17 +33,6 @@ inline qint64 itemOffset(int g, int item) {
     return 480LL * (g - 1) + inGroup[item];
 }
 
-inline void fill(QuestionRecord& r, const QString& question, const QStringList& options,
-                 const QString& answer, const QString& type) {
-    r.question = question;
-    r.opt1 = options.value(0);
-    r.opt2 = options.value(1);
-    r.opt3 = options.value(2);
-    r.opt4 = options.value(3);
-    r.answer = answer;
-    r.type = type;
-}
-
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

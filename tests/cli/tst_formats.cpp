@@ -9,7 +9,6 @@
 #include "cli_fixtures.h"
 #include "testfile/TestFile.h"
 
-using fixture::fill;
 
 namespace {
 
@@ -41,20 +40,20 @@ QString messages(const QList<ImportNote>& notes) {
 std::unique_ptr<TestProgram> roundTripTest(int* count) {
     auto data = std::make_unique<TestProgram>();
     data->ClearTestQuestions();
-    fill(data->TestQuestions(1), QStringLiteral("What is the capital\r\nof France, then?"),
-         {"Paris", "Rome", "Madrid", "Berlin"}, "A", "M");
-    fill(data->TestQuestions(2), QStringLiteral("Is water wet?"), {"True", "False"}, "A", "T");
-    fill(data->TestQuestions(3), QStringLiteral("The earth is flat, isn't it?"), {"True", "False"},
-         "B", "T");
-    fill(data->TestQuestions(4), QStringLiteral("Pick: ~ = # { } : and \\ and \\n, literally"),
-         {"a{b}", "c=d", "e#f", "g~h:i\\"}, "D", "M");
-    fill(data->TestQuestions(5), QStringLiteral("Two options only"), {"Yes", "No"}, "B", "M");
-    fill(data->TestQuestions(6), QString::fromUtf8("Caf\u00e9 for \u20ac5, \u201dsmart\u201d"),
-         {"x", "", "y", ""}, "C", "M");
-    fill(data->TestQuestions(7), QStringLiteral("Lines\r\n\r\nwith an empty one,\r\nand 50% off"),
-         {"%50 off", "->", "//", "[plain]"}, "B", "M");
-    fill(data->TestQuestions(8), QString(250, QLatin1Char('w')), {QString(50, QLatin1Char('o'))},
-         "A", "M");
+    data->TestQuestions(1).set(QStringLiteral("What is the capital\r\nof France, then?"),
+                               {"Paris", "Rome", "Madrid", "Berlin"}, "A", "M");
+    data->TestQuestions(2).set(QStringLiteral("Is water wet?"), {"True", "False"}, "A", "T");
+    data->TestQuestions(3).set(QStringLiteral("The earth is flat, isn't it?"), {"True", "False"},
+                               "B", "T");
+    data->TestQuestions(4).set(QStringLiteral("Pick: ~ = # { } : and \\ and \\n, literally"),
+                               {"a{b}", "c=d", "e#f", "g~h:i\\"}, "D", "M");
+    data->TestQuestions(5).set(QStringLiteral("Two options only"), {"Yes", "No"}, "B", "M");
+    data->TestQuestions(6).set(QString::fromUtf8("Caf\u00e9 for \u20ac5, \u201dsmart\u201d"),
+                               {"x", "", "y", ""}, "C", "M");
+    data->TestQuestions(7).set(QStringLiteral("Lines\r\n\r\nwith an empty one,\r\nand 50% off"),
+                               {"%50 off", "->", "//", "[plain]"}, "B", "M");
+    data->TestQuestions(8).set(QString(250, QLatin1Char('w')), {QString(50, QLatin1Char('o'))}, "A",
+                               "M");
     *count = 8;
     return data;
 }
@@ -146,9 +145,9 @@ void FormatsTest::giftUnescapeReadsWhatOthersWrite() {
 void FormatsTest::giftExportText() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QStringLiteral("2 + 2 = ?\r\nThink: twice"), {"4", "5", "", ""},
-         "A", "M");
-    fill(data.TestQuestions(2), QStringLiteral("Is {this} true?"), {"True", "False"}, "B", "T");
+    data.TestQuestions(1).set(QStringLiteral("2 + 2 = ?\r\nThink: twice"), {"4", "5", "", ""}, "A",
+                              "M");
+    data.TestQuestions(2).set(QStringLiteral("Is {this} true?"), {"True", "False"}, "B", "T");
     QList<PortableQuestion> questions;
     QString error;
     QStringList warnings;
@@ -456,7 +455,7 @@ void FormatsTest::portableRules() {
     QFETCH(bool, warned);
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QStringLiteral("Q"), options, answer, type);
+    data.TestQuestions(1).set(QStringLiteral("Q"), options, answer, type);
     QList<PortableQuestion> out;
     QString error;
     QStringList warnings;
@@ -476,10 +475,10 @@ void FormatsTest::portableRules() {
 void FormatsTest::moodleXml() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QStringLiteral("Is 3 < 5 && 5 > 3?\r\nSay \x01so."),
-         {"Yes", "", "No", ""}, "A", "M");
-    fill(data.TestQuestions(2), QStringLiteral("Water is wet."), {"True", "False"}, "A", "T");
-    fill(data.TestQuestions(3), QStringLiteral("Fire is cold."), {"True", "False"}, "B", "T");
+    data.TestQuestions(1).set(QStringLiteral("Is 3 < 5 && 5 > 3?\r\nSay \x01so."),
+                              {"Yes", "", "No", ""}, "A", "M");
+    data.TestQuestions(2).set(QStringLiteral("Water is wet."), {"True", "False"}, "A", "T");
+    data.TestQuestions(3).set(QStringLiteral("Fire is cold."), {"True", "False"}, "B", "T");
     QList<PortableQuestion> questions;
     QString error;
     QStringList warnings;

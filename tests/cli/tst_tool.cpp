@@ -9,7 +9,6 @@
 #include "cli_fixtures.h"
 #include "testfile/TestFile.h"
 
-using fixture::fill;
 using fixture::readAll;
 using fixture::writeBytes;
 
@@ -49,15 +48,15 @@ Run runIn(const QString& dir, const QStringList& arguments) {
 QByteArray sixQuestions() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QStringLiteral("What is the capital\r\nof France?"),
-         {"Paris", "Rome", "Madrid", "Berlin"}, "A", "M");
-    fill(data.TestQuestions(2), QStringLiteral("Is water wet?"), {"True", "False"}, "C", "M");
-    fill(data.TestQuestions(3), QStringLiteral("Pick: ~ = # { } and \\, with commas"),
-         {"a{b}", "c=d", "e#f", "g~h:i"}, "C", "M");
-    fill(data.TestQuestions(4), QStringLiteral("The earth is flat."), {"True", "False"}, "D", "M");
-    fill(data.TestQuestions(5), QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
-    fill(data.TestQuestions(6), QString::fromUtf8("Caf\u00e9 costs \u20ac2?"), {"True", "False"},
-         "B", "T");
+    data.TestQuestions(1).set(QStringLiteral("What is the capital\r\nof France?"),
+                              {"Paris", "Rome", "Madrid", "Berlin"}, "A", "M");
+    data.TestQuestions(2).set(QStringLiteral("Is water wet?"), {"True", "False"}, "C", "M");
+    data.TestQuestions(3).set(QStringLiteral("Pick: ~ = # { } and \\, with commas"),
+                              {"a{b}", "c=d", "e#f", "g~h:i"}, "C", "M");
+    data.TestQuestions(4).set(QStringLiteral("The earth is flat."), {"True", "False"}, "D", "M");
+    data.TestQuestions(5).set(QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
+    data.TestQuestions(6).set(QString::fromUtf8("Caf\u00e9 costs \u20ac2?"), {"True", "False"}, "B",
+                              "T");
     return testFileBytes(data, 6);
 }
 
@@ -344,7 +343,7 @@ void ToolTest::printMakesAPdfWithQuestionsAndKey() {
         for (int i = 1; i <= questions; ++i) {
             key << QString(QChar(u'A' + (i % 4)));
             texts << QStringLiteral("Question number %1 here").arg(i);
-            fill(data.TestQuestions(i), texts.last(), {"w", "x", "y", "z"}, key.last(), "M");
+            data.TestQuestions(i).set(texts.last(), {"w", "x", "y", "z"}, key.last(), "M");
         }
         QVERIFY(writeBytes(path(QStringLiteral("six.tst")), testFileBytes(data, questions)));
     }

@@ -6,7 +6,6 @@
 #include "cli/TestView.h"
 #include "cli_fixtures.h"
 
-using fixture::fill;
 
 namespace {
 
@@ -15,7 +14,7 @@ std::unique_ptr<TestProgram> allB(int total) {
     auto data = std::make_unique<TestProgram>();
     data->ClearTestQuestions();
     for (int i = 1; i <= total; ++i)
-        fill(data->TestQuestions(i), "Q", {"a", "b", "c", "d"}, "B", "M");
+        data->TestQuestions(i).set("Q", {"a", "b", "c", "d"}, "B", "M");
     return data;
 }
 
@@ -76,7 +75,7 @@ void ViewTest::gradeSixQuestionExample() {
     TestProgram data;
     const QStringList key = {"A", "C", "C", "D", "B", "B"};
     for (int i = 1; i <= 6; ++i)
-        fill(data.TestQuestions(i), "Q", {"a", "b", "c", "d"}, key[i - 1], "M");
+        data.TestQuestions(i).set("Q", {"a", "b", "c", "d"}, key[i - 1], "M");
     QString report;
     QString error;
     QVERIFY(gradeReport(data, 6, QStringLiteral("ABCDAB"), &report, &error));
@@ -152,9 +151,9 @@ void ViewTest::gradeRejectsAnswersThatDoNotFit() {
 
 void ViewTest::gradeCountsBlankAndLowerCaseKeysAsTheProgramDoes() {
     TestProgram data;
-    fill(data.TestQuestions(1), "Q", {"a", "b"}, "", "M");
-    fill(data.TestQuestions(2), "Q", {"a", "b"}, "a", "M");
-    fill(data.TestQuestions(3), "Q", {"a", "b"}, "A", "M");
+    data.TestQuestions(1).set("Q", {"a", "b"}, "", "M");
+    data.TestQuestions(2).set("Q", {"a", "b"}, "a", "M");
+    data.TestQuestions(3).set("Q", {"a", "b"}, "A", "M");
     QString report;
     QString error;
     QVERIFY(gradeReport(data, 3, QStringLiteral("AAA"), &report, &error));
@@ -165,11 +164,11 @@ void ViewTest::gradeCountsBlankAndLowerCaseKeysAsTheProgramDoes() {
 void ViewTest::showText() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QStringLiteral("Capital of\r\nFrance?  \r\n"),
-         {"Paris", "Rome", "", ""}, "A", "M");
-    fill(data.TestQuestions(2), QStringLiteral("Wet water?"), {"True", "False", "left over"}, "B",
-         "T");
-    fill(data.TestQuestions(3), QStringLiteral("Odd type"), {"x", "y", "z", "w"}, "C", "q");
+    data.TestQuestions(1).set(QStringLiteral("Capital of\r\nFrance?  \r\n"),
+                              {"Paris", "Rome", "", ""}, "A", "M");
+    data.TestQuestions(2).set(QStringLiteral("Wet water?"), {"True", "False", "left over"}, "B",
+                              "T");
+    data.TestQuestions(3).set(QStringLiteral("Odd type"), {"x", "y", "z", "w"}, "C", "q");
     QCOMPARE(::showText(data, 3, QStringLiteral("a.tst")),
              QStringLiteral("Test: a.tst\n"
                             "Questions: 3\n"
@@ -199,8 +198,8 @@ void ViewTest::showText() {
 void ViewTest::showJson() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QString::fromUtf8("Caf\u00e9,\r\n\u201dnow\u201d?"), {"Yes", "No"},
-         "B", "M");
+    data.TestQuestions(1).set(QString::fromUtf8("Caf\u00e9,\r\n\u201dnow\u201d?"), {"Yes", "No"},
+                              "B", "M");
     QJsonParseError parseError;
     const QJsonDocument doc =
         QJsonDocument::fromJson(::showJson(data, 1, QStringLiteral("b.tst")), &parseError);

@@ -104,14 +104,7 @@ QString writeTest(const QTemporaryDir& dir, const QString& name,
     data.ClearTestQuestions();
     for (int i = 0; i < questions.size(); ++i) {
         const QStringList& q = questions[i];  // question, 4 options, answer, type
-        QuestionRecord& r = data.TestQuestions(i + 1);
-        r.question = q[0];
-        r.opt1 = q[1];
-        r.opt2 = q[2];
-        r.opt3 = q[3];
-        r.opt4 = q[4];
-        r.answer = q[5];
-        r.type = q[6];
+        data.TestQuestions(i + 1).set(q[0], q.mid(1, 4), q[5], q[6]);
     }
     const QString path = dir.filePath(name);
     return WriteTestFile(path, data, int(questions.size())) ? path : QString();

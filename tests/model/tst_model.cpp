@@ -13,6 +13,7 @@ private slots:
     void fieldsHoldCodeZeroBeforeFirstAssignment();
     void clearTestQuestionsBlanksAllHundredRecords();
     void wholeRecordCopy();
+    void setAssignsEveryFieldAndBlanksMissingOptions();
     void indexesOutsideOneToHundredFail_data();
     void indexesOutsideOneToHundredFail();
     void sharedDataStartsEmpty();
@@ -102,6 +103,19 @@ void ModelTest::wholeRecordCopy() {
     QCOMPARE(data.TestQuestions(2).opt4.text(), QStringLiteral("d") + QString(49, ' '));
     data.TestQuestions(2).opt1 = QStringLiteral("changed");
     QCOMPARE(data.TestQuestions(3).opt1.trimmedText(), QStringLiteral("a"));
+}
+
+void ModelTest::setAssignsEveryFieldAndBlanksMissingOptions() {
+    QuestionRecord r;  // code 0 everywhere until assigned
+    r.set(QStringLiteral("Is it?"), {QStringLiteral("True"), QStringLiteral("False")},
+          QStringLiteral("B"), QStringLiteral("T"));
+    QCOMPARE(r.question.trimmedText(), QStringLiteral("Is it?"));
+    QCOMPARE(r.opt1.trimmedText(), QStringLiteral("True"));
+    QCOMPARE(r.opt2.trimmedText(), QStringLiteral("False"));
+    QCOMPARE(r.opt3.text(), QString(50, ' '));
+    QCOMPARE(r.opt4.text(), QString(50, ' '));
+    QCOMPARE(r.answer.text(), QStringLiteral("B"));
+    QCOMPARE(r.type.text(), QStringLiteral("T"));
 }
 
 void ModelTest::indexesOutsideOneToHundredFail_data() {

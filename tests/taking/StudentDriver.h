@@ -33,14 +33,7 @@ inline QString writeTest(const QTemporaryDir& dir, const QString& name,
     source.ClearTestQuestions();
     for (int i = 1; i <= questions.size(); ++i) {
         const Question& q = questions[i - 1];
-        QuestionRecord& r = source.TestQuestions(i);
-        r.question = q.question;
-        r.opt1 = q.options.value(0);
-        r.opt2 = q.options.value(1);
-        r.opt3 = q.options.value(2);
-        r.opt4 = q.options.value(3);
-        r.answer = q.answer;
-        r.type = q.type;
+        source.TestQuestions(i).set(q.question, q.options, q.answer, q.type);
     }
     const QString path = dir.filePath(name);
     if (!WriteTestFile(path, source, int(questions.size()))) return QString();

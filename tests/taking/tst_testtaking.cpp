@@ -8,24 +8,13 @@
 
 namespace {
 
-void fill(QuestionRecord& r, const QString& question, const QStringList& options,
-          const QString& answer, const QString& type) {
-    r.question = question;
-    r.opt1 = options.value(0);
-    r.opt2 = options.value(1);
-    r.opt3 = options.value(2);
-    r.opt4 = options.value(3);
-    r.answer = answer;
-    r.type = type;
-}
-
 // Writes a test of n questions, question i reading "Question i" with answer "B".
 QString writeTest(const QTemporaryDir& dir, const QString& name, int n) {
     TestProgram source;
     source.ClearTestQuestions();
     for (int i = 1; i <= n; ++i) {
-        fill(source.TestQuestions(i), QStringLiteral("Question %1").arg(i),
-             {"one", "two", "three", "four"}, "B", i % 2 ? "M" : "T");
+        source.TestQuestions(i).set(QStringLiteral("Question %1").arg(i),
+                                    {"one", "two", "three", "four"}, "B", i % 2 ? "M" : "T");
     }
     const QString path = dir.filePath(name);
     if (!WriteTestFile(path, source, n)) return QString();
@@ -96,7 +85,7 @@ void TestTakingTest::loadBlanksTheEarlierTestAndAnswers() {
     TestProgram data;
     TestTaking taking(data);
     for (int i = 1; i <= 100; ++i) {
-        fill(data.TestQuestions(i), "old", {"a", "b", "c", "d"}, "A", "M");
+        data.TestQuestions(i).set("old", {"a", "b", "c", "d"}, "A", "M");
         data.StudentAnswers(i) = "D";
     }
     taking.prepareLoad(path);
@@ -115,7 +104,7 @@ void TestTakingTest::loadOfMissingFileKeepsThePath() {
     QTemporaryDir dir;
     TestProgram data;
     TestTaking taking(data);
-    fill(data.TestQuestions(1), "old", {"a", "b"}, "A", "T");
+    data.TestQuestions(1).set("old", {"a", "b"}, "A", "T");
     data.StudentAnswers(1) = "A";
     taking.QuestionCount = 1;
     const QString typed = dir.filePath("typed-but-missing.tst");
@@ -203,7 +192,7 @@ void TestTakingTest::recordStoresTheLetterOfTheOption() {
     taking.record(option);
     QCOMPARE(data.StudentAnswers(3), letter);
     QVERIFY(data.StudentAnswers(2).isEmpty());
-    QCOMPARE(TestTaking::letterFor(option), letter);
+    QCOMPARE(answerLetter(option), letter);
 }
 
 void TestTakingTest::advanceTellsTheLastQuestionAndThePreselection() {
@@ -262,13 +251,13 @@ void TestTakingTest::optionForLetter_data() {
 void TestTakingTest::optionForLetter() {
     QFETCH(QString, letter);
     QFETCH(int, option);
-    QCOMPARE(TestTaking::optionFor(letter), option);
+    QCOMPARE(answerOption(letter), option);
 }
 
 void TestTakingTest::viewShowsTheRecordUntrimmed() {
     TestProgram data;
     TestTaking taking(data);
-    fill(data.TestQuestions(1), "Ten chars!", {"Four", "", "x", "y"}, "A", "M");
+    data.TestQuestions(1).set("Ten chars!", {"Four", "", "x", "y"}, "A", "M");
     data.TestQuestions(2).question = QStringLiteral("Line one\r\nLine two");
     taking.QuestionCount = 2;
     taking.begin();

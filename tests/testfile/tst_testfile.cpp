@@ -23,17 +23,6 @@ QByteArray group(const QByteArray& question, const QByteArrayList& options, cons
     return out;
 }
 
-void fill(QuestionRecord& r, const QString& question, const QStringList& options,
-          const QString& answer, const QString& type) {
-    r.question = question;
-    r.opt1 = options.value(0);
-    r.opt2 = options.value(1);
-    r.opt3 = options.value(2);
-    r.opt4 = options.value(3);
-    r.answer = answer;
-    r.type = type;
-}
-
 QByteArray readAll(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
@@ -94,7 +83,7 @@ private slots:
 void TestFileTest::exampleGroupByteForByte() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), "Is water wet?", {"True", "False"}, "A", "T");
+    data.TestQuestions(1).set("Is water wet?", {"True", "False"}, "A", "T");
     const QByteArray bytes = testFileBytes(data, 1);
     QCOMPARE(bytes.size(), 480);
     QByteArray expected;
@@ -117,7 +106,8 @@ void TestFileTest::exampleGroupByteForByte() {
 void TestFileTest::hundredQuestionsAre48000Bytes() {
     TestProgram data;
     for (int i = 1; i <= 100; ++i) {
-        fill(data.TestQuestions(i), QStringLiteral("Question %1").arg(i), {"a", "b", "c", "d"}, "C", "M");
+        data.TestQuestions(i).set(QStringLiteral("Question %1").arg(i), {"a", "b", "c", "d"}, "C",
+                                  "M");
     }
     QTemporaryDir dir;
     const QString path = dir.filePath("hundred.tst");
@@ -133,7 +123,7 @@ void TestFileTest::hundredQuestionsAre48000Bytes() {
 
 void TestFileTest::questionOfExactly250CharactersHasNoFill() {
     TestProgram data;
-    fill(data.TestQuestions(1), QString(250, 'x'), {}, "B", "M");
+    data.TestQuestions(1).set(QString(250, 'x'), {}, "B", "M");
     const QByteArray bytes = testFileBytes(data, 1);
     QCOMPARE(bytes.left(254), '"' + QByteArray(250, 'x') + "\"\r\n");
     QCOMPARE(bytes.size(), 480);
@@ -142,8 +132,8 @@ void TestFileTest::questionOfExactly250CharactersHasNoFill() {
 void TestFileTest::writingTwiceIsByteIdentical() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), "One", {"a", "b"}, "A", "T");
-    fill(data.TestQuestions(2), "Two", {"a", "b", "c", "d"}, "D", "M");
+    data.TestQuestions(1).set("One", {"a", "b"}, "A", "T");
+    data.TestQuestions(2).set("Two", {"a", "b", "c", "d"}, "D", "M");
     QTemporaryDir dir;
     QVERIFY(WriteTestFile(dir.filePath("a.tst"), data, 2).ok);
     QVERIFY(WriteTestFile(dir.filePath("b.tst"), data, 2).ok);
@@ -183,9 +173,10 @@ void TestFileTest::companionFilePath() {
 void TestFileTest::roundTripKeepsEveryRecord() {
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), QString::fromUtf8("Wie viel kostet das? 5 €, ärgerlich"), {"eins", "zwei", "drei", "vier"}, "B", "M");
-    fill(data.TestQuestions(2), "Is it?", {"True", "False"}, "A", "T");
-    fill(data.TestQuestions(3), "", {}, "", "");
+    data.TestQuestions(1).set(QString::fromUtf8("Wie viel kostet das? 5 €, ärgerlich"),
+                              {"eins", "zwei", "drei", "vier"}, "B", "M");
+    data.TestQuestions(2).set("Is it?", {"True", "False"}, "A", "T");
+    data.TestQuestions(3).set("", {}, "", "");
     TestProgram back;
     back.ClearTestQuestions();
     Read r = readBytes(back, testFileBytes(data, 3));
@@ -198,7 +189,7 @@ void TestFileTest::roundTripKeepsEveryRecord() {
 void TestFileTest::commasAndLineBreaksInsideAQuestion() {
     TestProgram data;
     const QString question = QStringLiteral("First line, with a comma\r\nsecond line,\r\nthird");
-    fill(data.TestQuestions(1), question, {"x, y", "z"}, "A", "M");
+    data.TestQuestions(1).set(question, {"x, y", "z"}, "A", "M");
     const QByteArray bytes = testFileBytes(data, 1);
     QCOMPARE(bytes.size(), 480);
     TestProgram back;
@@ -244,9 +235,9 @@ void TestFileTest::cutGroups() {
     QFETCH(bool, ok);
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), "Q1", {"a1", "b1", "c1", "d1"}, "A", "M");
-    fill(data.TestQuestions(2), "Q2", {"a2", "b2", "c2", "d2"}, "B", "M");
-    fill(data.TestQuestions(3), "Q3", {"a3", "b3", "c3", "d3"}, "C", "T");
+    data.TestQuestions(1).set("Q1", {"a1", "b1", "c1", "d1"}, "A", "M");
+    data.TestQuestions(2).set("Q2", {"a2", "b2", "c2", "d2"}, "B", "M");
+    data.TestQuestions(3).set("Q3", {"a3", "b3", "c3", "d3"}, "C", "T");
     const QByteArray whole = testFileBytes(data, 3);
 
     TestProgram back;
@@ -400,7 +391,7 @@ void TestFileTest::failedSaveKeepsOldFileIntact() {
 
     TestProgram data;
     data.ClearTestQuestions();
-    fill(data.TestQuestions(1), "New question", {"w", "x", "y", "z"}, "B", "M");
+    data.TestQuestions(1).set("New question", {"w", "x", "y", "z"}, "B", "M");
 
     auto attempt = [&]() -> FileResult { return WriteTestFile(path, data, 1); };
     if (geteuid() != 0) {
@@ -433,7 +424,7 @@ void TestFileTest::saveCutShortByTheSystemKeepsOldFile() {
     const QByteArray old = group("Old", {"a", "b", "c", "d"}, "A", "M");
     QVERIFY(writeBytes(path, old));
     TestProgram data;
-    for (int i = 1; i <= 100; ++i) fill(data.TestQuestions(i), "New", {"a"}, "A", "M");
+    for (int i = 1; i <= 100; ++i) data.TestQuestions(i).set("New", {"a"}, "A", "M");
 
     const pid_t child = fork();
     QVERIFY(child >= 0);
@@ -454,8 +445,8 @@ void TestFileTest::saveCutShortByTheSystemKeepsOldFile() {
 
 void TestFileTest::quoteAndForeignCharactersRoundTripThroughTheGate() {
     TestProgram data;
-    fill(data.TestQuestions(1), storableText(QString::fromUtf8("Who said \"E=mc²\" in 中国?")),
-         {storableText("\"a\""), "b"}, "A", "M");
+    data.TestQuestions(1).set(storableText(QString::fromUtf8("Who said \"E=mc²\" in 中国?")),
+                              {storableText("\"a\""), "b"}, "A", "M");
     const QByteArray bytes = testFileBytes(data, 1);
     QCOMPARE(bytes.size(), 480);
     QCOMPARE(bytes.count('"'), 14);  // only the quotes that frame the seven items

@@ -11,34 +11,21 @@
 
 namespace {
 
-void setQuestion(QuestionRecord& r, const QString& question, const QStringList& options,
-                 const QString& answer, const QString& type) {
-    r.question = question;
-    r.opt1 = options.value(0);
-    r.opt2 = options.value(1);
-    r.opt3 = options.value(2);
-    r.opt4 = options.value(3);
-    r.answer = answer;
-    r.type = type;
-}
-
 // A short test of both kinds of question, as the authoring window would save it.
 bool writeSampleTest(const QString& path) {
     TestProgram sample;
     sample.ClearTestQuestions();
-    setQuestion(sample.TestQuestions(1), "Which planet is the largest in the solar system?",
-                {"Mercury", "Jupiter", "Saturn", "Neptune"}, "B", "M");
-    setQuestion(sample.TestQuestions(2), "Water boils at 100 degrees Celsius at sea level.",
-                {"True", "False"}, "A", "T");
-    setQuestion(sample.TestQuestions(3),
-                "A prime number has exactly two divisors: one and itself. Two is the only even "
-                "prime, and every other prime is odd.\r\nWhich of the numbers below is a prime "
-                "number? Choose the one answer that you think is correct.",
-                {"21", "27", "29", "33"}, "C", "M");
-    setQuestion(sample.TestQuestions(4), "The Pacific is the smallest ocean.", {"True", "False"},
-                "B", "T");
-    setQuestion(sample.TestQuestions(5), "How many sides has a hexagon?", {"5", "6", "7", "8"}, "B",
-                "M");
+    sample.TestQuestions(1).set("Which planet is the largest in the solar system?",
+                                {"Mercury", "Jupiter", "Saturn", "Neptune"}, "B", "M");
+    sample.TestQuestions(2).set("Water boils at 100 degrees Celsius at sea level.",
+                                {"True", "False"}, "A", "T");
+    sample.TestQuestions(3).set(
+        "A prime number has exactly two divisors: one and itself. Two is the only even "
+        "prime, and every other prime is odd.\r\nWhich of the numbers below is a prime "
+        "number? Choose the one answer that you think is correct.",
+        {"21", "27", "29", "33"}, "C", "M");
+    sample.TestQuestions(4).set("The Pacific is the smallest ocean.", {"True", "False"}, "B", "T");
+    sample.TestQuestions(5).set("How many sides has a hexagon?", {"5", "6", "7", "8"}, "B", "M");
     return bool(WriteTestFile(path, sample, 5));
 }
 
