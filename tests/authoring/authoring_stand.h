@@ -16,6 +16,7 @@
 #include "app/Forms.h"
 #include "authoring/frmInstructor.h"
 #include "platform/ScriptedPlatform.h"
+#include "support/FileBytes.h"
 
 struct Stand {
     QTemporaryDir dir;
@@ -88,28 +89,6 @@ inline QStringList listTexts(frmInstructor* w) {
     QStringList out;
     for (int i = 0; i < w->lisTestQuests->count(); ++i) out << w->lisTestQuests->item(i)->text();
     return out;
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// One group of a test file, built from the format's rules rather than by the writer.
-inline QByteArray group(const QByteArray& question, const QByteArrayList& options,
-                        const QByteArray& answer, const QByteArray& type) {
-    auto item = [](const QByteArray& text, int width) {
-        return '"' + text.leftJustified(width, ' ', true) + "\"\r\n";
-    };
-    QByteArray out = item(question, 250);
-    for (int i = 0; i < 4; ++i) out += item(options.value(i), 50);
-    return out + item(answer, 1) + item(type, 1);
 }
 
 inline const QByteArray kCompanionBytes("\"F\"\r\n0\r\n\"F\"\r\n\"G\"\r\n");

@@ -7,6 +7,7 @@
 
 #include "authoring/TestAuthoring.h"
 #include "platform/ScriptedPlatform.h"
+#include "support/FileBytes.h"
 
 using Type = QuestionTemplate::Type;
 
@@ -34,28 +35,6 @@ QuestionRecord makeRecord(const QString& question, const QStringList& options,
 }
 
 QString padded(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// One group of a test file, built from the format's rules rather than from the writer.
-QByteArray group(const QByteArray& question, const QByteArrayList& options,
-                 const QByteArray& answer, const QByteArray& type) {
-    auto item = [](const QByteArray& text, int width) {
-        return '"' + text.leftJustified(width, ' ', true) + "\"\r\n";
-    };
-    QByteArray out = item(question, 250);
-    for (int i = 0; i < 4; ++i) out += item(options.value(i), 50);
-    return out + item(answer, 1) + item(type, 1);
-}
 
 const QByteArray kCompanion("\"F\"\r\n0\r\n\"F\"\r\n\"G\"\r\n");
 

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QString>
 
+#include "support/FileBytes.h"
+
 // Field widths and item order of one group, as they stand in the file.
 struct ItemLayout {
     const char* field;
@@ -35,17 +37,6 @@ inline int itemOffset(int i) {
     int offset = 0;
     for (int k = 0; k < i; ++k) offset += kItems[k].width + 4;
     return offset;
-}
-
-inline QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 inline const QByteArray kCompanionBytes("\"F\"\r\n0\r\n\"F\"\r\n\"G\"\r\n");

@@ -16,6 +16,7 @@
 
 #include "app/Forms.h"
 #include "platform/ScriptedPlatform.h"
+#include "support/FileBytes.h"
 #include "taking/frmStudent.h"
 #include "testfile/TestFile.h"
 
@@ -50,11 +51,6 @@ inline QString writeKeyTest(const QTemporaryDir& dir, const QString& name, const
                               QStringLiteral("M")};
     }
     return writeTest(dir, name, questions);
-}
-
-inline bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 // The scripted platform, with a look at the window while the file dialog is up.

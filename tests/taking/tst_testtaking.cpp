@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/FileBytes.h"
 #include "taking/TestTaking.h"
 #include "testfile/TestFile.h"
 
@@ -19,11 +20,6 @@ QString writeTest(const QTemporaryDir& dir, const QString& name, int n) {
     const QString path = dir.filePath(name);
     if (!WriteTestFile(path, source, n)) return QString();
     return path;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
 }  // namespace

@@ -1,4 +1,3 @@
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -6,33 +5,12 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 
+#include "support/FileBytes.h"
 #include "testfile/TestFile.h"
 
 namespace {
-
-QByteArray item(const QByteArray& text, int width) {
-    return '"' + text.leftJustified(width, ' ', true) + "\"\r\n";
-}
-
-QByteArray group(const QByteArray& question, const QByteArrayList& options, const QByteArray& answer,
-                 const QByteArray& type) {
-    QByteArray out = item(question, 250);
-    for (const QByteArray& o : options) out += item(o, 50);
-    out += item(answer, 1) + item(type, 1);
-    return out;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
-    return f.readAll();
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 struct Read {
     ReadResult result;
