@@ -42,9 +42,13 @@ void Forms::unload(QWidget* window) {
 
 frmStudent* Forms::loadStudent() {
     if (student_) return student();
-    auto* window = new frmStudent(*this);
+    auto* window = new frmStudent(taking_, platform_);
     student_ = window;
     track(window);
+    connect(window, &frmStudent::editTestRequested, this, &Forms::editTest);
+    // Direct: the results window is up before the grading click returns.
+    connect(window, &frmStudent::resultsRequested, this, &Forms::loadResults);
+    connect(window, &frmStudent::endProgramRequested, this, &Forms::endProgram);
     window->Form_Load();
     return window;
 }
@@ -57,11 +61,24 @@ void Forms::unloadStudent() {
 
 frmInstructor* Forms::loadInstructor() {
     if (instructor_) return instructor();
-    auto* window = new frmInstructor(*this);
+    auto* window = new frmInstructor(data_, platform_);
     instructor_ = window;
     track(window);
+    connect(window, &frmInstructor::takeTestRequested, this, &Forms::takeTest);
+    connect(window, &frmInstructor::aboutRequested, this, &Forms::showAbout);
+    connect(window, &frmInstructor::endProgramRequested, this, &Forms::endProgram);
     window->Form_Load();
     return window;
+}
+
+void Forms::editTest() {
+    loadInstructor();
+    unloadStudent();
+}
+
+void Forms::takeTest() {
+    loadStudent();
+    unloadInstructor();
 }
 
 void Forms::unloadInstructor() {
@@ -76,23 +93,26 @@ frmDisplayGrade* Forms::loadResults() {
         QWidget* old = results_;
         results_ = nullptr;
         // The new window is tracked before the old one goes, so the count never reaches zero.
-        auto* window = new frmDisplayGrade(*this);
-        results_ = window;
-        track(window);
+        frmDisplayGrade* window = newResults();
         unload(old);
         window->Form_Load();
         return window;
     }
-    auto* window = new frmDisplayGrade(*this);
+    frmDisplayGrade* window = newResults();
+    window->Form_Load();
+    return window;
+}
+
+frmDisplayGrade* Forms::newResults() {
+    auto* window = new frmDisplayGrade(data_);
     results_ = window;
     track(window);
-    window->Form_Load();
     return window;
 }
 
 Form1* Forms::showAbout() {
     if (!about_) {
-        auto* window = new Form1(*this);
+        auto* window = new Form1;
         about_ = window;
         track(window);
     }

@@ -17,6 +17,10 @@ class Form1;
 // its design-time controls and runs its load handler, which shows it; unloading
 // destroys it. Shared data and the test-taking counters live here, beyond any
 // window. When the last window goes, the program ends.
+//
+// The windows know nothing of this class: each says with a signal what the user
+// asked for (edit a test, take a test, show the results, the about window, end
+// the program), and the connections made here carry it out.
 class Forms : public QObject {
     Q_OBJECT
 public:
@@ -46,8 +50,15 @@ public:
     void endProgram();
     bool ended() const { return ended_; }
 
+    // Test > Edit a Test: the authoring window is loaded first, then the
+    // test-taking window unloaded, so one of the two is always loaded.
+    void editTest();
+    // Test > Take a Test: the reverse of editTest.
+    void takeTest();
+
 private:
     void track(QWidget* window);
+    frmDisplayGrade* newResults();
     void unload(QWidget* window);
     void windowGone();
 

@@ -3,8 +3,6 @@
 #include <QGroupBox>
 #include <QLabel>
 
-#include "app/Forms.h"
-
 namespace {
 
 QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, const QFont& font) {
@@ -17,9 +15,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
 
 }  // namespace
 
-Form1::Form1(Forms& forms)
-    : FormWindow(QStringLiteral("Form1"), 4155, 2865, FormBorder::FixedToolWindow, false),
-      forms_(forms) {
+Form1::Form1()
+    : FormWindow(QStringLiteral("Form1"), 4155, 2865, FormBorder::FixedToolWindow, false) {
     setObjectName(QStringLiteral("Form1"));
     QWidget* area = client();
     const QString sans = QStringLiteral("MS Sans Serif");

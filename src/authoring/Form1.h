@@ -2,7 +2,6 @@
 
 #include "platform/FormWindow.h"
 
-class Forms;
 class QGroupBox;
 class QLabel;
 
@@ -11,7 +10,7 @@ class QLabel;
 class Form1 : public FormWindow {
     Q_OBJECT
   public:
-    explicit Form1(Forms& forms);
+    Form1();
 
     // Makes the window visible; nothing changes when it already is.
     void Show();
@@ -21,7 +20,4 @@ class Form1 : public FormWindow {
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;
-
-  private:
-    Forms& forms_;
 };

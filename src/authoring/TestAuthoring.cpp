@@ -190,6 +190,15 @@ Notice TestAuthoring::savePrompt(SavePrompt which) {
         case SavePrompt::OpenTest:
             return {changed + QStringLiteral("Do you want to save it before you open another one?"),
                     kWarning};
+        case SavePrompt::TakeTest:
+            // Leaving for the test-taking window drops the list as Exit does; the
+            // same question, worded for this way out.
+            return {QStringLiteral("Test has changed, do you want to save before taking a test?"),
+                    kWarning};
+        case SavePrompt::CloseWindow:
+            return {QStringLiteral(
+                        "Test has changed, do you want to save before closing this window?"),
+                    kWarning};
         case SavePrompt::ExitProgram:
             break;
     }

@@ -42,8 +42,9 @@ QuestionRecord recordFromTemplate(const QuestionTemplate& t);
 // already true/false keeps the option texts just loaded from the record.
 void loadTemplate(QuestionTemplate& t, const QuestionRecord& record);
 
-// Which command asks about unsaved changes.
-enum class SavePrompt { NewTest, OpenTest, ExitProgram };
+// Which command asks about unsaved changes: New, Open, Exit, Test > Take a Test,
+// and closing the window with its close box.
+enum class SavePrompt { NewTest, OpenTest, ExitProgram, TakeTest, CloseWindow };
 // Which command shows the file dialog.
 enum class DialogUse { NewTest, OpenTest, SaveAs };
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QButtonGroup>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/Forms.h"
 #include "model/Cp1252.h"
 
 namespace {
@@ -88,11 +88,11 @@ void setTextIfChanged(QLineEdit* box, const QString& text) {
 
 }  // namespace
 
-frmInstructor::frmInstructor(Forms& forms)
+frmInstructor::frmInstructor(TestProgram& data, Platform& platform)
     : FormWindow(QStringLiteral("Brevox Test Vorev"), 11625, 8265, FormBorder::FixedSingle, true),
-      dlgFile(forms.platform()),
-      forms_(forms),
-      authoring_(forms.data()) {
+      dlgFile(platform),
+      platform_(platform),
+      authoring_(data) {
     setObjectName(QStringLiteral("frmInstructor"));
     createMenus();
     createControls();
@@ -280,12 +280,21 @@ void frmInstructor::Form_Load() {
 }
 
 void frmInstructor::take_Click() {
-    // No question about unsaved changes: the list goes with this window, the store stays.
-    forms_.loadStudent();
-    forms_.unloadInstructor();
+    // The list and TestChanged go with this window (the store stays), so unsaved
+    // work is offered a save first, as Exit offers it.
+    if (!offerToSave(SavePrompt::TakeTest)) return;
+    emit takeTestRequested();
 }
 
-void frmInstructor::brevoxtech_Click() { forms_.showAbout(); }
+void frmInstructor::closeEvent(QCloseEvent* event) {
+    if (!offerToSave(SavePrompt::CloseWindow)) {
+        event->ignore();
+        return;
+    }
+    FormWindow::closeEvent(event);
+}
+
+void frmInstructor::brevoxtech_Click() { emit aboutRequested(); }
 
 // ---- Between the controls and the data side ---------------------------------------
 
@@ -372,13 +381,13 @@ void frmInstructor::showTest() {
 }
 
 void frmInstructor::tell(const Notice& notice) {
-    forms_.platform().messageBox(notice.text, notice.title, MessageButtons::OK);
+    platform_.messageBox(notice.text, notice.title, MessageButtons::OK);
 }
 
 bool frmInstructor::offerToSave(SavePrompt which) {
     if (!authoring_.TestChanged) return true;
     const Notice prompt = TestAuthoring::savePrompt(which);
-    switch (forms_.platform().messageBox(prompt.text, prompt.title, MessageButtons::YesNoCancel)) {
+    switch (platform_.messageBox(prompt.text, prompt.title, MessageButtons::YesNoCancel)) {
         case MessageAnswer::Yes:
             // A save that fails is told and ends the command: nothing is lost unasked.
             return SaveCurrentTest();
@@ -503,5 +512,5 @@ void frmInstructor::mnuSaveAs_Click() {
 
 void frmInstructor::mnuExit_Click() {
     if (!offerToSave(SavePrompt::ExitProgram)) return;
-    forms_.endProgram();
+    emit endProgramRequested();
 }

@@ -4,7 +4,6 @@
 #include "platform/FormWindow.h"
 #include "platform/Platform.h"
 
-class Forms;
 class QAction;
 class QButtonGroup;
 class QFrame;
@@ -18,11 +17,13 @@ class QPushButton;
 class QRadioButton;
 
 // The authoring window: the question template above, the questions of the test
-// below, the file commands in the File menu.
+// below, the file commands in the File menu. Switching windows, the about window
+// and the end of the program it asks for with signals; whoever owns the windows
+// does them.
 class frmInstructor : public FormWindow {
     Q_OBJECT
   public:
-    explicit frmInstructor(Forms& forms);
+    frmInstructor(TestProgram& data, Platform& platform);
 
     // The load handler: shows the window with nothing named and nothing changed.
     void Form_Load();
@@ -76,6 +77,18 @@ class frmInstructor : public FormWindow {
     QMenu* about = nullptr;
     QAction* brevoxtech = nullptr;
 
+  signals:
+    // Test > Take a Test, unsaved changes settled: the test-taking window is to replace this one.
+    void takeTestRequested();
+    // About > BrevoxTech: the about window is to be made visible.
+    void aboutRequested();
+    // File > Exit, unsaved changes settled: the program is to end at once.
+    void endProgramRequested();
+
+  protected:
+    // The close box: with unsaved changes, asks first; Cancel or a failed save keeps the window.
+    void closeEvent(QCloseEvent* event) override;
+
   private:
     void createMenus();
     void createControls();
@@ -109,7 +122,7 @@ class frmInstructor : public FormWindow {
     // The question about unsaved changes, when the test has changed: true to go on.
     bool offerToSave(SavePrompt which);
 
-    Forms& forms_;
+    Platform& platform_;
     TestAuthoring authoring_;
     QButtonGroup* typeGroup_ = nullptr;
     QButtonGroup* answerGroup_ = nullptr;

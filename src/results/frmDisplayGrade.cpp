@@ -2,7 +2,7 @@
 
 #include <QGroupBox>
 
-#include "app/Forms.h"
+#include "model/TestProgram.h"
 #include "results/PictureBox.h"
 #include "results/ResultsText.h"
 
@@ -17,9 +17,9 @@ PictureBox* makePictureBox(QWidget* parent, const QString& name, const QString& 
 
 }  // namespace
 
-frmDisplayGrade::frmDisplayGrade(Forms& forms)
+frmDisplayGrade::frmDisplayGrade(const TestProgram& data)
     : FormWindow(QStringLiteral("Results"), 4995, 5985, FormBorder::FixedToolWindow, false),
-      forms_(forms) {
+      data_(data) {
     setObjectName(QStringLiteral("frmDisplayGrade"));
     QWidget* area = client();
     // Each box is a child of the window, created after its frame so it lies in front of it.
@@ -39,7 +39,7 @@ void frmDisplayGrade::Form_Load() {
     // Modeless and without an owner: the test-taking window stays usable beside it.
     show();
 
-    const TestProgram& data = forms_.data();
+    const TestProgram& data = data_;
     picScore->Cls();
     for (const QString& line : scoreLines(data)) picScore->printLine(line);
 

@@ -2,15 +2,15 @@
 
 #include "platform/FormWindow.h"
 
-class Forms;
 class PictureBox;
+class TestProgram;
 class QGroupBox;
 
 // The results of the latest grading, printed once when the window loads.
 class frmDisplayGrade : public FormWindow {
     Q_OBJECT
   public:
-    explicit frmDisplayGrade(Forms& forms);
+    explicit frmDisplayGrade(const TestProgram& data);
 
     // Shows the window beside the test-taking one and prints the score and the answers.
     void Form_Load();
@@ -21,5 +21,5 @@ class frmDisplayGrade : public FormWindow {
     PictureBox* picAnswers = nullptr;
 
   private:
-    Forms& forms_;
+    const TestProgram& data_;
 };

@@ -9,7 +9,6 @@
 #include <QRadioButton>
 #include <QTextEdit>
 
-#include "app/Forms.h"
 #include "taking/TestTaking.h"
 
 namespace {
@@ -43,11 +42,11 @@ QAction* makeAction(QMenu* menu, const QString& name, const QString& caption) {
 
 }  // namespace
 
-frmStudent::frmStudent(Forms& forms)
+frmStudent::frmStudent(TestTaking& taking, Platform& platform)
     : FormWindow(QStringLiteral("Test"), 10350, 7920, FormBorder::FixedSingle, true),
-      dlgFile(forms.platform()),
-      forms_(forms),
-      taking_(forms.taking()) {
+      dlgFile(platform),
+      platform_(platform),
+      taking_(taking) {
     setObjectName(QStringLiteral("frmStudent"));
     createMenus();
     createControls();
@@ -233,8 +232,8 @@ bool frmStudent::RecordAnswer() {
         if (buttons[i]->isChecked()) selected = i + 1;
     }
     if (selected == 0) {
-        forms_.platform().messageBox(QStringLiteral("You must select an answer!"),
-                                     QStringLiteral("Try Again!"), MessageButtons::OK);
+        platform_.messageBox(QStringLiteral("You must select an answer!"),
+                             QStringLiteral("Try Again!"), MessageButtons::OK);
         return false;
     }
     taking_.record(selected);
@@ -276,12 +275,9 @@ void frmStudent::GradeTest() {
     cmdFinished->setEnabled(false);
     // Finished is never on without a test of 1 to 100 questions, so this always grades.
     if (!taking_.grade()) return;
-    forms_.loadResults();
+    emit resultsRequested();
 }
 
-void frmStudent::mnuExit_Click() { forms_.endProgram(); }
+void frmStudent::mnuExit_Click() { emit endProgramRequested(); }
 
-void frmStudent::edit_Click() {
-    forms_.loadInstructor();
-    forms_.unloadStudent();
-}
+void frmStudent::edit_Click() { emit editTestRequested(); }

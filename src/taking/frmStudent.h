@@ -5,7 +5,6 @@
 #include "platform/FormWindow.h"
 #include "platform/Platform.h"
 
-class Forms;
 class TestTaking;
 class QAction;
 class QGroupBox;
@@ -16,11 +15,13 @@ class QRadioButton;
 class QTextEdit;
 
 // The test-taking window, where the program starts. It moves values between its
-// controls and TestTaking; the counters and the test live outside it.
+// controls and TestTaking; the counters and the test live outside it. What it
+// cannot do itself (switch windows, show results, end the program) it asks for
+// with a signal; whoever owns the windows does it.
 class frmStudent : public FormWindow {
     Q_OBJECT
   public:
-    explicit frmStudent(Forms& forms);
+    frmStudent(TestTaking& taking, Platform& platform);
 
     // The load handler: sets the starting state and shows the window.
     void Form_Load();
@@ -30,7 +31,7 @@ class frmStudent : public FormWindow {
     // Stores the selected option's letter for CurrentQuestion; with none selected,
     // tells the student and returns false having changed nothing.
     bool RecordAnswer();
-    // Grades the test and opens the results window beside this one.
+    // Grades the test and asks for the results window beside this one.
     void GradeTest();
 
     // Controls, named as the program's other parts and its tests know them.
@@ -57,6 +58,14 @@ class frmStudent : public FormWindow {
     QMenu* test = nullptr;
     QAction* edit = nullptr;
 
+  signals:
+    // Test > Edit a Test: the authoring window is to replace this one.
+    void editTestRequested();
+    // A test was graded: its results are to be shown now, before GradeTest returns.
+    void resultsRequested();
+    // File > Exit: the program is to end at once.
+    void endProgramRequested();
+
   private:
     void mnuOpen_Click();
     void Command1_Click();
@@ -75,6 +84,6 @@ class frmStudent : public FormWindow {
     static void setCaption(QLabel* label, const QString& caption);
     static void setCaption(QRadioButton* option, const QString& caption);
 
-    Forms& forms_;
+    Platform& platform_;
     TestTaking& taking_;
 };

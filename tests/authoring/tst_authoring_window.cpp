@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QWindow>
 
 #include "authoring/Form1.h"
 #include "authoring_stand.h"
@@ -31,6 +32,10 @@ const QString kOpenPrompt = QStringLiteral(
     "open another one?");
 const QString kExitPrompt =
     QStringLiteral("Test has changed, do you want to save before exiting program?");
+const QString kTakePrompt =
+    QStringLiteral("Test has changed, do you want to save before taking a test?");
+const QString kClosePrompt =
+    QStringLiteral("Test has changed, do you want to save before closing this window?");
 
 QRect twipsRect(int l, int t, int w, int h) {
     return QRect(twips(l), twips(t), twips(w), twips(h));
@@ -97,6 +102,8 @@ class AuthoringWindowTest : public QObject {
     void openFiles_data();
     void openFiles();
     void failingSaveIsTold();
+    void leavingWithUnsavedWork_data();
+    void leavingWithUnsavedWork();
 };
 
 // ---- Layout and start ----------------------------------------------------------------
@@ -298,8 +305,10 @@ void AuthoringWindowTest::takeATestAndBack() {
     QPointer<QWidget> results = s.forms.loadResults();
     QPointer<frmInstructor> before = s.w;
 
+    s.platform.queueAnswer(MessageAnswer::No);  // leave the unsaved question unsaved
     QVERIFY(choose(s.w, "take"));
-    QVERIFY(s.platform.messages.isEmpty());  // no question about unsaved changes
+    QCOMPARE(s.platform.messages.size(), 1);
+    QCOMPARE(s.platform.messages[0].text, kTakePrompt);
     QVERIFY(s.forms.student());
     QVERIFY(s.forms.student()->isVisible());
     QVERIFY(!s.forms.instructor());
@@ -910,6 +919,90 @@ void AuthoringWindowTest::failingSaveIsTold() {
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
              QStringList({"test.lyt", "test.tst"}));
+}
+
+void AuthoringWindowTest::leavingWithUnsavedWork_data() {
+    QTest::addColumn<QString>("way");   // "take": Test > Take a Test; "close": the close box
+    QTest::addColumn<QString>("work");  // "unsaved", "saved", or "unnamed" (a save that fails)
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("leaves");
+    for (const char* way : {"take", "close"}) {
+        QTest::addRow("%s, unsaved, Yes", way)
+            << way << "unsaved" << int(MessageAnswer::Yes) << true;
+        QTest::addRow("%s, unsaved, No", way) << way << "unsaved" << int(MessageAnswer::No) << true;
+        QTest::addRow("%s, unsaved, Cancel", way)
+            << way << "unsaved" << int(MessageAnswer::Cancel) << false;
+        QTest::addRow("%s, nothing changed", way) << way << "saved" << -1 << true;
+        QTest::addRow("%s, no name, Yes fails", way)
+            << way << "unnamed" << int(MessageAnswer::Yes) << false;
+    }
+}
+
+void AuthoringWindowTest::leavingWithUnsavedWork() {
+    QFETCH(QString, way);
+    QFETCH(QString, work);
+    QFETCH(int, answer);
+    QFETCH(bool, leaves);
+    Stand s;
+    const QString path = s.path("current.tst");
+    if (work == "unnamed") {
+        s.platform.queueCancel();  // the first Add asks for a name: none given
+        addPlain(s.w, "Nowhere to go");
+    } else {
+        namedTest(s, path, {"Saved"});
+        if (work == "unsaved") addPlain(s.w, "Unsaved");
+    }
+    QPointer<frmInstructor> w = s.w;
+    if (answer >= 0) s.platform.queueAnswer(MessageAnswer(answer));
+
+    if (way == "take") {
+        QVERIFY(choose(w, "take"));
+    } else {
+        // As the window manager closes it: a close request from the window system.
+        QCOMPARE(w->windowHandle()->close(), leaves);
+    }
+    QVERIFY(s.platform.queuesEmpty());
+
+    const QString prompt = way == "take" ? kTakePrompt : kClosePrompt;
+    if (work == "saved") {
+        QVERIFY(s.platform.messages.isEmpty());  // nothing to lose, nothing asked
+    } else {
+        QVERIFY(!s.platform.messages.isEmpty());
+        QCOMPARE(s.platform.messages[0].text, prompt);
+        QCOMPARE(s.platform.messages[0].title, QStringLiteral("Warning!"));
+        QCOMPARE(s.platform.messages[0].buttons, MessageButtons::YesNoCancel);
+    }
+    if (work == "unnamed") {
+        // The failed save is told, and the work stays on screen.
+        QCOMPARE(s.platform.messages.size(), 2);
+        QCOMPARE(s.platform.messages[1].title, QStringLiteral("Warning!"));
+        QCOMPARE(s.platform.messages[1].buttons, MessageButtons::OK);
+    } else {
+        const bool saved = work == "unsaved" && answer == int(MessageAnswer::Yes);
+        QCOMPARE(readAll(path), saved ? groupsOf({"Saved", "Unsaved"}) : groupsOf({"Saved"}));
+        QCOMPARE(s.platform.messages.size(), work == "saved" ? 0 : 1);
+    }
+
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!leaves) {
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(s.forms.instructor(), w.data());
+        QVERIFY(w->authoring().TestChanged);
+        QCOMPARE(w->lisTestQuests->count(), work == "unnamed" ? 1 : 2);
+        QVERIFY(!s.forms.student());
+        QVERIFY(!s.forms.ended());
+        return;
+    }
+    QVERIFY(w.isNull());
+    QVERIFY(!s.forms.instructor());
+    if (way == "take") {
+        QVERIFY(s.forms.student() && s.forms.student()->isVisible());
+        QVERIFY(!s.forms.ended());
+    } else {
+        // It was the program's only window: closing it ends the program.
+        QVERIFY(s.forms.ended());
+        QCOMPARE(s.platform.endCount, 1);
+    }
 }
 
 QTEST_MAIN(AuthoringWindowTest)
