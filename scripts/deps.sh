@@ -10,6 +10,7 @@ TEST_PACKAGES+=(clang libclang-rt-14-dev)
 TEST_PACKAGES+=(poppler-utils)
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
+TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager
 TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before dpkg-shlibdeps; groff checks the manual pages
 
 ensure_packages() {

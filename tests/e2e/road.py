@@ -3,7 +3,10 @@
 
 Started by run_e2e.sh on a display and a D-Bus session of its own:
 
-    road.py PROGRAM WORKDIR
+    road.py PROGRAM WORKDIR [WM]
+
+WM names the window manager that run_e2e.sh started on the display (openbox), or
+is absent for a bare display, where every window opens at the top-left corner.
 
 xdotool moves the pointer and types; every control is clicked at the centre of
 its place in the window's layout (twips / 15 = pixels from the top-left corner
@@ -17,6 +20,14 @@ The road: Test > Edit a Test; compose a multiple-choice and a true/false
 question; the first Add asks for a name in the real save dialog; Save Test;
 Test > Take a Test; File > Open in the real open dialog; Begin; answer;
 Finished; then the bytes of both files and the lines of the results window.
+
+Under a window manager the road also checks what only a window manager shows:
+each window is placed by it (framed, wholly on the screen, at no place the
+program asked for), the keyboard focus is in the window that a switch brings,
+the results window leaves the test window's File menu free for the next Open,
+and each close box does what it should: the about and results windows go, the
+authoring window with unsaved work asks first (Cancel keeps it), and closing
+the last window ends the program.
 """
 
 import os
@@ -28,6 +39,8 @@ import time
 import pyatspi
 
 PROGRAM, WORK = sys.argv[1], sys.argv[2]
+WM = sys.argv[3] if len(sys.argv) > 3 else None
+SCREEN = (1280, 1024)  # run_e2e.sh's Xvfb screen
 TIMEOUT = 30.0  # seconds for any one thing to happen; a slow CI box may need them
 
 # Control places in twips: left, top, width, height within the client area.
@@ -94,8 +107,14 @@ def run(*args, timeout=TIMEOUT):
 
 def find_window(title):
     """The X window with this exact title, waiting until it is mapped."""
-    out = run("xdotool", "search", "--sync", "--onlyvisible", "--name", f"^{title}$")
-    return out.split()[0]
+    def search():
+        # A search fails outright when a window goes while it looks (another
+        # window closing beside a switch), so it is asked again, not waited on.
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"],
+                               capture_output=True, text=True, timeout=TIMEOUT)
+        return found.stdout.split()[0] if found.returncode == 0 and found.stdout.split() else None
+
+    return wait_for(f'the window "{title}"', search)
 
 
 def window_gone(title, timeout=TIMEOUT):
@@ -116,6 +135,70 @@ def geometry(window):
 
 def px(twips):
     return round(twips / 15)
+
+
+# ---- The window manager (xprop, wmctrl) ----------------------------------------------
+
+def frame_extents(window):
+    """Left, right, top and bottom of the frame the window manager drew around
+    the window, or None before it has framed it."""
+    out = run("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    if "=" not in out:
+        return None
+    return tuple(int(v) for v in out.split("=", 1)[1].split(","))
+
+
+def frame_rect(window):
+    """The window with its frame, on the screen: left, top, width, height."""
+    left, right, top, bottom = wait_for(f"window {window} to be framed",
+                                        lambda: frame_extents(window))
+    x, y, w, h = geometry(window)
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def check_placed(window, title):
+    """The window manager framed the window and put it wholly on the screen,
+    at a place of its choosing: the program asks for no position."""
+    left, right, top, bottom = wait_for(f'"{title}" to be framed',
+                                        lambda: frame_extents(window))
+    if top <= 0:
+        raise Failure(f'"{title}" has no title bar: frame extents {left, right, top, bottom}')
+    hints = run("xprop", "-id", window, "WM_NORMAL_HINTS")
+    if "specified location" in hints:
+        raise Failure(f'"{title}" asks for its own place: {hints.strip()}')
+    x, y, w, h = frame_rect(window)
+    if x < 0 or y < 0 or x + w > SCREEN[0] or y + h > SCREEN[1]:
+        raise Failure(f'"{title}" lies off the screen: frame at {x},{y} size {w}x{h}')
+    log(f'"{title}" placed at {x},{y}, {w}x{h} with its frame {left, right, top, bottom}')
+    return x, y, w, h
+
+
+def check_focus(window, title):
+    """The window manager has made the window active and the keyboard focus is in it."""
+    def focused():
+        return (run("xdotool", "getactivewindow").strip() == window and
+                run("xdotool", "getwindowfocus").strip() == window)
+
+    try:
+        wait_for(f'the keyboard focus in "{title}"', focused)
+    except Failure:
+        raise Failure(f'the keyboard focus is not in "{title}" ({window}): active window '
+                      f'{run("xdotool", "getactivewindow").strip()}, focus '
+                      f'{run("xdotool", "getwindowfocus").strip()}')
+    wait_for(f'"{title}" to be active in the accessibility tree', lambda: accessible_window(
+        title).getState().contains(pyatspi.STATE_ACTIVE))
+    log(f'keyboard focus in "{title}"')
+
+
+def close_box(window):
+    """Closes a window as its close box does: the window manager asks the program."""
+    run("wmctrl", "-i", "-c", hex(int(window)))
+
+
+def overlap(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
 
 
 def client_point(window, client_twips, place):
@@ -294,6 +377,15 @@ def label_reads(title, text):
     return lambda: find(title, "label", text)
 
 
+def answer_box(title, text, button):
+    """Reads a message box of the program and presses one of its buttons."""
+    find_window(title)
+    wait_for(f'the box "{title}" to say {text!r}', label_reads(title, text))
+    pressed = wait_for(f'the button "{button}"', lambda: find(title, "push button", button))
+    click_at(*centre(pressed))
+    window_gone(title)
+
+
 # ---- The test's own knowledge of the file format ------------------------------------
 
 def item(text, width):
@@ -312,16 +404,57 @@ COMPANION = b'"F"\r\n0\r\n"F"\r\n"G"\r\n'
 Q1 = "Which city is the capital of France?"
 Q1_OPTIONS = ["Berlin", "Madrid", "Paris", "Rome"]
 Q2 = "The sun is a star."
+Q3 = "Not saved yet."
+CLOSE_PROMPT = "Test has changed, do you want to save before closing this window?"
+TAKE_PROMPT = "Test has changed, do you want to save before taking a test?"
+
+
+def arrived(window):
+    """Under a window manager: the window is placed by it and has the keyboard focus."""
+    if WM:
+        check_placed(window.xid, window.title)
+        check_focus(window.xid, window.title)
+
+
+def about_and_unsaved_work(author):
+    """Under a window manager: the about window comes and goes by its close box,
+    and the authoring window's close box asks about an unsaved question; Cancel
+    keeps the window and the question. Take a Test asks too; No leaves it unsaved."""
+    author.menu("About", "BrevoxTech")
+    about = find_window("Form1")
+    check_placed(about, "Form1")
+    close_box(about)
+    window_gone("Form1")
+    wait_for('"Brevox Test Vorev" to stay', lambda: accessible_window(author.title))
+    log("the about window came and went by its close box")
+
+    author.click("cmdClearTemplate", "push button", "Clear")
+    author.type_into("txtQuestTemplate", "text", Q3)
+    author.click("optTrueFalse", "radio button", "True/False")
+    author.click("opt1template", "radio button", "Answer 1")
+    author.click("cmdAddToTest", "push button", "Add Question To  Test")
+    wait_for("question 3 in the list", lambda: find(author.title, "list", f"{Q1}\n{Q2}\n{Q3}"))
+    close_box(author.xid)
+    answer_box("Warning!", CLOSE_PROMPT, "Cancel")
+    if find_window(author.title) != author.xid or not find(author.title, "list",
+                                                              f"{Q1}\n{Q2}\n{Q3}"):
+        raise Failure("Cancel at the close box's question did not keep the window and its list")
+    check_focus(author.xid, author.title)
+    log("the close box asked about the unsaved question; Cancel kept it")
+    author.menu("Test", "Take a Test")
+    answer_box("Warning!", TAKE_PROMPT, "No")
 
 
 def road(test_path):
     student = Window("Test", STUDENT_CLIENT, STUDENT)
     log("frmStudent is up")
+    arrived(student)
     student.menu("Test", "Edit a Test")
 
     author = Window("Brevox Test Vorev", INSTRUCTOR_CLIENT, INSTRUCTOR)
     window_gone("Test")
     log("frmInstructor is up, frmStudent gone")
+    arrived(author)
 
     # Question 1: multiple choice, answer 3.
     author.type_into("txtQuestTemplate", "text", Q1)
@@ -372,10 +505,14 @@ def road(test_path):
         raise Failure(f"companion file: {companion!r}")
     log("saved: test file 960 bytes, companion 18 bytes, both as expected")
 
-    author.menu("Test", "Take a Test")
+    if WM:
+        about_and_unsaved_work(author)
+    else:
+        author.menu("Test", "Take a Test")
     student = Window("Test", STUDENT_CLIENT, STUDENT)
     window_gone("Brevox Test Vorev")
     log("back in frmStudent")
+    arrived(student)
 
     student.menu("File", "Open")
     file_dialog("Choose Test To Take", test_path)
@@ -406,11 +543,43 @@ def road(test_path):
     log("results read through AT-SPI:", repr(score.description), repr(answers.description))
     run("import", "-window", "root", os.path.join(WORK, "results.png"))
 
-    # With no window manager every window opens in the top-left corner: move the
-    # results aside, as a person would, to reach the menu under them. The taking
-    # window is usable beside the results, and its Exit ends the program.
-    run("xdotool", "windowmove", "--sync", results, "720", "0")
-    student.menu("File", "Exit")
+    if not WM:
+        # With no window manager every window opens in the top-left corner: move the
+        # results aside, as a person would, to reach the menu under them. The taking
+        # window is usable beside the results, and its Exit ends the program.
+        run("xdotool", "windowmove", "--sync", results, "720", "0")
+        student.menu("File", "Exit")
+        return
+
+    results_frame = check_placed(results, "Results")
+    # The results open beside the test window, which keeps the keyboard: the next
+    # File > Open is one Alt+F away, and the results are read by a look or a click.
+    check_focus(student.xid, student.title)
+    file_menu = wait_for('the menu "File"', lambda: find(student.title, "menu item", "File"))
+    box = file_menu.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if overlap(results_frame, (box.x, box.y, box.width, box.height)):
+        raise Failure(f"the results window {results_frame} covers the File menu of the test "
+                      f"window at {box.x},{box.y} {box.width}x{box.height}")
+    # The next test begins with File > Open, the results window still open beside.
+    student.menu("File", "Open")
+    find_window("Choose Test To Take")
+    name_box = wait_for('the file name box', lambda: find("Choose Test To Take", "text",
+                                                          "File name:"))
+    wait_for("the file name box to have the keyboard focus",
+             lambda: name_box.getState().contains(pyatspi.STATE_FOCUSED))
+    key("Escape")
+    window_gone("Choose Test To Take")
+    wait_for('"Begin" to be on after the cancelled Open',
+             lambda: enabled(find(student.title, "push button", "Begin")))
+    log("File > Open reached beside the results window; cancelled, Begin on")
+
+    # The results window goes by its close box and the program goes on; the test
+    # window is then the last, and its close box ends the program.
+    close_box(results)
+    window_gone("Results")
+    wait_for('"Test" to stay', lambda: accessible_window(student.title))
+    log("the results window went by its close box")
+    close_box(student.xid)
 
 
 def dump_tree(path):
@@ -455,10 +624,11 @@ def main():
         try:
             code = program.wait(timeout=TIMEOUT)
         except subprocess.TimeoutExpired:
-            raise Failure("Exit did not end the program")
+            raise Failure("the " + ("close box of the last window" if WM else "Exit") +
+                          " did not end the program")
         if code != 0:
             raise Failure(f"the program ended with {code}")
-        log("Exit ended the program; all checks passed")
+        log("the program ended; all checks passed")
         return 0
     except Exception as error:
         log("FAILED:", error)

@@ -3,18 +3,26 @@
 # own: a fresh Xvfb (on whatever display number is free) and a private session
 # bus, so nothing of the caller's desktop is touched and nothing is left behind.
 #
-#   run_e2e.sh PROGRAM WORKDIR
+#   run_e2e.sh PROGRAM WORKDIR [WM]
 #
 # WORKDIR is emptied first; the test's files and the screenshot of the results
-# window end up there.
+# window end up there. WM (openbox) runs the road under that window manager,
+# started on the display before the program, with the checks that need one.
 set -euo pipefail
 
 program="$(realpath "$1")"
 work="$(realpath -m "$2")"
+wm="${3:-}"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
 missing=()
-for tool in Xvfb xdotool xwininfo dbus-run-session import; do
+tools=(Xvfb xdotool xwininfo dbus-run-session import)
+case "$wm" in
+    "") ;;
+    openbox) tools+=(openbox wmctrl xprop) ;;
+    *) echo "unknown window manager: $wm" >&2; exit 2 ;;
+esac
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || missing+=("$tool")
 done
 [ -x /usr/libexec/at-spi-bus-launcher ] || missing+=("at-spi-bus-launcher (at-spi2-core)")
@@ -29,11 +37,12 @@ mkdir -p "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 
 xvfb_pid=""
+wm_pid=""
 cleanup() {
-    if [ -n "$xvfb_pid" ]; then
-        kill "$xvfb_pid" 2>/dev/null || true
-        wait "$xvfb_pid" 2>/dev/null || true
-    fi
+    for pid in $wm_pid $xvfb_pid; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
 }
 trap cleanup EXIT
 
@@ -57,4 +66,18 @@ unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS QT_QPA_PLATFOR
     QT_ACCESSIBILITY QT_STYLE_OVERRIDE SESSION_MANAGER || true
 echo "Xvfb on $DISPLAY"
 
-dbus-run-session -- /usr/bin/python3 "$here/road.py" "$program" "$work"
+if [ -n "$wm" ]; then
+    # The system's own configuration (HOME is the work folder): what a user of
+    # a fresh desktop gets. The manager is up once it answers on the display.
+    openbox --sm-disable >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 300); do
+        wmctrl -m >/dev/null 2>&1 && break
+        kill -0 "$wm_pid" 2>/dev/null || { cat "$work/wm.log" >&2; exit 1; }
+        sleep 0.1
+    done
+    wmctrl -m >/dev/null 2>&1 || { echo "$wm did not start" >&2; exit 1; }
+    echo "$(wmctrl -m | head -1) manages $DISPLAY"
+fi
+
+dbus-run-session -- /usr/bin/python3 "$here/road.py" "$program" "$work" $wm
