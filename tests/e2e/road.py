@@ -166,6 +166,14 @@ def check_placed(window, title):
     hints = run("xprop", "-id", window, "WM_NORMAL_HINTS")
     if "specified location" in hints:
         raise Failure(f'"{title}" asks for its own place: {hints.strip()}')
+    # Every window has a fixed size and a close box: the manager must offer
+    # closing, and neither resizing nor maximizing.
+    actions = wait_for(f'the actions "{title}" allows', lambda: run(
+        "xprop", "-id", window, "_NET_WM_ALLOWED_ACTIONS").partition("=")[2])
+    if "_NET_WM_ACTION_CLOSE" not in actions or any(
+            f"_NET_WM_ACTION_{a}" in actions for a in ("RESIZE", "MAXIMIZE_HORZ",
+                                                        "MAXIMIZE_VERT")):
+        raise Failure(f'"{title}" allows{actions}')
     x, y, w, h = frame_rect(window)
     if x < 0 or y < 0 or x + w > SCREEN[0] or y + h > SCREEN[1]:
         raise Failure(f'"{title}" lies off the screen: frame at {x},{y} size {w}x{h}')
