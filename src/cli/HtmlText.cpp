@@ -82,13 +82,20 @@ PlainText htmlToText(const QString& html) {
         if (const QTextTable* table = QTextCursor(block).currentTable()) tables.insert(table);
 
         QString text = block.text();
-        text.remove(QChar::ObjectReplacementCharacter);  // where an image stood
+        // Where an image stood between two words, one blank is enough.
+        static const QRegularExpression image(QStringLiteral(" \uFFFC+(?= )"));
+        text.remove(image);
+        text.remove(QChar::ObjectReplacementCharacter);
         text.replace(QChar::Nbsp, QLatin1Char(' '));
         text.replace(QChar::LineSeparator, QLatin1Char('\n'));  // <br>
         text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         if (QTextList* list = block.textList(); list && !text.trimmed().isEmpty()) {
-            const QString number = list->itemText(block).trimmed();
-            text.prepend((number.isEmpty() ? QStringLiteral("-") : number) + QLatin1Char(' '));
+            const auto style = list->format().style();
+            const bool bullet = style == QTextListFormat::ListDisc ||
+                                style == QTextListFormat::ListCircle ||
+                                style == QTextListFormat::ListSquare;
+            text.prepend((bullet ? QStringLiteral("-") : list->itemText(block).trimmed()) +
+                         QLatin1Char(' '));
         }
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             qsizetype end = line.size();

@@ -67,9 +67,9 @@ namespace {
 QString splitAdvice(qsizetype total) {
     QStringList parts;
     for (qsizetype first = 1; first <= total; first += MaxQuestions) {
-        parts << QStringLiteral("--questions %1-%2")
-                     .arg(first)
-                     .arg(qMin<qsizetype>(first + MaxQuestions - 1, total));
+        const qsizetype last = qMin<qsizetype>(first + MaxQuestions - 1, total);
+        parts << (last == first ? QStringLiteral("--questions %1").arg(first)
+                                : QStringLiteral("--questions %1-%2").arg(first).arg(last));
     }
     return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
            parts.last();
