@@ -39,7 +39,8 @@ ImportedTest aikenImport(const QString& text, const QuestionRange& range) {
         for (qsizetype k = 0; k < q.options.size(); ++k) {
             if (answer == letter(k)) {
                 if (q.options.at(k).isEmpty()) {
-                    skip(q.line, QStringLiteral("its right answer, option %1, is blank").arg(answer));
+                    skip(q.line,
+                         QStringLiteral("its right answer, option %1, is blank").arg(answer));
                     return;
                 }
                 right = options.size();
@@ -68,8 +69,9 @@ ImportedTest aikenImport(const QString& text, const QuestionRange& range) {
         for (qsizetype k = 0; k < options.size(); ++k) in.options[k] = options.at(k);
         in.answer = letter(right);
         if (options.size() != q.options.size()) {
-            in.changes << QStringLiteral("its blank options are dropped and the letters after "
-                                         "them move up, as the platform does");
+            in.changes << QStringLiteral(
+                "its blank options are dropped and the letters after "
+                "them move up, as the platform does");
         }
         incoming << in;
     };
@@ -126,8 +128,9 @@ QByteArray aikenExport(const QList<PortableQuestion>& questions, QStringList* wa
         };
         const QString text = oneLine(q.text);
         if (text.size() < 2) {
-            leave(QStringLiteral("its text is shorter than two characters, and an Aiken reader "
-                                 "passes over such a line"));
+            leave(
+                QStringLiteral("its text is shorter than two characters, and an Aiken reader "
+                               "passes over such a line"));
             continue;
         }
         if (text.contains(optionLine()) || text.startsWith(kAnswer)) {

@@ -313,7 +313,8 @@ ImportedTest giftImport(const QString& text, const QuestionRange& range) {
                 break;
             case Outcome::Imported:
                 if (feedback) {
-                    q.changes << QStringLiteral("its feedback is dropped; a test has no place for it");
+                    q.changes << QStringLiteral(
+                        "its feedback is dropped; a test has no place for it");
                 }
                 incoming << q;
                 break;

@@ -17,10 +17,10 @@ namespace {
 // document is laid out; an import file must never make the tool read other
 // files, so no resource is ever loaded.
 class InertDocument : public QTextDocument {
-public:
+  public:
     using QTextDocument::QTextDocument;
 
-protected:
+  protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
 
@@ -117,9 +117,10 @@ PlainText htmlToText(const QString& html) {
     result.text = kept.join(QStringLiteral("\r\n"));
     if (images > 0) result.lost << counted(images, "an image", "images");
     if (!tables.isEmpty()) {
-        result.lost << (tables.size() == 1 ? QStringLiteral("a table (its cells became lines)")
-                                           : QStringLiteral("%1 tables (their cells became lines)")
-                                                 .arg(tables.size()));
+        result.lost
+            << (tables.size() == 1
+                    ? QStringLiteral("a table (its cells became lines)")
+                    : QStringLiteral("%1 tables (their cells became lines)").arg(tables.size()));
     }
     if (raised) result.lost << QStringLiteral("superscript or subscript (x\u00b2 reads x2)");
     if (rule) result.lost << QStringLiteral("a horizontal line");

@@ -34,7 +34,8 @@ void fit(FixedText<N>& field, const QString& text, const QString& what, int numb
 }  // namespace
 
 bool parseQuestionRange(const QString& text, QuestionRange* range, QString* error) {
-    static const QRegularExpression form(QStringLiteral("^\\s*([0-9]{1,9})\\s*(?:-\\s*([0-9]{1,9})\\s*)?$"));
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([0-9]{1,9})\\s*(?:-\\s*([0-9]{1,9})\\s*)?$"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch()) {
         *error = QStringLiteral("\"%1\" is not a range of questions such as 1-100 or 101-150")
@@ -110,7 +111,8 @@ void fitQuestions(const QList<IncomingQuestion>& all, ImportedTest& test,
         const int number = ++test.count;
         QuestionRecord& r = test.data.TestQuestions(number);
         for (const QString& change : q.changes) {
-            test.warnings << ImportNote{q.line, QStringLiteral("question %1: %2").arg(number).arg(change)};
+            test.warnings << ImportNote{q.line,
+                                        QStringLiteral("question %1: %2").arg(number).arg(change)};
         }
         fit(r.question, q.question, QStringLiteral("question text"), number, q.line, test.warnings);
         fit(r.opt1, q.options[0], QStringLiteral("option A"), number, q.line, test.warnings);

@@ -102,8 +102,9 @@ Format formatOf(const QString& name, Format otherwise) {
 }
 
 QString shownText(const QString& text, Format format, const QString& what, QStringList* changes) {
-    if (format == Format::Plain) return toRecordLineBreaks(QString(text).replace(
-                                         QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (format == Format::Plain)
+        return toRecordLineBreaks(
+            QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     QString html = text;
     if (format == Format::Auto) {
         // The auto-format keeps the writer's line breaks and takes HTML as well.
@@ -147,7 +148,8 @@ QString readMultichoice(const XmlQuestion& x, Format format, IncomingQuestion* q
         }
         if (a.text.text.isEmpty()) {
             // The platform keeps no blank answer.
-            if (!near(credit, 0)) return QStringLiteral("answer %1 gives credit but is blank").arg(number);
+            if (!near(credit, 0))
+                return QStringLiteral("answer %1 gives credit but is blank").arg(number);
             continue;
         }
         kept << Kept{&a, credit, number};
@@ -158,12 +160,14 @@ QString readMultichoice(const XmlQuestion& x, Format format, IncomingQuestion* q
         if (near(k.credit, 100)) {
             ++full;
         } else if (!near(k.credit, 0)) {
-            return several ? QStringLiteral("several of its answers share the credit (%1% for "
-                                            "answer %2); a test question has one right answer")
+            return several ? QStringLiteral(
+                                 "several of its answers share the credit (%1% for "
+                                 "answer %2); a test question has one right answer")
                                  .arg(k.answer->fraction)
                                  .arg(k.number)
-                           : QStringLiteral("its answers carry partial or negative credit (%1% "
-                                            "for answer %2)")
+                           : QStringLiteral(
+                                 "its answers carry partial or negative credit (%1% "
+                                 "for answer %2)")
                                  .arg(k.answer->fraction)
                                  .arg(k.number);
         }
@@ -186,15 +190,17 @@ QString readMultichoice(const XmlQuestion& x, Format format, IncomingQuestion* q
         if (text.trimmed().isEmpty()) {
             return QStringLiteral("answer %1 shows nothing a test can hold (%2)")
                 .arg(kept.at(k).number)
-                .arg(lost.isEmpty() ? QStringLiteral("only markup") : lost.join(QStringLiteral("; ")));
+                .arg(lost.isEmpty() ? QStringLiteral("only markup")
+                                    : lost.join(QStringLiteral("; ")));
         }
         q->changes << lost;
         q->options[k] = text;
         if (near(kept.at(k).credit, 100)) q->answer = letter(k);
     }
     if (several) {
-        q->changes << QStringLiteral("the platform let students tick several answers; in the "
-                                     "test one is chosen, and its one right answer is kept");
+        q->changes << QStringLiteral(
+            "the platform let students tick several answers; in the "
+            "test one is chosen, and its one right answer is kept");
     }
     return QString();
 }
@@ -226,8 +232,9 @@ QString readTrueFalse(const XmlQuestion& x, IncomingQuestion* q) {
     q->options[1] = QStringLiteral("False");
     q->answer = truth ? QStringLiteral("A") : QStringLiteral("B");
     if (guessed) {
-        q->changes << QStringLiteral("its answers are not named \"true\" and \"false\"; the "
-                                     "first is read as true, as the platform reads it");
+        q->changes << QStringLiteral(
+            "its answers are not named \"true\" and \"false\"; the "
+            "first is read as true, as the platform reads it");
     }
     return QString();
 }
@@ -272,8 +279,9 @@ ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range) {
         } else if (x.type.isEmpty()) {
             reason = QStringLiteral("it names no type");
         } else {
-            reason = QStringLiteral("type \"%1\" is neither multiple choice (multichoice) nor "
-                                    "true/false (truefalse)")
+            reason = QStringLiteral(
+                         "type \"%1\" is neither multiple choice (multichoice) nor "
+                         "true/false (truefalse)")
                          .arg(x.type);
         }
         if (!reason.isEmpty()) {
@@ -281,8 +289,8 @@ ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range) {
             continue;
         }
         QStringList textChanges;
-        q.question = shownText(x.questionText.text, format, QStringLiteral("question text"),
-                               &textChanges);
+        q.question =
+            shownText(x.questionText.text, format, QStringLiteral("question text"), &textChanges);
         q.changes = textChanges + q.changes;
         bool feedback = !x.generalFeedback.isEmpty();
         for (const XmlAnswer& a : x.answers) feedback = feedback || !a.feedback.isEmpty();

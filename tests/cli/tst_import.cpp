@@ -21,8 +21,8 @@ namespace {
 QString record(const ImportedTest& test, int n) {
     if (test.count < n) return QStringLiteral("<none>");
     const QuestionRecord& r = test.data.TestQuestions(n);
-    return QStringList{r.type.trimmedText(), r.question.trimmedText(), r.opt1.trimmedText(),
-                       r.opt2.trimmedText(), r.opt3.trimmedText(),     r.opt4.trimmedText(),
+    return QStringList{r.type.trimmedText(),  r.question.trimmedText(), r.opt1.trimmedText(),
+                       r.opt2.trimmedText(),  r.opt3.trimmedText(),     r.opt4.trimmedText(),
                        r.answer.trimmedText()}
         .join(QLatin1Char('|'));
 }
@@ -52,8 +52,9 @@ QString quiz(const QString& questions) {
 }
 
 QString multichoice(const QString& answers, const QString& extra = QString()) {
-    return QStringLiteral("<question type=\"multichoice\"><name><text>N</text></name>"
-                          "<questiontext format=\"html\"><text>Q?</text></questiontext>") +
+    return QStringLiteral(
+               "<question type=\"multichoice\"><name><text>N</text></name>"
+               "<questiontext format=\"html\"><text>Q?</text></questiontext>") +
            extra + answers + QStringLiteral("</question>");
 }
 
@@ -98,7 +99,7 @@ QString gift(int questions, int firstNumber = 1) {
 
 class ImportTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void htmlBecomesTheTextItShows_data();
     void htmlBecomesTheTextItShows();
 
@@ -142,9 +143,9 @@ void ImportTest::htmlBecomesTheTextItShows_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("lost");
     const QStringList none;
-    QTest::newRow("entities") << "a &amp; b &lt;c&gt; &quot;q&quot; &#8364;&#x20AC; &eacute; &hellip;"
-                              << QString::fromUtf8("a & b <c> \"q\" \u20ac\u20ac \u00e9 \u2026")
-                              << none;
+    QTest::newRow("entities")
+        << "a &amp; b &lt;c&gt; &quot;q&quot; &#8364;&#x20AC; &eacute; &hellip;"
+        << QString::fromUtf8("a & b <c> \"q\" \u20ac\u20ac \u00e9 \u2026") << none;
     QTest::newRow("tags dropped") << "<b>bold</b> <span style=\"color:red\">red</span> <a "
                                      "href=\"x\">link</a>"
                                   << "bold red link" << none;
@@ -174,13 +175,13 @@ void ImportTest::htmlBecomesTheTextItShows_data() {
                                  << "x2 + H2O"
                                  << QStringList{QString::fromUtf8(
                                         "superscript or subscript (x\u00b2 reads x2)")};
-    QTest::newRow("media Qt does not read") << "<video src=\"v.mp4\"></video><audio "
-                                               "src=\"a.mp3\"></audio><iframe "
-                                               "src=\"x\"></iframe>ok"
-                                            << "ok"
-                                            << QStringList{"a video", "a sound",
-                                                           "embedded content"};
-    QTest::newRow("plain text stays") << "Just text, no tags" << "Just text, no tags" << none;
+    QTest::newRow("media Qt does not read")
+        << "<video src=\"v.mp4\"></video><audio "
+           "src=\"a.mp3\"></audio><iframe "
+           "src=\"x\"></iframe>ok"
+        << "ok" << QStringList{"a video", "a sound", "embedded content"};
+    QTest::newRow("plain text stays") << "Just text, no tags"
+                                      << "Just text, no tags" << none;
 }
 
 void ImportTest::htmlBecomesTheTextItShows() {
@@ -228,38 +229,38 @@ void ImportTest::moodleBankAsThePlatformExportsIt() {
 
 void ImportTest::moodleXmlRules_data() {
     QTest::addColumn<QString>("question");
-    QTest::addColumn<QString>("record");   // or <none>
-    QTest::addColumn<QString>("note");     // the skip reason or the first warning, or empty
+    QTest::addColumn<QString>("record");  // or <none>
+    QTest::addColumn<QString>("note");    // the skip reason or the first warning, or empty
 
     const QString skipped = QStringLiteral("skipped: question 1 \"N\": ");
     QTest::newRow("one right of four")
         << multichoice(answer("0", "a") + answer("0", "b") + answer("100", "c") + answer("0", "d"))
-        << "M|Q?|a|b|c|d|C" << "";
+        << "M|Q?|a|b|c|d|C"
+        << "";
     QTest::newRow("fraction written with decimals")
         << multichoice(answer("0.0000000", "a") + answer("100.0000000", "b")) << "M|Q?|a|b|||B"
         << "";
-    QTest::newRow("absent fraction is none") << multichoice("<answer><text>a</text></answer>" +
-                                                            answer("100", "b"))
-                                             << "M|Q?|a|b|||B" << "";
+    QTest::newRow("absent fraction is none")
+        << multichoice("<answer><text>a</text></answer>" + answer("100", "b")) << "M|Q?|a|b|||B"
+        << "";
     QTest::newRow("blank answer is dropped, as the platform drops it")
         << multichoice(answer("0", "a") + answer("0", "") + answer("100", "c")) << "M|Q?|a|c|||B"
         << "";
     QTest::newRow("blank answer with credit")
         << multichoice(answer("0", "a") + answer("100", "  ")) << "<none>"
         << skipped + "answer 2 gives credit but is blank";
-    QTest::newRow("two right") << multichoice(answer("100", "a") + answer("100", "b"))
-                               << "<none>"
+    QTest::newRow("two right") << multichoice(answer("100", "a") + answer("100", "b")) << "<none>"
                                << skipped + "2 answers give full credit; a test question has one";
     QTest::newRow("none right") << multichoice(answer("0", "a") + answer("0", "b")) << "<none>"
                                 << skipped + "none of its answers gives full credit";
     QTest::newRow("negative credit for a wrong one")
         << multichoice(answer("100", "a") + answer("-33.33333", "b")) << "<none>"
         << skipped + "its answers carry partial or negative credit (-33.33333% for answer 2)";
-    QTest::newRow("fraction not a number") << multichoice(answer("full", "a") + answer("0", "b"))
-                                           << "<none>"
-                                           << skipped +
-                                                  "answer 1 has the fraction \"full\", which is "
-                                                  "not a number";
+    QTest::newRow("fraction not a number")
+        << multichoice(answer("full", "a") + answer("0", "b")) << "<none>"
+        << skipped +
+               "answer 1 has the fraction \"full\", which is "
+               "not a number";
     QTest::newRow("one answer") << multichoice(answer("100", "a")) << "<none>"
                                 << skipped + "it has fewer than two answers";
     QTest::newRow("several allowed but one right: kept, warned")
@@ -270,29 +271,35 @@ void ImportTest::moodleXmlRules_data() {
     QTest::newRow("answer that is only an image")
         << multichoice(answer("100", "a") +
                        answer("0", "<![CDATA[<img src=\"@@PLUGINFILE@@/b.png\">]]>"))
-        << "<none>" << skipped + "answer 2 shows nothing a test can hold (the option B had an "
-                                 "image, which a test cannot show)";
+        << "<none>"
+        << skipped +
+               "answer 2 shows nothing a test can hold (the option B had an "
+               "image, which a test cannot show)";
     QTest::newRow("answers take the question's format")
         << "<question type=\"multichoice\"><name><text>N</text></name><questiontext "
            "format=\"plain_text\"><text>Is &lt;b&gt; a tag?</text></questiontext>" +
                answer("100", "&lt;b&gt;yes&lt;/b&gt;") + answer("0", "no") + "</question>"
-        << "M|Is <b> a tag?|<b>yes</b>|no|||A" << "";
+        << "M|Is <b> a tag?|<b>yes</b>|no|||A"
+        << "";
     QTest::newRow("auto-format keeps line breaks and reads HTML")
         << "<question type=\"multichoice\"><name><text>N</text></name><questiontext "
            "format=\"moodle_auto_format\"><text>one\ntwo &lt;i&gt;x&lt;/i&gt;</text>"
            "</questiontext>" +
                answer("100", "a") + answer("0", "b") + "</question>"
-        << "M|one\r\ntwo x|a|b|||A" << "";
+        << "M|one\r\ntwo x|a|b|||A"
+        << "";
     QTest::newRow("true/false named answers, false right")
         << "<question type=\"truefalse\"><name><text>N</text></name><questiontext><text>Q?</text>"
            "</questiontext>" +
                answer("100", "false") + answer("0", "true") + "</question>"
-        << "T|Q?|True|False|||B" << "";
+        << "T|Q?|True|False|||B"
+        << "";
     QTest::newRow("true/false named answers, true right")
         << "<question type=\"truefalse\"><name><text>N</text></name><questiontext><text>Q?</text>"
            "</questiontext>" +
                answer("0", "false") + answer("100", "true") + "</question>"
-        << "T|Q?|True|False|||A" << "";
+        << "T|Q?|True|False|||A"
+        << "";
     QTest::newRow("true/false in another language: first is true")
         << "<question type=\"truefalse\"><name><text>N</text></name><questiontext><text>Q?</text>"
            "</questiontext>" +
@@ -337,10 +344,12 @@ void ImportTest::moodleXmlThatCannotBeRead_data() {
                                   "document.";
     QTest::newRow("not a quiz") << "<html><body>Q</body></html>"
                                 << "not a Moodle XML quiz: the first element is <html>, not <quiz>";
-    QTest::newRow("empty") << "" << "not well-formed XML: line 1, column 0: Premature end of "
-                                    "document.";
-    QTest::newRow("only a category") << quiz("<question type=\"category\"><category><text>c"
-                                             "</text></category></question>")
+    QTest::newRow("empty") << ""
+                           << "not well-formed XML: line 1, column 0: Premature end of "
+                              "document.";
+    QTest::newRow("only a category") << quiz(
+                                            "<question type=\"category\"><category><text>c"
+                                            "</text></category></question>")
                                      << "no question could be imported";
 }
 
@@ -359,9 +368,10 @@ void ImportTest::aikenBank() {
     const QString text = fixtureText(QStringLiteral("aiken-bank.txt"));
     QVERIFY(!text.isEmpty());
     const ImportedTest test = aikenImport(text);
-    QCOMPARE(records(test), (QStringList{"M|What is the capital of France?|Paris|Rome|Madrid|Berlin|A",
-                                         "M|Which planet is nearest the sun?|Venus|Mercury|Mars||B",
-                                         "M|Is 7 a prime number?|Yes|No|||A"}));
+    QCOMPARE(records(test),
+             (QStringList{"M|What is the capital of France?|Paris|Rome|Madrid|Berlin|A",
+                          "M|Which planet is nearest the sun?|Venus|Mercury|Mars||B",
+                          "M|Is 7 a prime number?|Yes|No|||A"}));
     QCOMPARE(notes(test.skipped),
              (QStringList{"14: skipped: it has 5 options; a test question has at most four",
                           "22: skipped: no \"ANSWER:\" line follows its options"}));
@@ -373,40 +383,52 @@ void ImportTest::aikenRules_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QStringList>("notes");  // skipped, then warnings
     QTest::newRow("A. and A) and no blank after the mark, CR LF")
-        << "Q?\r\nA.one\r\nB)  two \r\n  ANSWER:B\r\n" << "M|Q?|one|two|||B" << QStringList{};
+        << "Q?\r\nA.one\r\nB)  two \r\n  ANSWER:B\r\n"
+        << "M|Q?|one|two|||B" << QStringList{};
     QTest::newRow("the answer's first letter counts") << "Q?\nA) a\nB) b\nANSWER: B) b"
                                                       << "M|Q?|a|b|||B" << QStringList{};
     QTest::newRow("lines shorter than two characters are passed over")
-        << "Q?\n.\nA) a\nB\nB) b\nANSWER: A" << "M|Q?|a|b|||A" << QStringList{};
+        << "Q?\n.\nA) a\nB\nB) b\nANSWER: A"
+        << "M|Q?|a|b|||A" << QStringList{};
     QTest::newRow("blank option dropped, letters close up")
-        << "Q?\nA) a\nB)\nC) c\nANSWER: C" << "M|Q?|a|c|||B"
-        << QStringList{"1: question 1: its blank options are dropped and the letters after them "
-                       "move up, as the platform does"};
+        << "Q?\nA) a\nB)\nC) c\nANSWER: C"
+        << "M|Q?|a|c|||B"
+        << QStringList{
+               "1: question 1: its blank options are dropped and the letters after them "
+               "move up, as the platform does"};
     QTest::newRow("right answer blank") << "Q?\nA) a\nB) \nANSWER: B"
                                         << "<none>"
-                                        << QStringList{"1: skipped: its right answer, option B, is "
-                                                       "blank"};
+                                        << QStringList{
+                                               "1: skipped: its right answer, option B, is "
+                                               "blank"};
     QTest::newRow("lower-case answer names no option")
-        << "Q?\nA) a\nB) b\nANSWER: b" << "<none>"
-        << QStringList{"1: skipped: \"ANSWER: b\" names none of its options (capital letters A "
-                       "to B)"};
+        << "Q?\nA) a\nB) b\nANSWER: b"
+        << "<none>"
+        << QStringList{
+               "1: skipped: \"ANSWER: b\" names none of its options (capital letters A "
+               "to B)"};
     QTest::newRow("answer past the options") << "Q?\nA) a\nB) b\nANSWER: D"
                                              << "<none>"
-                                             << QStringList{"1: skipped: \"ANSWER: D\" names none "
-                                                            "of its options (capital letters A to "
-                                                            "B)"};
-    QTest::newRow("one option") << "Q?\nA) a\nANSWER: A" << "<none>"
+                                             << QStringList{
+                                                    "1: skipped: \"ANSWER: D\" names none "
+                                                    "of its options (capital letters A to "
+                                                    "B)"};
+    QTest::newRow("one option") << "Q?\nA) a\nANSWER: A"
+                                << "<none>"
                                 << QStringList{"1: skipped: it has fewer than two options"};
     QTest::newRow("lower-case answer line starts a question, as the platform reads it")
-        << "Q?\nA) a\nB) b\nanswer: A" << "<none>"
+        << "Q?\nA) a\nB) b\nanswer: A"
+        << "<none>"
         << QStringList{"1: skipped: no \"ANSWER:\" line follows its options",
                        "4: skipped: the file ends before its \"ANSWER:\" line"};
     QTest::newRow("option before any question") << "A) a\nQ?\nA) a\nB) b\nANSWER: A"
                                                 << "M|Q?|a|b|||A"
-                                                << QStringList{"1: skipped: an option with no "
-                                                               "question line before it"};
+                                                << QStringList{
+                                                       "1: skipped: an option with no "
+                                                       "question line before it"};
     QTest::newRow("question text beginning like an option is an option")
-        << "A. Lincoln was president?\nA) yes\nB) no\nANSWER: A" << "<none>"
+        << "A. Lincoln was president?\nA) yes\nB) no\nANSWER: A"
+        << "<none>"
         << QStringList{"1: skipped: an option with no question line before it",
                        "2: skipped: an option with no question line before it",
                        "3: skipped: an option with no question line before it",
@@ -467,11 +489,11 @@ void ImportTest::aikenExportLeavesOutWhatWouldChange_data() {
         << "Q?" << QStringList{"a", "", "c"} << "C"
         << "question 1: left out: option B is blank, and an Aiken reader drops a blank option, so "
            "the letters after it would move up";
-    QTest::newRow("text begins like an option") << "A. Lincoln was president?"
-                                                << QStringList{"yes", "no"} << "A"
-                                                << "question 1: left out: its text begins like an "
-                                                   "option or an ANSWER line (\"A.\"), and an "
-                                                   "Aiken reader would take it for one";
+    QTest::newRow("text begins like an option")
+        << "A. Lincoln was president?" << QStringList{"yes", "no"} << "A"
+        << "question 1: left out: its text begins like an "
+           "option or an ANSWER line (\"A.\"), and an "
+           "Aiken reader would take it for one";
     QTest::newRow("text begins like the answer line")
         << "ANSWER: this one?" << QStringList{"yes", "no"} << "A"
         << "question 1: left out: its text begins like an option or an ANSWER line "
@@ -513,32 +535,40 @@ void ImportTest::giftHtmlAndMarkers_data() {
            "~that&nbsp;one}"
         << "M|Which is bold & right?\r\nTwo lines|this|that one|||A" << QStringList{};
     QTest::newRow("[html] escapes are read before the HTML")
-        << "[html]Set \\{1\\} &lt; 2\\: yes{T}" << "T|Set {1} < 2: yes|True|False|||A"
-        << QStringList{};
+        << "[html]Set \\{1\\} &lt; 2\\: yes{T}"
+        << "T|Set {1} < 2: yes|True|False|||A" << QStringList{};
     QTest::newRow("[html] image lost") << "[html]Look <img src=\"a.png\"> here{=x ~y}"
                                        << "M|Look here|x|y|||A"
-                                       << QStringList{"1: question 1: the question text had an "
-                                                      "image, which a test cannot show"};
+                                       << QStringList{
+                                              "1: question 1: the question text had an "
+                                              "image, which a test cannot show"};
     QTest::newRow("an answer's own marker") << "Q{=[html]<b>a</b> ~[plain]<b>b</b>}"
                                             << "M|Q|a|<b>b</b>|||A" << QStringList{};
     QTest::newRow("an answer may say plain in an [html] question")
-        << "[html]<p>Q</p>{=[plain]<b>a</b> ~<b>b</b>}" << "M|Q|<b>a</b>|b|||A" << QStringList{};
+        << "[html]<p>Q</p>{=[plain]<b>a</b> ~<b>b</b>}"
+        << "M|Q|<b>a</b>|b|||A" << QStringList{};
     QTest::newRow("unmarked text keeps its tags") << "<b>Q</b>{=<i>a</i> ~b}"
                                                   << "M|<b>Q</b>|<i>a</i>|b|||A" << QStringList{};
     QTest::newRow("[HTML] in capitals is text, as the platform reads it")
-        << "[HTML]<b>Q</b>{T}" << "T|[HTML]<b>Q</b>|True|False|||A" << QStringList{};
+        << "[HTML]<b>Q</b>{T}"
+        << "T|[HTML]<b>Q</b>|True|False|||A" << QStringList{};
     QTest::newRow("{t} is a short answer")
-        << "Sky blue?{t}" << "<none>"
-        << QStringList{"1: skipped: {t} is a short-answer question with the answer \"t\"; "
-                       "true/false is written T, TRUE, F or FALSE in capitals"};
+        << "Sky blue?{t}"
+        << "<none>"
+        << QStringList{
+               "1: skipped: {t} is a short-answer question with the answer \"t\"; "
+               "true/false is written T, TRUE, F or FALSE in capitals"};
     QTest::newRow("{True} is a short answer")
-        << "Sky blue?{True}" << "<none>"
-        << QStringList{"1: skipped: {True} is a short-answer question with the answer \"True\"; "
-                       "true/false is written T, TRUE, F or FALSE in capitals"};
+        << "Sky blue?{True}"
+        << "<none>"
+        << QStringList{
+               "1: skipped: {True} is a short-answer question with the answer \"True\"; "
+               "true/false is written T, TRUE, F or FALSE in capitals"};
     QTest::newRow("{F} with feedback") << "Sky green?{F#Wrong.#Right.}"
                                        << "T|Sky green?|True|False|||B"
-                                       << QStringList{"1: question 1: its feedback is dropped; a "
-                                                      "test has no place for it"};
+                                       << QStringList{
+                                              "1: question 1: its feedback is dropped; a "
+                                              "test has no place for it"};
     QTest::newRow("{ TRUE } with blanks") << "Sky blue?{ TRUE }"
                                           << "T|Sky blue?|True|False|||A" << QStringList{};
 }
@@ -608,10 +638,14 @@ void ImportTest::bigBankIsSplitByRanges_data() {
                                             "100; import them as 3 tests with --questions "
                                             "1-100, --questions 101-200 and --questions 201-250"
                                          << 0;
-    QTest::newRow("150, first part") << 150 << "1-100" << "Q1" << 100;
-    QTest::newRow("150, second part") << 150 << "101-150" << "Q101" << 50;
-    QTest::newRow("past the end stops at the last") << 150 << "101-200" << "Q101" << 50;
-    QTest::newRow("a range within a small bank") << 10 << "4-6" << "Q4" << 3;
+    QTest::newRow("150, first part") << 150 << "1-100"
+                                     << "Q1" << 100;
+    QTest::newRow("150, second part") << 150 << "101-150"
+                                      << "Q101" << 50;
+    QTest::newRow("past the end stops at the last") << 150 << "101-200"
+                                                    << "Q101" << 50;
+    QTest::newRow("a range within a small bank") << 10 << "4-6"
+                                                 << "Q4" << 3;
     QTest::newRow("begins past the end") << 150 << "151-160"
                                          << "--questions 151-160 begins past the last of the 150 "
                                             "questions that can be imported"
@@ -647,15 +681,18 @@ void ImportTest::rangeAppliesToEveryFormat() {
     for (int i = 1; i <= 4; ++i) {
         csv += QStringLiteral("Q%1,a,b,,,A,M\n").arg(i);
         aiken += QStringLiteral("Q%1\nA) a\nB) b\nANSWER: A\n\n").arg(i);
-        xml += QStringLiteral("<question type=\"truefalse\"><name><text>N</text></name>"
-                              "<questiontext><text>Q%1</text></questiontext>%2</question>\n")
+        xml += QStringLiteral(
+                   "<question type=\"truefalse\"><name><text>N</text></name>"
+                   "<questiontext><text>Q%1</text></questiontext>%2</question>\n")
                    .arg(i)
                    .arg(answer("100", "true") + answer("0", "false"));
     }
     // Warnings carry the number the question has in the new test.
-    xml.replace(QStringLiteral("<text>Q3</text>"), QStringLiteral("<text>Q3 &lt;img src=x&gt;</text>"));
-    for (const ImportedTest& test : {csvImport(csv, range), aikenImport(aiken, range),
-                                     moodleXmlImport(quiz(xml), range), giftImport(gift(4), range)}) {
+    xml.replace(QStringLiteral("<text>Q3</text>"),
+                QStringLiteral("<text>Q3 &lt;img src=x&gt;</text>"));
+    for (const ImportedTest& test :
+         {csvImport(csv, range), aikenImport(aiken, range), moodleXmlImport(quiz(xml), range),
+          giftImport(gift(4), range)}) {
         QCOMPARE(test.count, 2);
         QCOMPARE(test.data.TestQuestions(1).question.trimmedText(), QStringLiteral("Q2"));
         QCOMPARE(test.data.TestQuestions(2).question.trimmedText(), QStringLiteral("Q3"));
@@ -671,18 +708,27 @@ void ImportTest::rangeAppliesToEveryFormat() {
 void ImportTest::csvSeparator_data() {
     QTest::addColumn<QString>("csv");
     QTest::addColumn<QString>("separator");
-    QTest::newRow("commas") << "Q,a,b,c,d,A,M\n" << ",";
-    QTest::newRow("semicolons") << "Q;a;b;c;d;A;M\n" << ";";
-    QTest::newRow("semicolons with decimal commas") << "1,5 + 1,5?;3;2,5;1;0;A;M\n" << ";";
-    QTest::newRow("commas with a semicolon in the text") << "Q; really?,a,b,c,d,A,M\n" << ",";
-    QTest::newRow("separators inside quotes do not count")
-        << "\"a;b;c;d;e;f;g;h\",x,y,z,w,A,M\n" << ",";
+    QTest::newRow("commas") << "Q,a,b,c,d,A,M\n"
+                            << ",";
+    QTest::newRow("semicolons") << "Q;a;b;c;d;A;M\n"
+                                << ";";
+    QTest::newRow("semicolons with decimal commas") << "1,5 + 1,5?;3;2,5;1;0;A;M\n"
+                                                    << ";";
+    QTest::newRow("commas with a semicolon in the text") << "Q; really?,a,b,c,d,A,M\n"
+                                                         << ",";
+    QTest::newRow("separators inside quotes do not count") << "\"a;b;c;d;e;f;g;h\",x,y,z,w,A,M\n"
+                                                           << ",";
     QTest::newRow("a quoted line break is not the end of the row")
-        << "\"one,\ntwo,three\";a;b;c;d;A;M\n" << ";";
-    QTest::newRow("empty lines before the first row") << "\n\r\nQ;a;b;c;d;A;M\n" << ";";
-    QTest::newRow("neither fits: the more frequent") << "Q;a;b;c\n" << ";";
-    QTest::newRow("tie: comma") << "Q;a,b\n" << ",";
-    QTest::newRow("empty") << "" << ",";
+        << "\"one,\ntwo,three\";a;b;c;d;A;M\n"
+        << ";";
+    QTest::newRow("empty lines before the first row") << "\n\r\nQ;a;b;c;d;A;M\n"
+                                                      << ";";
+    QTest::newRow("neither fits: the more frequent") << "Q;a;b;c\n"
+                                                     << ";";
+    QTest::newRow("tie: comma") << "Q;a,b\n"
+                                << ",";
+    QTest::newRow("empty") << ""
+                           << ",";
 }
 
 void ImportTest::csvSeparator() {
@@ -699,22 +745,23 @@ void ImportTest::csvHeadingsAndSemicolons_data() {
         << "Was ist 1,5 + 1,5?;3;2;\"a;b\";;A;M\r\nDie Erde ist flach.;;;;;B;T\r\n"
         << QStringList{"M|Was ist 1,5 + 1,5?|3|2|a;b||A", "T|Die Erde ist flach.|True|False|||B"}
         << QStringList{};
-    QTest::newRow("a heading in another language")
-        << "Frage;A;B;C;D;Antwort;Typ\nQ;a;b;c;d;D;M\n" << QStringList{"M|Q|a|b|c|d|D"}
-        << QStringList{};
+    QTest::newRow("a heading in another language") << "Frage;A;B;C;D;Antwort;Typ\nQ;a;b;c;d;D;M\n"
+                                                   << QStringList{"M|Q|a|b|c|d|D"} << QStringList{};
     QTest::newRow("a heading of other words")
         << "Question text,Option A,Option B,Option C,Option D,Correct,Kind\nQ,a,b,,,B,M\n"
         << QStringList{"M|Q|a|b|||B"} << QStringList{};
     QTest::newRow("a heading after empty lines") << "\n\nStem,1,2,3,4,Key,Sort\nQ,a,b,,,A,m\n"
                                                  << QStringList{"M|Q|a|b|||A"} << QStringList{};
     QTest::newRow("a first row with one slip is a question, reported")
-        << "Q1,a,b,c,d,E,M\nQ2,a,b,c,d,A,M\n" << QStringList{"M|Q2|a|b|c|d|A"}
+        << "Q1,a,b,c,d,E,M\nQ2,a,b,c,d,A,M\n"
+        << QStringList{"M|Q2|a|b|c|d|A"}
         << QStringList{"1: skipped: answer \"E\" is not one of A, B, C, D"};
     QTest::newRow("a first row whose answer and type are blank is reported")
-        << "Q1,a,b,c,d,,\nQ2,a,b,c,d,A,M\n" << QStringList{"M|Q2|a|b|c|d|A"}
-        << QStringList{"1: skipped: type \"\" is neither M nor T"};
+        << "Q1,a,b,c,d,,\nQ2,a,b,c,d,A,M\n"
+        << QStringList{"M|Q2|a|b|c|d|A"} << QStringList{"1: skipped: type \"\" is neither M nor T"};
     QTest::newRow("only the first row can be a heading")
-        << "Q1,a,b,c,d,A,M\nQuestion,A,B,C,D,Answer,Type\n" << QStringList{"M|Q1|a|b|c|d|A"}
+        << "Q1,a,b,c,d,A,M\nQuestion,A,B,C,D,Answer,Type\n"
+        << QStringList{"M|Q1|a|b|c|d|A"}
         << QStringList{"2: skipped: type \"Type\" is neither M nor T"};
 }
 
@@ -733,9 +780,9 @@ void ImportTest::toolImportsMoodleXmlWithoutADisplay() {
     // tsttool runs a plain QCoreApplication; Qt's HTML reader must work there.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run = tsttool(dir.path(), {"import", "--moodle-xml",
-                                         QStringLiteral(CLI_FIXTURES "/moodle-bank.xml"), "-o",
-                                         "bank.tst"});
+    const Run run =
+        tsttool(dir.path(), {"import", "--moodle-xml",
+                             QStringLiteral(CLI_FIXTURES "/moodle-bank.xml"), "-o", "bank.tst"});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.out, QStringLiteral("bank.tst: 3 questions imported, 4 skipped\n"));
     QVERIFY2(run.err.contains(QStringLiteral(
@@ -748,8 +795,9 @@ void ImportTest::toolImportsMoodleXmlWithoutADisplay() {
     // The record as the program writes it: Windows-1252, CR LF.
     const QByteArray bytes = fixture::readAll(dir.filePath(QStringLiteral("bank.tst")));
     QCOMPARE(bytes.size(), 3 * 480);
-    QVERIFY(bytes.startsWith("\"Which city is the capital of France?\r\nPick one & only one.\r\n"
-                             "Caf\xE9 prices in \x80 don't count."));
+    QVERIFY(
+        bytes.startsWith("\"Which city is the capital of France?\r\nPick one & only one.\r\n"
+                         "Caf\xE9 prices in \x80 don't count."));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("bank.lyt"))));
 }
 
@@ -819,8 +867,9 @@ void ImportTest::toolHelpNamesTheNewOptions() {
     QVERIFY(dir.isValid());
     Run run = tsttool(dir.path(), {"import", "--help"});
     QCOMPARE(run.status, 0);
-    for (const char* text : {"--moodle-xml", "--aiken", "--questions <N-M>", "semicolons",
-                             "--questions 1-100 and --questions 101-150", "{t} is a short-answer"}) {
+    for (const char* text :
+         {"--moodle-xml", "--aiken", "--questions <N-M>", "semicolons",
+          "--questions 1-100 and --questions 101-150", "{t} is a short-answer"}) {
         QVERIFY2(run.out.simplified().contains(QLatin1String(text)), text);
     }
     run = tsttool(dir.path(), {"export", "--help"});
