@@ -785,6 +785,10 @@ void ImportTest::toolImportsMoodleXmlWithoutADisplay() {
                              QStringLiteral(CLI_FIXTURES "/moodle-bank.xml"), "-o", "bank.tst"});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.out, QStringLiteral("bank.tst: 3 questions imported, 4 skipped\n"));
+    // Four skipped, four warnings, and nothing from Qt about a missing display or fonts.
+    const QStringList errLines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(errLines.size(), 8);
+    for (const QString& line : errLines) QVERIFY2(line.startsWith("tsttool: "), qPrintable(line));
     QVERIFY2(run.err.contains(QStringLiteral(
                  "moodle-bank.xml:93: skipped: question 3 \"Rivers and countries\": type "
                  "\"matching\"")),
