@@ -337,8 +337,8 @@ const QList<Command>& commands() {
          2,
          2},
         {QStringLiteral("export"),
-         QStringLiteral("export --gift|--moodle-xml|--aiken FILE [-o OUT]"),
-         QStringLiteral("Convert a test to GIFT, Moodle XML or Aiken."),
+         QStringLiteral("export --FORMAT FILE [-o OUT]"),
+         QStringLiteral("Convert a test to --gift, --moodle-xml or --aiken."),
          QStringLiteral("Writes the test in UTF-8 to standard output or to OUT. Multiple choice "
                         "keeps its one right answer; a true/false question whose options read "
                         "True and False becomes true/false, one with other texts a two-option "
@@ -364,8 +364,8 @@ const QList<Command>& commands() {
          1,
          1},
         {QStringLiteral("import"),
-         QStringLiteral("import --gift|--moodle-xml|--aiken|--csv FILE -o TEST.tst"),
-         QStringLiteral("Make a test file from GIFT, Moodle XML, Aiken or CSV."),
+         QStringLiteral("import --FORMAT FILE -o TEST.tst"),
+         QStringLiteral("Make a test from --gift, --moodle-xml, --aiken or --csv."),
          QStringLiteral(
              "Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its "
              "companion .lyt file. Imported: multiple choice with exactly one right answer and "
