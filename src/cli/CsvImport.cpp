@@ -13,7 +13,35 @@ bool allBlank(const QStringList& fields) {
 
 }  // namespace
 
-QList<CsvRow> csvRows(const QString& text) {
+QChar csvSeparator(const QString& text) {
+    int commas = 0;
+    int semicolons = 0;
+    bool inQuotes = false;
+    bool anyText = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"')) {
+            inQuotes = !inQuotes;  // "" inside quotes flips twice
+        } else if (inQuotes) {
+            continue;
+        } else if (c == QLatin1Char(',')) {
+            ++commas;
+        } else if (c == QLatin1Char(';')) {
+            ++semicolons;
+        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            if (anyText || commas > 0 || semicolons > 0) break;
+            continue;
+        }
+        if (!c.isSpace()) anyText = true;
+    }
+    const QChar comma = QLatin1Char(',');
+    const QChar semicolon = QLatin1Char(';');
+    const bool commaFits = commas == kFields - 1;
+    const bool semicolonFits = semicolons == kFields - 1;
+    if (commaFits != semicolonFits) return commaFits ? comma : semicolon;
+    return semicolons > commas ? semicolon : comma;
+}
+
+QList<CsvRow> csvRows(const QString& text, QChar separator) {
     QList<CsvRow> rows;
     int line = 1;
     CsvRow row;
@@ -59,7 +87,7 @@ QList<CsvRow> csvRows(const QString& text) {
         if (c == QLatin1Char('"') && field.isEmpty() && !quoted) {
             inQuotes = true;
             quoted = true;
-        } else if (c == QLatin1Char(',')) {
+        } else if (c == separator) {
             endField();
         } else if (lineEnd) {
             const bool wasQuoted = quoted;
@@ -84,11 +112,31 @@ QList<CsvRow> csvRows(const QString& text) {
     return rows;
 }
 
-ImportedTest csvImport(const QString& text) {
+namespace {
+
+// A heading names the columns: its answer and type fields hold words where a
+// question has a letter. A first row with a typing slip in only one of them is
+// still a question, and is reported.
+bool isHeading(const QStringList& fields) {
+    if (fields.value(0).trimmed().compare(QLatin1String("question"), Qt::CaseInsensitive) == 0) {
+        return true;
+    }
+    if (fields.size() != kFields) return false;
+    const QString answer = fields.at(5).trimmed().toUpper();
+    const QString type = fields.at(6).trimmed().toUpper();
+    if (answer.isEmpty() || type.isEmpty()) return false;
+    const bool answerLetter = answer.size() == 1 && QStringLiteral("ABCD").contains(answer);
+    const bool typeLetter = type == QLatin1String("M") || type == QLatin1String("T");
+    return !answerLetter && !typeLetter;
+}
+
+}  // namespace
+
+ImportedTest csvImport(const QString& text, const QuestionRange& range) {
     ImportedTest test;
     QList<IncomingQuestion> incoming;
     bool first = true;
-    for (const CsvRow& row : csvRows(text)) {
+    for (const CsvRow& row : csvRows(text, csvSeparator(text))) {
         auto skip = [&](const QString& reason) {
             test.skipped << ImportNote{row.line, QStringLiteral("skipped: ") + reason};
         };
@@ -97,8 +145,7 @@ ImportedTest csvImport(const QString& text) {
             continue;
         }
         if (allBlank(row.fields)) continue;
-        const bool heading = first && row.fields.value(0).trimmed().compare(
-                                          QLatin1String("question"), Qt::CaseInsensitive) == 0;
+        const bool heading = first && isHeading(row.fields);
         first = false;
         if (heading) continue;
         if (row.fields.size() != kFields) {
@@ -142,6 +189,6 @@ ImportedTest csvImport(const QString& text) {
         }
         incoming << q;
     }
-    fitQuestions(incoming, test);
+    fitQuestions(incoming, test, range);
     return test;
 }

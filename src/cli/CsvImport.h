@@ -12,15 +12,23 @@ struct CsvRow {
     bool unclosed = false;  // a quoted field runs to the end of the file
 };
 
-// Comma-separated rows; a field in double quotes may hold commas and line
-// breaks (kept as CR LF), and "" inside it stands for one double quote.
-// Empty lines yield no row.
-QList<CsvRow> csvRows(const QString& text);
+// Rows separated by line ends, fields by separator; a field in double quotes
+// may hold separators and line breaks (kept as CR LF), and "" inside it stands
+// for one double quote. Empty lines yield no row.
+QList<CsvRow> csvRows(const QString& text, QChar separator = QLatin1Char(','));
+
+// The separator of a CSV file, from its first row (quotes respected): a comma,
+// or a semicolon as spreadsheets write where the comma is the decimal mark.
+// The one that makes the row's seven fields wins; otherwise the more frequent,
+// and the comma on a tie.
+QChar csvSeparator(const QString& text);
 
 // Reads a question a row: question, options A to D, answer letter, type (M or
-// T). An optional first row whose first field reads "question" is a heading.
+// T), separated as csvSeparator finds. The first row is a heading, and passed
+// over, when its first field reads "question", or when it has seven fields
+// whose answer and type are filled but neither is a letter that a row takes.
 // Rows whose fields are all blank are passed over. A multiple-choice row needs
 // text in the option its answer names; a true/false row takes answer A or B and
 // no text in options C and D, and gets "True" and "False" when options A and B
 // are both blank. Letters may be lower case. Other rows are skipped with their line.
-ImportedTest csvImport(const QString& text);
+ImportedTest csvImport(const QString& text, const QuestionRange& range = {});

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include "cli/HtmlText.h"
+
 namespace {
 
 const QString kSpecial = QStringLiteral("\\~=#{}:");
@@ -95,6 +97,26 @@ QList<Block> giftBlocks(const QString& text) {
     return blocks;
 }
 
+// A text's format marker, as the platform's own GIFT importer reads it: only
+// these four names, in lower case, right at the start of the text; anything
+// else is part of the text.
+enum class TextFormat { Unmarked, Html, Other };
+
+TextFormat takeFormatMarker(QString* text) {
+    static const QRegularExpression marker(QStringLiteral("^\\[(html|moodle|plain|markdown)\\]"));
+    const QRegularExpressionMatch match = marker.match(*text);
+    if (!match.hasMatch()) return TextFormat::Unmarked;
+    text->remove(0, match.capturedLength());
+    return match.captured(1) == QLatin1String("html") ? TextFormat::Html : TextFormat::Other;
+}
+
+// An escaped text of the file as the record holds it; HTML becomes the text it shows.
+QString importedText(const QString& escaped, bool html, const QString& what,
+                     QStringList* changes) {
+    const QString text = giftUnescape(escaped);
+    return html ? htmlFieldText(text, what, changes) : text;
+}
+
 enum class Outcome { Imported, Skipped, Ignored };
 
 // Reads one block. On Skipped, reason says why; warnings collect dropped parts.
@@ -110,9 +132,7 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
         }
         s = s.mid(end + 2).trimmed();
     }
-    static const QRegularExpression format(QStringLiteral("^\\[(html|moodle|plain|markdown)\\]"),
-                                           QRegularExpression::CaseInsensitiveOption);
-    s.remove(format);
+    const TextFormat questionFormat = takeFormatMarker(&s);
 
     const qsizetype open = findUnescaped(s, u'{');
     if (open < 0) {
@@ -129,7 +149,8 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
         return Outcome::Skipped;
     }
     const QString answers = s.mid(open + 1, close - open - 1).trimmed();
-    q->question = giftUnescape(s.left(open).trimmed());
+    q->question = importedText(s.left(open).trimmed(), questionFormat == TextFormat::Html,
+                               QStringLiteral("question text"), &q->changes);
 
     if (answers.isEmpty()) {
         *reason = QStringLiteral("it is an essay question");
@@ -146,11 +167,21 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
             return Outcome::Skipped;
         }
         const qsizetype hash = findUnescaped(answers, u'#');
-        const QString word = (hash < 0 ? answers : answers.left(hash)).trimmed().toUpper();
+        // The platform's importer takes T, TRUE, F and FALSE in capitals only;
+        // {t} or {true} is a short-answer question whose one answer is that word.
+        const QString word = (hash < 0 ? answers : answers.left(hash)).trimmed();
         const bool isTrue = word == QLatin1String("T") || word == QLatin1String("TRUE");
         const bool isFalse = word == QLatin1String("F") || word == QLatin1String("FALSE");
         if (!isTrue && !isFalse) {
-            *reason = QStringLiteral("it is a short-answer question");
+            const QString upper = word.toUpper();
+            if (upper == QLatin1String("T") || upper == QLatin1String("TRUE") ||
+                upper == QLatin1String("F") || upper == QLatin1String("FALSE")) {
+                *reason = QStringLiteral("{%1} is a short-answer question with the answer \"%1\"; "
+                                         "true/false is written T, TRUE, F or FALSE in capitals")
+                              .arg(word);
+            } else {
+                *reason = QStringLiteral("it is a short-answer question");
+            }
             return Outcome::Skipped;
         }
         *feedback = hash >= 0;
@@ -191,7 +222,14 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
     }
     q->type = QStringLiteral("M");
     for (qsizetype k = 0; k < list.size(); ++k) {
-        q->options[k] = giftUnescape(list.at(k).text);
+        // An answer takes the question's format unless it names its own.
+        QString text = list.at(k).text;
+        const TextFormat own = takeFormatMarker(&text);
+        const bool html = own == TextFormat::Html ||
+                          (own == TextFormat::Unmarked && questionFormat == TextFormat::Html);
+        q->options[k] = importedText(text.trimmed(), html,
+                                     QStringLiteral("option %1").arg(QChar(char16_t(u'A' + k))),
+                                     &q->changes);
         if (list.at(k).right) q->answer = QChar(char16_t(u'A' + k));
     }
     return Outcome::Imported;
@@ -259,7 +297,7 @@ QByteArray giftExport(const QList<PortableQuestion>& questions) {
     return out.toUtf8();
 }
 
-ImportedTest giftImport(const QString& text) {
+ImportedTest giftImport(const QString& text, const QuestionRange& range) {
     ImportedTest test;
     QList<IncomingQuestion> incoming;
     for (const Block& block : giftBlocks(text)) {
@@ -274,16 +312,14 @@ ImportedTest giftImport(const QString& text) {
                 test.skipped << ImportNote{block.line, QStringLiteral("skipped: ") + reason};
                 break;
             case Outcome::Imported:
-                incoming << q;
                 if (feedback) {
-                    test.warnings << ImportNote{
-                        block.line, QStringLiteral("question %1: its feedback is "
-                                                   "dropped; a test has no place for it")
-                                        .arg(incoming.size())};
+                    q.changes << QStringLiteral(
+                        "its feedback is dropped; a test has no place for it");
                 }
+                incoming << q;
                 break;
         }
     }
-    fitQuestions(incoming, test);
+    fitQuestions(incoming, test, range);
     return test;
 }

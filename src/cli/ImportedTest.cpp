@@ -1,5 +1,6 @@
 #include "cli/ImportedTest.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include "model/Cp1252.h"
@@ -32,22 +33,87 @@ void fit(FixedText<N>& field, const QString& text, const QString& what, int numb
 
 }  // namespace
 
-void fitQuestions(const QList<IncomingQuestion>& incoming, ImportedTest& test) {
+bool parseQuestionRange(const QString& text, QuestionRange* range, QString* error) {
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([0-9]{1,9})\\s*(?:-\\s*([0-9]{1,9})\\s*)?$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch()) {
+        *error = QStringLiteral("\"%1\" is not a range of questions such as 1-100 or 101-150")
+                     .arg(text);
+        return false;
+    }
+    const int first = match.captured(1).toInt();
+    const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt();
+    if (first < 1 || last < first) {
+        *error = QStringLiteral("\"%1\" is not a range of questions: questions count from 1, "
+                                "and the range ends at or after its start")
+                     .arg(text);
+        return false;
+    }
+    if (last - first + 1 > MaxQuestions) {
+        *error = QStringLiteral("questions %1-%2 are %3 questions, but a test holds at most %4")
+                     .arg(first)
+                     .arg(last)
+                     .arg(last - first + 1)
+                     .arg(MaxQuestions);
+        return false;
+    }
+    *range = QuestionRange{first, last};
+    return true;
+}
+
+namespace {
+
+// "--questions 1-100, --questions 101-200 and --questions 201-250"
+QString splitAdvice(qsizetype total) {
+    QStringList parts;
+    for (qsizetype first = 1; first <= total; first += MaxQuestions) {
+        const qsizetype last = qMin<qsizetype>(first + MaxQuestions - 1, total);
+        parts << (last == first ? QStringLiteral("--questions %1").arg(first)
+                                : QStringLiteral("--questions %1-%2").arg(first).arg(last));
+    }
+    return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
+           parts.last();
+}
+
+}  // namespace
+
+void fitQuestions(const QList<IncomingQuestion>& all, ImportedTest& test,
+                  const QuestionRange& range) {
     test.count = 0;
     test.data.ClearTestQuestions();
-    if (incoming.isEmpty()) {
+    if (all.isEmpty()) {
         test.error = QStringLiteral("no question could be imported");
         return;
     }
+    QList<IncomingQuestion> incoming = all;
+    if (range.isSet()) {
+        if (range.first > all.size()) {
+            test.error = QStringLiteral("--questions %1-%2 begins past the last of the %3 "
+                                        "questions that can be imported")
+                             .arg(range.first)
+                             .arg(range.last)
+                             .arg(all.size());
+            return;
+        }
+        incoming = all.mid(range.first - 1, range.last - range.first + 1);
+    }
     if (incoming.size() > MaxQuestions) {
-        test.error = QStringLiteral("%1 questions to import, but a test holds at most %2")
+        test.error = QStringLiteral("%1 questions to import, but a test holds at most %2; import "
+                                    "them as %3 tests with %4")
                          .arg(incoming.size())
-                         .arg(MaxQuestions);
+                         .arg(MaxQuestions)
+                         .arg((incoming.size() + MaxQuestions - 1) / MaxQuestions)
+                         .arg(splitAdvice(incoming.size()));
         return;
     }
     for (const IncomingQuestion& q : incoming) {
         const int number = ++test.count;
         QuestionRecord& r = test.data.TestQuestions(number);
+        for (const QString& change : q.changes) {
+            test.warnings << ImportNote{q.line,
+                                        QStringLiteral("question %1: %2").arg(number).arg(change)};
+        }
         fit(r.question, q.question, QStringLiteral("question text"), number, q.line, test.warnings);
         fit(r.opt1, q.options[0], QStringLiteral("option A"), number, q.line, test.warnings);
         fit(r.opt2, q.options[1], QStringLiteral("option B"), number, q.line, test.warnings);

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "model/TestProgram.h"
 #include "testfile/TestFile.h"
@@ -20,6 +21,7 @@ struct IncomingQuestion {
     QString question;    // line breaks as CR LF
     QString options[4];  // options A to D; empty when absent
     QString answer;      // "A" to "D"
+    QStringList changes;  // what the import changed or dropped, warned once it has its number
 };
 
 // The test an import makes, and what it left out or changed on the way.
@@ -33,11 +35,26 @@ struct ImportedTest {
     bool writable() const { return error.isEmpty(); }
 };
 
-// Fits the incoming questions into records 1..n: every text passes through
-// storableText and is cut to its field, each change warned with the question's
-// number. More than MaxQuestions questions, or none, sets the error instead:
-// a test is never cut short silently.
-void fitQuestions(const QList<IncomingQuestion>& incoming, ImportedTest& test);
+// Which questions of a bank to import: first..last, 1-based, counted over the
+// questions that can be imported, in the order of the file. Unset: all of them.
+struct QuestionRange {
+    int first = 0;
+    int last = 0;
+    bool isSet() const { return first > 0; }
+};
+
+// Reads "N-M" (questions N to M) or "N" (question N alone). A range may hold
+// at most MaxQuestions questions.
+bool parseQuestionRange(const QString& text, QuestionRange* range, QString* error);
+
+// Fits the incoming questions, or those of range, into records 1..n: every
+// text passes through storableText and is cut to its field, each change warned
+// with the question's number. More than MaxQuestions questions without a range,
+// or none, sets the error instead, naming the ranges that split the bank: a
+// test is never cut short silently. A range that runs past the last question
+// stops there; one that begins past it is an error.
+void fitQuestions(const QList<IncomingQuestion>& incoming, ImportedTest& test,
+                  const QuestionRange& range = {});
 
 // Decodes an import file as UTF-8 (a leading byte order mark is dropped). On
 // bytes that are not UTF-8, returns false and the line where they stand.

@@ -7,9 +7,11 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include "cli/Aiken.h"
 #include "cli/CsvImport.h"
 #include "cli/Gift.h"
 #include "cli/MoodleXml.h"
+#include "cli/MoodleXmlImport.h"
 #include "cli/PdfPrint.h"
 #include "cli/PortableQuestion.h"
 #include "cli/TestInspection.h"
@@ -71,6 +73,20 @@ const QCommandLineOption& csvOption() {
     static const QCommandLineOption option(
         QStringLiteral("csv"),
         QStringLiteral("CSV: question, options A to D, answer letter, type (M or T)."));
+    return option;
+}
+const QCommandLineOption& aikenOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("aiken"),
+        QStringLiteral("Aiken: a question line, options \"A)\" or \"A.\", \"ANSWER: X\"."));
+    return option;
+}
+const QCommandLineOption& questionsOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("questions"),
+        QStringLiteral("Import only questions N to M (or N alone) of those that can be imported, "
+                       "at most 100."),
+        QStringLiteral("N-M"));
     return option;
 }
 const QCommandLineOption& jsonOption() {
@@ -144,8 +160,10 @@ int runGrade(const QCommandLineParser& parser, Io& io) {
 
 int runExport(const QCommandLineParser& parser, Io& io) {
     const bool gift = parser.isSet(giftOption());
-    if (gift == parser.isSet(moodleOption())) {
-        return io.fail(ToolUsage, QStringLiteral("export: give one of --gift and --moodle-xml"));
+    const bool aiken = parser.isSet(aikenOption());
+    if (int(gift) + int(aiken) + int(parser.isSet(moodleOption())) != 1) {
+        return io.fail(ToolUsage,
+                       QStringLiteral("export: give one of --gift, --moodle-xml and --aiken"));
     }
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
@@ -160,18 +178,33 @@ int runExport(const QCommandLineParser& parser, Io& io) {
     }
     for (const QString& warning : warnings)
         io.err << kTool << ": " << path << ": " << warning << '\n';
-    const QByteArray bytes = gift ? giftExport(questions) : moodleXmlExport(questions);
+    int leftOut = 0;
+    QStringList aikenWarnings;
+    const QByteArray bytes = aiken  ? aikenExport(questions, &aikenWarnings, &leftOut)
+                             : gift ? giftExport(questions)
+                                    : moodleXmlExport(questions);
+    for (const QString& warning : aikenWarnings)
+        io.err << kTool << ": " << path << ": " << warning << '\n';
+    const int done = leftOut > 0 ? ToolSkipped : ToolOk;
     if (parser.isSet(outputOption())) {
-        return writeOutput(parser.value(outputOption()), bytes, io) ? ToolOk : ToolFault;
+        return writeOutput(parser.value(outputOption()), bytes, io) ? done : ToolFault;
     }
     io.out << QString::fromUtf8(bytes);
-    return ToolOk;
+    return done;
 }
 
 int runImport(const QCommandLineParser& parser, Io& io) {
     const bool gift = parser.isSet(giftOption());
-    if (gift == parser.isSet(csvOption())) {
-        return io.fail(ToolUsage, QStringLiteral("import: give one of --gift and --csv"));
+    const bool moodle = parser.isSet(moodleOption());
+    const bool aiken = parser.isSet(aikenOption());
+    if (int(gift) + int(moodle) + int(aiken) + int(parser.isSet(csvOption())) != 1) {
+        return io.fail(ToolUsage, QStringLiteral("import: give one of --gift, --moodle-xml, "
+                                                 "--aiken and --csv"));
+    }
+    QuestionRange range;
+    if (QString error; parser.isSet(questionsOption()) &&
+                       !parseQuestionRange(parser.value(questionsOption()), &range, &error)) {
+        return io.fail(ToolUsage, QStringLiteral("import: --questions: ") + error);
     }
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("import: give the test file to write with -o"));
@@ -195,7 +228,10 @@ int runImport(const QCommandLineParser& parser, Io& io) {
             QStringLiteral("%1:%2: not UTF-8 text; nothing was written").arg(path).arg(badLine));
     }
 
-    const ImportedTest test = gift ? giftImport(text) : csvImport(text);
+    const ImportedTest test = gift     ? giftImport(text, range)
+                              : moodle ? moodleXmlImport(text, range)
+                              : aiken  ? aikenImport(text, range)
+                                       : csvImport(text, range);
     for (const ImportNote& note : test.skipped) {
         io.err << kTool << ": " << path << ':' << note.line << ": " << note.message << '\n';
     }
@@ -301,19 +337,26 @@ const QList<Command>& commands() {
          2,
          2},
         {QStringLiteral("export"),
-         QStringLiteral("export --gift|--moodle-xml FILE [-o OUT]"),
-         QStringLiteral("Convert a test to GIFT or Moodle XML."),
+         QStringLiteral("export --FORMAT FILE [-o OUT]"),
+         QStringLiteral("Convert a test to --gift, --moodle-xml or --aiken."),
          QStringLiteral("Writes the test in UTF-8 to standard output or to OUT. Multiple choice "
                         "keeps its one right answer; a true/false question whose options read "
                         "True and False becomes true/false, one with other texts a two-option "
-                        "multiple choice. Line breaks in a question become the format's own."),
+                        "multiple choice. Line breaks in a question become the format's own. "
+                        "Aiken holds multiple choice only: true/false becomes options True and "
+                        "False, line breaks become blanks, and a question that an Aiken reader "
+                        "would not read back with the same options and letters (a blank option, "
+                        "a text of one character, a text beginning like \"A)\" or \"ANSWER:\") "
+                        "is left out with a warning naming it."),
          {QStringLiteral("0  exported"),
           QStringLiteral("1  the file cannot be read or exported (an answer letter that names "
                          "no option), or OUT cannot be written"),
-          QStringLiteral("2  unusable arguments")},
+          QStringLiteral("2  unusable arguments"),
+          QStringLiteral("3  Aiken: written, but questions were left out")},
          [](QCommandLineParser& p) {
              p.addOption(giftOption());
              p.addOption(moodleOption());
+             p.addOption(aikenOption());
              p.addOption(outputOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
          },
@@ -321,27 +364,43 @@ const QList<Command>& commands() {
          1,
          1},
         {QStringLiteral("import"),
-         QStringLiteral("import --gift|--csv FILE -o TEST.tst"),
-         QStringLiteral("Make a test file from GIFT or CSV."),
+         QStringLiteral("import --FORMAT FILE -o TEST.tst"),
+         QStringLiteral("Make a test from --gift, --moodle-xml, --aiken or --csv."),
          QStringLiteral(
-             "Reads UTF-8 GIFT or CSV and writes a test file and its companion .lyt file. "
-             "Imported: multiple choice with exactly one right answer and at most four "
-             "options, and true/false ({T}, {TRUE}, {F}, {FALSE}: options True and False, "
-             "answer A for true, B for false). Every other question is reported with its line "
-             "and skipped. CSV rows are: question, options A to D, answer letter, type (M or "
-             "T); an optional first row beginning with \"question\" is a heading. Texts longer "
-             "than their fields are cut, with a warning naming the question. More than 100 "
-             "questions are refused. Nothing is written when the import fails."),
+             "Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its "
+             "companion .lyt file. Imported: multiple choice with exactly one right answer and "
+             "at most four options, and true/false (options True and False, answer A for true, "
+             "B for false). Every other question is reported with its line and skipped; in "
+             "Moodle XML also with its number and name. GIFT and Moodle XML are read as the "
+             "learning platform reads them: GIFT true/false is {T}, {TRUE}, {F} or {FALSE} in "
+             "capitals ({t} is a short-answer question there), and in Moodle XML an answer of "
+             "fraction 100 is right and every other must be 0. HTML (GIFT [html], Moodle XML's "
+             "default) becomes the text it shows: tags dropped, entities decoded, <br>, "
+             "paragraphs, list items and table cells as line breaks, with a warning when an "
+             "image, a table or other content that a test cannot show was lost. Aiken: a "
+             "question line, two to four option lines \"A) text\" or \"A. text\", then "
+             "\"ANSWER: X\". CSV rows are: question, options A to D, answer letter, type (M or "
+             "T), separated by commas or, as many spreadsheets write them, semicolons; a first "
+             "row of column names is a heading and passed over. Texts longer than their fields "
+             "are cut, with a warning naming the question. A test holds at most 100 questions: "
+             "a bigger bank is refused unless --questions picks at most 100 of them, counted "
+             "over the questions that can be imported in the order of the file (a bank of 150 "
+             "becomes two tests with --questions 1-100 and --questions 101-150; a range past "
+             "the end stops at the last question). Nothing is written when the import fails."),
          {QStringLiteral("0  every question imported"),
           QStringLiteral("3  the test was written, but questions were skipped"),
-          QStringLiteral("1  nothing was written: unreadable input, no question, more than 100, "
-                         "or TEST.tst cannot be written"),
+          QStringLiteral("1  nothing was written: unreadable input, no question, more than 100 "
+                         "without --questions, or TEST.tst cannot be written"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(giftOption());
+             p.addOption(moodleOption());
+             p.addOption(aikenOption());
              p.addOption(csvOption());
              p.addOption(outputOption());
-             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A GIFT or CSV file."));
+             p.addOption(questionsOption());
+             p.addPositionalArgument(QStringLiteral("FILE"),
+                                     QStringLiteral("A GIFT, Moodle XML, Aiken or CSV file."));
          },
          runImport,
          1,

@@ -208,9 +208,12 @@ void FormatsTest::giftImportKinds_data() {
     QTest::newRow("{FALSE}") << "Sky green?{FALSE}"
                              << "T|Sky green?|True|False|||B"
                              << "" << false;
-    QTest::newRow("{false} in lower case") << "Sky green?{false}"
-                                           << "T|Sky green?|True|False|||B"
-                                           << "" << false;
+    QTest::newRow("{false} in lower case is a short answer, as the platform reads it")
+        << "Sky green?{false}"
+        << "<none>"
+        << "skipped: {false} is a short-answer question with the answer \"false\"; true/false "
+           "is written T, TRUE, F or FALSE in capitals"
+        << false;
     QTest::newRow("true/false with feedback") << "Sky blue?{TRUE#No!#Yes.}"
                                               << "T|Sky blue?|True|False|||A"
                                               << "" << true;
@@ -370,7 +373,9 @@ void FormatsTest::moreThanHundredQuestionsAreRefused() {
         QCOMPARE(test.skipped.size(), 1);
         if (questions > MaxQuestions) {
             QCOMPARE(test.error,
-                     QStringLiteral("101 questions to import, but a test holds at most 100"));
+                     QStringLiteral("101 questions to import, but a test holds at most 100; "
+                                    "import them as 2 tests with --questions 1-100 and "
+                                    "--questions 101"));
         }
     }
 }

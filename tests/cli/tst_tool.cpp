@@ -131,11 +131,11 @@ void ToolTest::usage_data() {
                                            << "tsttool: grade: usage: tsttool grade FILE ANSWERS "
                                               "(see tsttool grade --help)\n";
     QTest::newRow("export without a format") << QStringList{"export", "six.tst"} << 2 << ""
-                                             << "tsttool: export: give one of --gift and "
-                                                "--moodle-xml\n";
+                                             << "tsttool: export: give one of --gift, "
+                                                "--moodle-xml and --aiken\n";
     QTest::newRow("export with both formats")
         << QStringList{"export", "--gift", "--moodle-xml", "six.tst"} << 2 << ""
-        << "tsttool: export: give one of --gift and --moodle-xml\n";
+        << "tsttool: export: give one of --gift, --moodle-xml and --aiken\n";
     QTest::newRow("import without -o") << QStringList{"import", "--gift", "in.gift"} << 2 << ""
                                        << "tsttool: import: give the test file to write with -o\n";
     QTest::newRow("print without -o") << QStringList{"print", "six.tst"} << 2 << ""
@@ -270,8 +270,10 @@ void ToolTest::importStatus_data() {
                              << true;
     QTest::newRow("more than a hundred") << QStringList{"--gift"} << hundredAndOne << 1 << ""
                                          << QStringList{"tsttool: in.txt: 101 questions to import, "
-                                                        "but a test holds at most 100; nothing "
-                                                        "was written"}
+                                                        "but a test holds at most 100; import "
+                                                        "them as 2 tests with --questions 1-100 "
+                                                        "and --questions 101; nothing was "
+                                                        "written"}
                                          << false;
     QTest::newRow("nothing importable") << QStringList{"--csv"} << QByteArray("a,b\n") << 1 << ""
                                         << QStringList{"tsttool: in.txt:1: skipped: 2 fields; a "

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The text that an HTML fragment shows, as a record holds text: tags dropped,
+// entities decoded, blanks collapsed as a browser collapses them, and a line
+// break (CR LF) for each <br>, paragraph, list item, heading and table cell.
+// Numbered and bulleted list items keep their number or a "- " in front.
+struct PlainText {
+    QString text;
+    // What the fragment showed that plain text cannot, one phrase each, such as
+    // "an image" or "a table (its cells became lines)"; empty when nothing was lost.
+    QStringList lost;
+};
+
+PlainText htmlToText(const QString& html);
+
+// Joins the lost parts into one phrase for a warning: "an image and a table".
+QString lostParts(const QStringList& lost);
+
+// htmlToText for one text of a question; what it lost is added to changes as
+// "the WHAT had LOST, which a test cannot show".
+QString htmlFieldText(const QString& html, const QString& what, QStringList* changes);
