@@ -158,14 +158,25 @@ int runExport(const QCommandLineParser& parser, Io& io) {
     if (!portableQuestions(*data, count, &questions, &error, &warnings)) {
         return io.fail(ToolFault, QStringLiteral("%1: %2; nothing was exported").arg(path, error));
     }
+    // A question that the format cannot carry with its texts and its grade is left
+    // out, and named once the rest is written; the exit status tells.
+    QStringList leftOut;
+    questions = exportableQuestions(questions, gift ? giftObstacle : moodleXmlObstacle, &leftOut);
     for (const QString& warning : warnings)
         io.err << kTool << ": " << path << ": " << warning << '\n';
+    if (questions.isEmpty() && !leftOut.isEmpty()) {
+        for (const QString& note : leftOut) io.err << kTool << ": " << path << ": " << note << '\n';
+        return io.fail(ToolFault, path + QStringLiteral(": no question can be exported; "
+                                                        "nothing was written"));
+    }
     const QByteArray bytes = gift ? giftExport(questions) : moodleXmlExport(questions);
     if (parser.isSet(outputOption())) {
-        return writeOutput(parser.value(outputOption()), bytes, io) ? ToolOk : ToolFault;
+        if (!writeOutput(parser.value(outputOption()), bytes, io)) return ToolFault;
+    } else {
+        io.out << QString::fromUtf8(bytes);
     }
-    io.out << QString::fromUtf8(bytes);
-    return ToolOk;
+    for (const QString& note : leftOut) io.err << kTool << ": " << path << ": " << note << '\n';
+    return leftOut.isEmpty() ? ToolOk : ToolSkipped;
 }
 
 int runImport(const QCommandLineParser& parser, Io& io) {
@@ -303,13 +314,23 @@ const QList<Command>& commands() {
         {QStringLiteral("export"),
          QStringLiteral("export --gift|--moodle-xml FILE [-o OUT]"),
          QStringLiteral("Convert a test to GIFT or Moodle XML."),
-         QStringLiteral("Writes the test in UTF-8 to standard output or to OUT. Multiple choice "
-                        "keeps its one right answer; a true/false question whose options read "
-                        "True and False becomes true/false, one with other texts a two-option "
-                        "multiple choice. Line breaks in a question become the format's own."),
-         {QStringLiteral("0  exported"),
-          QStringLiteral("1  the file cannot be read or exported (an answer letter that names "
-                         "no option), or OUT cannot be written"),
+         QStringLiteral(
+             "Writes the test in UTF-8 to standard output or to OUT. Every question gives the "
+             "credit it gives in the test: its right option full credit, every other none. A "
+             "true/false question whose options read True and False becomes true/false, one "
+             "with other texts a two-option multiple choice. Texts are plain text as in the "
+             "test; line breaks become the format's own. Moodle XML keeps the letters A to D "
+             "and the order of the options (numbered ABCD, never shuffled); GIFT has no place "
+             "for them, so the platform numbers and orders the options as its own settings "
+             "say. A question that the format cannot carry as it stands is left out, named "
+             "with the reason on standard error: a blank option (a platform drops it, so the "
+             "letters after it would shift), in GIFT a text holding one of the readers' "
+             "stand-ins such as \"&&058;\", in Moodle XML a control character other than tab."),
+         {QStringLiteral("0  every question exported"),
+          QStringLiteral("3  exported, but questions were left out"),
+          QStringLiteral("1  nothing was exported: the file cannot be read, an answer letter "
+                         "names no option, no question can be exported, or OUT cannot be "
+                         "written"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(giftOption());
