@@ -323,9 +323,10 @@ const QList<Command>& commands() {
              "and the order of the options (numbered ABCD, never shuffled); GIFT has no place "
              "for them, so the platform numbers and orders the options as its own settings "
              "say. A question that the format cannot carry as it stands is left out, named "
-             "with the reason on standard error: a blank option (a platform drops it, so the "
-             "letters after it would shift), in GIFT a text holding one of the readers' "
-             "stand-ins such as \"&&058;\", in Moodle XML a control character other than tab."),
+             "with the reason on standard error: a blank option (a platform drops it: the "
+             "letters after it would shift, or no option would be right), in GIFT a text "
+             "holding one of the readers' stand-ins such as \"&&058;\", in Moodle XML a "
+             "control character other than tab."),
          {QStringLiteral("0  every question exported"),
           QStringLiteral("3  exported, but questions were left out"),
           QStringLiteral("1  nothing was exported: the file cannot be read, an answer letter "

@@ -225,6 +225,7 @@ class ExportReadersTest : public QObject {
     void textsNoTestFileHoldsReadBackToo();
     void nothingExportableWritesNothing_data();
     void nothingExportableWritesNothing();
+    void helpSaysWhichFormatKeepsTheLetters();
 };
 
 void ExportReadersTest::exportedTextsReadBackAsTheTestHasThem_data() {
@@ -464,6 +465,21 @@ void ExportReadersTest::nothingExportableWritesNothing() {
                                    "tsttool: t.tst: no question can be exported; nothing was "
                                    "written\n"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out"))));
+}
+
+void ExportReadersTest::helpSaysWhichFormatKeepsTheLetters() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const Run r = runProgram(QStringLiteral(TSTTOOL_PATH), {"export", "--help"}, dir.path());
+    QCOMPARE(r.status, 0);
+    const QString help = r.out.simplified();
+    for (const char* part :
+         {"Moodle XML keeps the letters A to D and the order of the options (numbered ABCD, "
+          "never shuffled); GIFT has no place for them",
+          "A question that the format cannot carry as it stands is left out",
+          "3 exported, but questions were left out"}) {
+        QVERIFY2(help.contains(QLatin1String(part)), part);
+    }
 }
 
 QTEST_GUILESS_MAIN(ExportReadersTest)
