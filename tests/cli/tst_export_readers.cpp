@@ -209,6 +209,7 @@ QString readMoodleXml(const QByteArray& bytes, const QList<Expected>& expected) 
             return differ(where + QStringLiteral(" answers"), answers.join(QStringLiteral(" / ")),
                           wantAnswers.join(QStringLiteral(" / ")));
     }
+    while (!xml.atEnd()) xml.readNext();  // the rest must be well-formed too
     if (xml.hasError()) return QStringLiteral("not well-formed: ") + xml.errorString();
     if (index != expected.size())
         return QStringLiteral("%1 questions read, %2 expected").arg(index).arg(expected.size());
@@ -319,6 +320,10 @@ void ExportReadersTest::exportedTextsReadBackAsTheTestHasThem_data() {
                                          << "M"
                                          << ""
                                          << "";
+    QTest::newRow("blank true/false question") << "" << QStringList{"True", "False"} << "A"
+                                               << "T"
+                                               << ""
+                                               << "";
     QTest::newRow("true/false, true") << "Water is wet." << QStringList{"True", "False"} << "A"
                                       << "T"
                                       << ""
