@@ -37,8 +37,9 @@ bool portableQuestions(const TestProgram& data, int count, QList<PortableQuestio
 QString blankOptionObstacle(const PortableQuestion& q);
 
 // The questions for which obstacle gives no reason, in their order; each other
-// one is named in leftOut as "question N: left out: REASON". An exporter never
-// writes a question that would give other credit or other texts than the test.
+// one is named in leftOut as "question N: left out: REASON". An exporter leaves
+// out every question that a platform would read with other credit, options or
+// texts than the test has.
 QList<PortableQuestion> exportableQuestions(const QList<PortableQuestion>& questions,
                                             QString (*obstacle)(const PortableQuestion&),
                                             QStringList* leftOut);

@@ -547,7 +547,7 @@ void FormatsTest::exportObstacles_data() {
         << ""
         << "";
     QTest::newRow("blank option in between") << "Q" << QStringList{"a", "", "c"} << "A"
-                                              << "M" << shiftB << shiftB;
+                                             << "M" << shiftB << shiftB;
     QTest::newRow("option of blanks, tab and line break in between")
         << "Q" << QStringList{"a", " \t\r\n ", "c"} << "C"
         << "M" << shiftB << shiftB;
@@ -565,8 +565,7 @@ void FormatsTest::exportObstacles_data() {
                                 << "M" << one << one;
     QTest::newRow("one option, the second") << "Q" << QStringList{"", "b"} << "B"
                                             << "M" << one << one;
-    QTest::newRow("true/false with other texts, one blank") << "Q" << QStringList{"Yes", ""}
-                                                            << "A"
+    QTest::newRow("true/false with other texts, one blank") << "Q" << QStringList{"Yes", ""} << "A"
                                                             << "T" << one << one;
     QTest::newRow("true/false") << "Q" << QStringList{"True", "False"} << "B"
                                 << "T"
@@ -591,8 +590,7 @@ void FormatsTest::exportObstacles_data() {
                                                 << "option A holds \"&&092;\", which GIFT "
                                                    "readers turn into another character"
                                                 << "";
-    QTest::newRow("near stand-ins travel") << "&058; &&59; &&12;" << QStringList{"&&", "&&0"}
-                                           << "A"
+    QTest::newRow("near stand-ins travel") << "&058; &&59; &&12;" << QStringList{"&&", "&&0"} << "A"
                                            << "M"
                                            << ""
                                            << "";
@@ -606,11 +604,11 @@ void FormatsTest::exportObstacles_data() {
         << "M"
         << ""
         << "option B holds the character U+001B, which XML cannot hold";
-    QTest::newRow("tab and line break travel") << "a\tb\r\nc" << QStringList{"a\tb", "c\r\nd"}
-                                               << "A"
-                                               << "M"
-                                               << ""
-                                               << "";
+    QTest::newRow("tab and line break travel")
+        << "a\tb\r\nc" << QStringList{"a\tb", "c\r\nd"} << "A"
+        << "M"
+        << ""
+        << "";
     QTest::newRow("a blank option comes first")
         << "bell \x07 and &&058;" << QStringList{"a", "", "c"} << "A"
         << "M" << shiftB << shiftB;
@@ -636,16 +634,17 @@ void FormatsTest::exportObstacles() {
     QStringList leftOut;
     const QList<PortableQuestion> kept = exportableQuestions(questions, giftObstacle, &leftOut);
     QCOMPARE(kept.size(), gift.isEmpty() ? 1 : 0);
-    QCOMPARE(leftOut, gift.isEmpty() ? QStringList()
-                                     : QStringList{QStringLiteral("question 1: left out: ") + gift});
+    QCOMPARE(leftOut, gift.isEmpty()
+                          ? QStringList()
+                          : QStringList{QStringLiteral("question 1: left out: ") + gift});
 }
 
 void FormatsTest::giftMarksWhatReadersWouldTakeApart_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("gift");
-    QTest::newRow("plain options") << "Q" << QStringList{"a", "b c"}
-                                   << "::Question 1::[plain]Q{\n=a\n~b c\n}\n";
+    QTest::newRow("plain options")
+        << "Q" << QStringList{"a", "b c"} << "::Question 1::[plain]Q{\n=a\n~b c\n}\n";
     QTest::newRow("weights are marked as text")
         << "Q" << QStringList{"%50%", "%50% half", " %-5%x"}
         << "::Question 1::[plain]Q{\n=[plain]%50%\n~[plain]%50% half\n~[plain] %-5%x\n}\n";
