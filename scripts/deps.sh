@@ -12,6 +12,8 @@ TEST_PACKAGES+=(poppler-utils)
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager
 TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before dpkg-shlibdeps; groff checks the manual pages
+# The independent GIFT reader of the export tests runs under node.
+TEST_PACKAGES+=(nodejs)
 
 ensure_packages() {
     local missing=()
@@ -36,4 +38,19 @@ configure_and_build() {
         cmake -S "$ROOT" -B "$dir" "$@"
     fi
     cmake --build "$dir" -j"$(nproc)"
+}
+
+# The GIFT reader of the export tests: gift-pegjs as tests/cli/gift-reader's
+# package-lock.json pins it, into its node_modules (never committed). npm comes
+# with some builds of node; Debian's own npm package is installed only when no
+# npm is there, since it conflicts with those. Quick when the lock is unchanged.
+ensure_gift_reader() {
+    local dir="$ROOT/tests/cli/gift-reader"
+    command -v npm >/dev/null || ensure_packages npm
+    if cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then
+        return 0
+    fi
+    echo "Installing the GIFT reader (npm ci in $dir)"
+    (cd "$dir" && npm ci --no-audit --no-fund --loglevel=error)
+    cp "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"
 }

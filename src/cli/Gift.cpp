@@ -223,11 +223,12 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
     q->type = QStringLiteral("M");
     for (qsizetype k = 0; k < list.size(); ++k) {
         // An answer takes the question's format unless it names its own.
-        QString text = list.at(k).text;
+        // Blanks after an answer's own marker are its text's, as the exporter wrote them.
+        QString text = list.at(k).text.trimmed();
         const TextFormat own = takeFormatMarker(&text);
         const bool html = own == TextFormat::Html ||
                           (own == TextFormat::Unmarked && questionFormat == TextFormat::Html);
-        q->options[k] = importedText(text.trimmed(), html,
+        q->options[k] = importedText(text, html,
                                      QStringLiteral("option %1").arg(QChar(char16_t(u'A' + k))),
                                      &q->changes);
         if (list.at(k).right) q->answer = QChar(char16_t(u'A' + k));
@@ -278,11 +279,53 @@ QString giftUnescape(const QString& text) {
     return out;
 }
 
+namespace {
+
+// GIFT readers swap escaped characters for these stand-ins while they split a
+// question, and turn every stand-in back afterwards: a text that holds one
+// already comes back with the character in its place.
+const QRegularExpression& giftStandIn() {
+    static const QRegularExpression standIn(
+        QStringLiteral("&&(058;|035;|061;|123;|125;|126;|092;|010)"));
+    return standIn;
+}
+
+// An answer is read for a weight ("%50%") and then a format marker ("[html]")
+// before its text; a marker of its own makes the readers take the rest as it
+// stands. Without one it has the format of its question, which a blank question
+// text cannot give: its answers are all marked.
+QString giftAnswerText(const QString& text, bool mark) {
+    const QString escaped = giftEscape(text);
+    const QString start = escaped.trimmed();
+    mark = mark || start.startsWith(QLatin1Char('%')) || start.startsWith(QLatin1Char('['));
+    return mark ? QStringLiteral("[plain]") + escaped : escaped;
+}
+
+}  // namespace
+
+QString giftObstacle(const PortableQuestion& q) {
+    if (const QString blank = blankOptionObstacle(q); !blank.isEmpty()) return blank;
+    for (int k = -1; k < q.options.size(); ++k) {
+        const QString& text = k < 0 ? q.text : q.options.at(k);
+        const QRegularExpressionMatch standIn = giftStandIn().match(text);
+        if (standIn.hasMatch()) {
+            return QStringLiteral(
+                       "%1 holds \"%2\", which GIFT readers turn into another "
+                       "character")
+                .arg(portablePart(k), standIn.captured());
+        }
+    }
+    return QString();
+}
+
 QByteArray giftExport(const QList<PortableQuestion>& questions) {
     QString out;
     for (const PortableQuestion& q : questions) {
         if (!out.isEmpty()) out += QLatin1Char('\n');
-        out += QStringLiteral("::Question %1::[plain]").arg(q.number) + giftEscape(q.text);
+        out += QStringLiteral("::Question %1::").arg(q.number);
+        // A marker needs text after it: readers refuse "[plain]{".
+        const bool blank = q.text.trimmed().isEmpty();
+        if (!blank) out += QStringLiteral("[plain]") + giftEscape(q.text);
         if (q.kind == PortableQuestion::TrueFalse) {
             out += q.truth ? QStringLiteral("{TRUE}\n") : QStringLiteral("{FALSE}\n");
             continue;
@@ -290,7 +333,7 @@ QByteArray giftExport(const QList<PortableQuestion>& questions) {
         out += QStringLiteral("{\n");
         for (qsizetype k = 0; k < q.options.size(); ++k) {
             out += (k == q.right ? QLatin1Char('=') : QLatin1Char('~')) +
-                   giftEscape(q.options.at(k)) + QLatin1Char('\n');
+                   giftAnswerText(q.options.at(k), blank) + QLatin1Char('\n');
         }
         out += QStringLiteral("}\n");
     }

@@ -17,8 +17,16 @@ QString giftEscape(const QString& text);
 // the record's CR LF; an unknown escape keeps its backslash.
 QString giftUnescape(const QString& text);
 
+// Why a question cannot travel through GIFT with the texts and the grade it has
+// in the test, or the empty text: a blank option (see blankOptionObstacle), or a
+// text holding one of the stand-ins such as "&&058;" that GIFT readers use for
+// escaped characters.
+QString giftObstacle(const PortableQuestion& q);
+
 // The questions as GIFT, in UTF-8: one block a question, "::Question N::" as
-// its title, "[plain]" as its text format, separated by empty lines.
+// its title, "[plain]" as its text format, separated by empty lines. An option
+// that begins with "%" or "[" gets "[plain]" too, so that no reader takes it for
+// a weight or a format. Leave out first what giftObstacle names.
 QByteArray giftExport(const QList<PortableQuestion>& questions);
 
 // Reads the questions of a GIFT file (text already decoded). Multiple choice

@@ -4,14 +4,20 @@
 
 namespace {
 
-// XML 1.0 has no place for most control characters, which a test file can
-// hold as bytes; they are dropped so that the quiz stays well-formed.
+// XML 1.0 has no place for most control characters nor for U+FFFE and U+FFFF,
+// not even as references.
+bool xmlCanHold(QChar c) {
+    if (c.unicode() == 0xFFFE || c.unicode() == 0xFFFF) return false;
+    return c.unicode() >= 0x20 || c == QLatin1Char('\n') || c == QLatin1Char('\t');
+}
+
+// The exporter writes only what moodleXmlObstacle lets through; should a control
+// character come anyway, it is dropped so that the quiz stays well-formed.
 QString xmlSafe(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        if (c.unicode() < 0x20 && c != QLatin1Char('\n') && c != QLatin1Char('\t')) continue;
-        out += c;
+        if (xmlCanHold(c)) out += c;
     }
     return out;
 }
@@ -34,6 +40,21 @@ void writeAnswer(QXmlStreamWriter& xml, bool right, const QString& text, bool pl
 }
 
 }  // namespace
+
+QString moodleXmlObstacle(const PortableQuestion& q) {
+    if (const QString blank = blankOptionObstacle(q); !blank.isEmpty()) return blank;
+    for (int k = -1; k < q.options.size(); ++k) {
+        const QString& text = k < 0 ? q.text : q.options.at(k);
+        for (const QChar c : text) {
+            if (xmlCanHold(c)) continue;
+            const QString code =
+                QStringLiteral("%1").arg(uint(c.unicode()), 4, 16, QLatin1Char('0')).toUpper();
+            return QStringLiteral("%1 holds the character U+%2, which XML cannot hold")
+                .arg(portablePart(k), code);
+        }
+    }
+    return QString();
+}
 
 QByteArray moodleXmlExport(const QList<PortableQuestion>& questions) {
     QByteArray out;
@@ -59,11 +80,9 @@ QByteArray moodleXmlExport(const QList<PortableQuestion>& questions) {
             // The letters are part of the test: a paper copy and the key name them.
             xml.writeTextElement(QStringLiteral("shuffleanswers"), QStringLiteral("false"));
             xml.writeTextElement(QStringLiteral("answernumbering"), QStringLiteral("ABCD"));
-            for (qsizetype k = 0; k < q.options.size(); ++k) {
-                const bool right = k == q.right;
-                if (!right && q.options.at(k).isEmpty()) continue;
-                writeAnswer(xml, right, q.options.at(k), true);
-            }
+            // Every option in its place: the platform letters them in this order.
+            for (qsizetype k = 0; k < q.options.size(); ++k)
+                writeAnswer(xml, k == q.right, q.options.at(k), true);
         }
         xml.writeEndElement();
     }

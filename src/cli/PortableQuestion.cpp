@@ -58,3 +58,47 @@ bool portableQuestions(const TestProgram& data, int count, QList<PortableQuestio
     }
     return true;
 }
+
+QString portablePart(int option) {
+    return option < 0 ? QStringLiteral("the question")
+                      : QStringLiteral("option ") + answerLetter(option + 1);
+}
+
+QString blankOptionObstacle(const PortableQuestion& q) {
+    if (q.kind != PortableQuestion::MultipleChoice) return QString();
+    auto blank = [&](qsizetype k) { return q.options.at(k).trimmed().isEmpty(); };
+    if (blank(q.right)) {
+        return QStringLiteral(
+                   "the right answer, %1, is blank, and a platform drops a blank "
+                   "option, so nothing would be right")
+            .arg(portablePart(q.right));
+    }
+    qsizetype filled = 0;
+    for (qsizetype k = 0; k < q.options.size(); ++k) filled += blank(k) ? 0 : 1;
+    if (filled < 2) {
+        return QStringLiteral("only one option has text, and a platform needs two");
+    }
+    for (qsizetype k = 0; k < q.options.size(); ++k) {
+        if (!blank(k)) continue;
+        return QStringLiteral(
+                   "%1 is blank, and a platform drops a blank option, so the "
+                   "options after it would change letters; fill it or remove it")
+            .arg(portablePart(static_cast<int>(k)));
+    }
+    return QString();
+}
+
+QList<PortableQuestion> exportableQuestions(const QList<PortableQuestion>& questions,
+                                            QString (*obstacle)(const PortableQuestion&),
+                                            QStringList* leftOut) {
+    QList<PortableQuestion> kept;
+    for (const PortableQuestion& q : questions) {
+        const QString reason = obstacle(q);
+        if (reason.isEmpty()) {
+            kept << q;
+        } else {
+            leftOut->append(QStringLiteral("question %1: left out: %2").arg(q.number).arg(reason));
+        }
+    }
+    return kept;
+}

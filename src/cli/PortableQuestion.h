@@ -29,3 +29,20 @@ struct PortableQuestion {
 // right one. Fails, naming the question, when an answer letter cannot be mapped.
 bool portableQuestions(const TestProgram& data, int count, QList<PortableQuestion>* out,
                        QString* error, QStringList* warnings);
+
+// Why a question cannot reach a learning platform with the letters and the grade
+// it has in the test, or the empty text. Platforms drop a blank option (one that
+// holds only blanks or line breaks): the letters after it would shift, and a
+// blank right option would leave the question with no right answer.
+QString blankOptionObstacle(const PortableQuestion& q);
+
+// The questions for which obstacle gives no reason, in their order; each other
+// one is named in leftOut as "question N: left out: REASON". An exporter leaves
+// out every question that a platform would read with other credit, options or
+// texts than the test has.
+QList<PortableQuestion> exportableQuestions(const QList<PortableQuestion>& questions,
+                                            QString (*obstacle)(const PortableQuestion&),
+                                            QStringList* leftOut);
+
+// "the question" or "option A" to "option D", for the messages of an exporter.
+QString portablePart(int option);

@@ -176,21 +176,36 @@ int runExport(const QCommandLineParser& parser, Io& io) {
     if (!portableQuestions(*data, count, &questions, &error, &warnings)) {
         return io.fail(ToolFault, QStringLiteral("%1: %2; nothing was exported").arg(path, error));
     }
+    // A question that the format cannot carry with its texts and its grade is left
+    // out, and named once the rest is written; the exit status tells.
+    QStringList leftOut;
+    if (!aiken) {
+        questions =
+            exportableQuestions(questions, gift ? giftObstacle : moodleXmlObstacle, &leftOut);
+    }
     for (const QString& warning : warnings)
         io.err << kTool << ": " << path << ": " << warning << '\n';
-    int leftOut = 0;
+    if (questions.isEmpty() && !leftOut.isEmpty()) {
+        for (const QString& note : leftOut) io.err << kTool << ": " << path << ": " << note << '\n';
+        return io.fail(ToolFault, path + QStringLiteral(": no question can be exported; "
+                                                        "nothing was written"));
+    }
+    // Aiken leaves out what its readers would not give back as it was, and says so
+    // with its other warnings.
+    int aikenLeftOut = 0;
     QStringList aikenWarnings;
-    const QByteArray bytes = aiken  ? aikenExport(questions, &aikenWarnings, &leftOut)
+    const QByteArray bytes = aiken  ? aikenExport(questions, &aikenWarnings, &aikenLeftOut)
                              : gift ? giftExport(questions)
                                     : moodleXmlExport(questions);
     for (const QString& warning : aikenWarnings)
         io.err << kTool << ": " << path << ": " << warning << '\n';
-    const int done = leftOut > 0 ? ToolSkipped : ToolOk;
     if (parser.isSet(outputOption())) {
-        return writeOutput(parser.value(outputOption()), bytes, io) ? done : ToolFault;
+        if (!writeOutput(parser.value(outputOption()), bytes, io)) return ToolFault;
+    } else {
+        io.out << QString::fromUtf8(bytes);
     }
-    io.out << QString::fromUtf8(bytes);
-    return done;
+    for (const QString& note : leftOut) io.err << kTool << ": " << path << ": " << note << '\n';
+    return leftOut.isEmpty() && aikenLeftOut == 0 ? ToolOk : ToolSkipped;
 }
 
 int runImport(const QCommandLineParser& parser, Io& io) {
@@ -339,20 +354,28 @@ const QList<Command>& commands() {
         {QStringLiteral("export"),
          QStringLiteral("export --FORMAT FILE [-o OUT]"),
          QStringLiteral("Convert a test to --gift, --moodle-xml or --aiken."),
-         QStringLiteral("Writes the test in UTF-8 to standard output or to OUT. Multiple choice "
-                        "keeps its one right answer; a true/false question whose options read "
-                        "True and False becomes true/false, one with other texts a two-option "
-                        "multiple choice. Line breaks in a question become the format's own. "
-                        "Aiken holds multiple choice only: true/false becomes options True and "
-                        "False, line breaks become blanks, and a question that an Aiken reader "
-                        "would not read back with the same options and letters (a blank option, "
-                        "a text of one character, a text beginning like \"A)\" or \"ANSWER:\") "
-                        "is left out with a warning naming it."),
-         {QStringLiteral("0  exported"),
-          QStringLiteral("1  the file cannot be read or exported (an answer letter that names "
-                         "no option), or OUT cannot be written"),
-          QStringLiteral("2  unusable arguments"),
-          QStringLiteral("3  Aiken: written, but questions were left out")},
+         QStringLiteral(
+             "Writes the test in UTF-8 to standard output or to OUT. Every question gives the "
+             "credit it gives in the test: its right option full credit, every other none. A "
+             "true/false question whose options read True and False becomes true/false, one "
+             "with other texts a two-option multiple choice. Texts are plain text as in the "
+             "test; line breaks become the format's own. Moodle XML keeps the letters A to D "
+             "and the order of the options (numbered ABCD, never shuffled); GIFT has no place "
+             "for them, so the platform numbers and orders the options as its own settings "
+             "say; Aiken keeps them. A question that the format cannot carry as it stands is "
+             "left out, named with the reason on standard error: a blank option (a platform "
+             "drops it: the letters after it would shift, or no option would be right), in "
+             "GIFT a text holding one of the readers' stand-ins such as \"&&058;\", in Moodle "
+             "XML a control character other than tab. Aiken holds multiple choice only: "
+             "true/false becomes options True and False, line breaks become blanks, and it "
+             "also leaves out a text of one character or a text beginning like \"A)\" or "
+             "\"ANSWER:\"."),
+         {QStringLiteral("0  every question exported"),
+          QStringLiteral("3  exported, but questions were left out"),
+          QStringLiteral("1  nothing was exported: the file cannot be read, an answer letter "
+                         "names no option, no question can be exported, or OUT cannot be "
+                         "written"),
+          QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(giftOption());
              p.addOption(moodleOption());

@@ -54,7 +54,10 @@ std::unique_ptr<TestProgram> roundTripTest(int* count) {
                                {"%50 off", "->", "//", "[plain]"}, "B", "M");
     data->TestQuestions(8).set(QString(250, QLatin1Char('w')), {QString(50, QLatin1Char('o'))}, "A",
                                "M");
-    *count = 8;
+    data->TestQuestions(9).set(QStringLiteral("[html]Weights and markers"),
+                               {"%50%half", "[html]<b>b</b>", "[x]", "50%"}, "B", "M");
+    data->TestQuestions(10).set(QString(), {"%100%", "<i>"}, "A", "M");
+    *count = 10;
     return data;
 }
 
@@ -80,6 +83,10 @@ class FormatsTest : public QObject {
     void portableRules_data();
     void portableRules();
     void moodleXml();
+    void exportObstacles_data();
+    void exportObstacles();
+    void giftMarksWhatReadersWouldTakeApart_data();
+    void giftMarksWhatReadersWouldTakeApart();
     void csvParsing_data();
     void csvParsing();
     void csvImportRows_data();
@@ -514,9 +521,165 @@ void FormatsTest::moodleXml() {
         }
     }
     QVERIFY2(!reader.hasError(), qPrintable(reader.errorString()));
-    QCOMPARE(found, (QStringList{"multichoice|Is 3 < 5 && 5 > 3?\nSay so.|100:Yes|0:No",
+    // Every option keeps its place and letter, the blank one too; the command
+    // leaves such a question out, as the platform would drop the blank option.
+    QVERIFY(moodleXmlObstacle(questions.at(0)).startsWith(QStringLiteral("option B is blank")));
+    QCOMPARE(moodleXmlObstacle(questions.at(1)), QString());
+    QCOMPARE(found, (QStringList{"multichoice|Is 3 < 5 && 5 > 3?\nSay so.|100:Yes|0:|0:No",
                                  "truefalse|Water is wet.|100:true|0:false",
                                  "truefalse|Fire is cold.|0:true|100:false"}));
+}
+
+void FormatsTest::exportObstacles_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("gift");  // the reason giftObstacle gives; empty: it travels
+    QTest::addColumn<QString>("xml");   // the reason moodleXmlObstacle gives
+
+    const QString shiftB = QStringLiteral(
+        "option B is blank, and a platform drops a blank option, so the options after it "
+        "would change letters; fill it or remove it");
+    const QString one = QStringLiteral("only one option has text, and a platform needs two");
+    QTest::newRow("four options") << "Q" << QStringList{"a", "b", "c", "d"} << "D"
+                                  << "M"
+                                  << ""
+                                  << "";
+    QTest::newRow("blank options after the right one are not exported")
+        << "Q" << QStringList{"a", "b"} << "B"
+        << "M"
+        << ""
+        << "";
+    QTest::newRow("blank option in between") << "Q" << QStringList{"a", "", "c"} << "A"
+                                             << "M" << shiftB << shiftB;
+    QTest::newRow("option of blanks, tab and line break in between")
+        << "Q" << QStringList{"a", " \t\r\n ", "c"} << "C"
+        << "M" << shiftB << shiftB;
+    QTest::newRow("option of a no-break space in between")
+        << "Q" << QStringList{"a", QString(QChar(0xA0)), "c"} << "C"
+        << "M" << shiftB << shiftB;
+    const QString blankRightD = QStringLiteral(
+        "the right answer, option D, is blank, and a platform drops a blank option, so nothing "
+        "would be right");
+    QTest::newRow("blank right option") << "Q" << QStringList{"a", "b", "c"} << "D"
+                                        << "M" << blankRightD << blankRightD;
+    QTest::newRow("blank right option before blank ones") << "Q" << QStringList{"a"} << "D"
+                                                          << "M" << blankRightD << blankRightD;
+    QTest::newRow("one option") << "Q" << QStringList{"a"} << "A"
+                                << "M" << one << one;
+    QTest::newRow("one option, the second") << "Q" << QStringList{"", "b"} << "B"
+                                            << "M" << one << one;
+    QTest::newRow("true/false with other texts, one blank") << "Q" << QStringList{"Yes", ""} << "A"
+                                                            << "T" << one << one;
+    QTest::newRow("true/false") << "Q" << QStringList{"True", "False"} << "B"
+                                << "T"
+                                << ""
+                                << "";
+    QTest::newRow("blank question text travels") << "" << QStringList{"a", "b"} << "A"
+                                                 << "M"
+                                                 << ""
+                                                 << "";
+    QTest::newRow("stand-in in the question")
+        << "a &&123; b" << QStringList{"a", "b"} << "A"
+        << "M"
+        << "the question holds \"&&123;\", which GIFT readers turn into another character"
+        << "";
+    QTest::newRow("stand-in of a line break, no semicolon")
+        << "Q" << QStringList{"a", "b", "x&&0101"} << "A"
+        << "M"
+        << "option C holds \"&&010\", which GIFT readers turn into another character"
+        << "";
+    QTest::newRow("escaped backslash stand-in") << "Q" << QStringList{"&&092;", "b"} << "A"
+                                                << "M"
+                                                << "option A holds \"&&092;\", which GIFT "
+                                                   "readers turn into another character"
+                                                << "";
+    QTest::newRow("near stand-ins travel") << "&058; &&59; &&12;" << QStringList{"&&", "&&0"} << "A"
+                                           << "M"
+                                           << ""
+                                           << "";
+    QTest::newRow("control character in the question")
+        << "bell \x07" << QStringList{"a", "b"} << "A"
+        << "M"
+        << ""
+        << "the question holds the character U+0007, which XML cannot hold";
+    QTest::newRow("control character in an option")
+        << "Q" << QStringList{"a", "\x1b[0m"} << "A"
+        << "M"
+        << ""
+        << "option B holds the character U+001B, which XML cannot hold";
+    QTest::newRow("tab and line break travel")
+        << "a\tb\r\nc" << QStringList{"a\tb", "c\r\nd"} << "A"
+        << "M"
+        << ""
+        << "";
+    QTest::newRow("a blank option comes first")
+        << "bell \x07 and &&058;" << QStringList{"a", "", "c"} << "A"
+        << "M" << shiftB << shiftB;
+}
+
+void FormatsTest::exportObstacles() {
+    QFETCH(QString, question);
+    QFETCH(QStringList, options);
+    QFETCH(QString, answer);
+    QFETCH(QString, type);
+    QFETCH(QString, gift);
+    QFETCH(QString, xml);
+    TestProgram data;
+    data.ClearTestQuestions();
+    data.TestQuestions(1).set(question, options, answer, type);
+    QList<PortableQuestion> questions;
+    QString error;
+    QStringList warnings;
+    QVERIFY2(portableQuestions(data, 1, &questions, &error, &warnings), qPrintable(error));
+    QCOMPARE(giftObstacle(questions.first()), gift);
+    QCOMPARE(moodleXmlObstacle(questions.first()), xml);
+
+    QStringList leftOut;
+    const QList<PortableQuestion> kept = exportableQuestions(questions, giftObstacle, &leftOut);
+    QCOMPARE(kept.size(), gift.isEmpty() ? 1 : 0);
+    QCOMPARE(leftOut, gift.isEmpty()
+                          ? QStringList()
+                          : QStringList{QStringLiteral("question 1: left out: ") + gift});
+}
+
+void FormatsTest::giftMarksWhatReadersWouldTakeApart_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("gift");
+    QTest::newRow("plain options")
+        << "Q" << QStringList{"a", "b c"} << "::Question 1::[plain]Q{\n=a\n~b c\n}\n";
+    QTest::newRow("weights are marked as text")
+        << "Q" << QStringList{"%50%", "%50% half", " %-5%x"}
+        << "::Question 1::[plain]Q{\n=[plain]%50%\n~[plain]%50% half\n~[plain] %-5%x\n}\n";
+    QTest::newRow("format markers are marked as text")
+        << "[html]<b>Q</b>" << QStringList{"[html]<b>a</b>", "[plain]", "[HTML]", "[x] y"}
+        << "::Question 1::[plain][html]<b>Q</b>{\n=[plain][html]<b>a</b>\n~[plain][plain]\n"
+           "~[plain][HTML]\n~[plain][x] y\n}\n";
+    QTest::newRow("a percent sign inside is no weight")
+        << "Q" << QStringList{"50%", "a % b %"} << "::Question 1::[plain]Q{\n=50%\n~a % b %\n}\n";
+    QTest::newRow("a blank question marks every answer")
+        << "" << QStringList{"a", "%b"} << "::Question 1::{\n=[plain]a\n~[plain]%b\n}\n";
+}
+
+void FormatsTest::giftMarksWhatReadersWouldTakeApart() {
+    QFETCH(QString, question);
+    QFETCH(QStringList, options);
+    QFETCH(QString, gift);
+    TestProgram data;
+    data.ClearTestQuestions();
+    data.TestQuestions(1).set(question, options, "A", "M");
+    QList<PortableQuestion> questions;
+    QString error;
+    QStringList warnings;
+    QVERIFY(portableQuestions(data, 1, &questions, &error, &warnings));
+    QCOMPARE(QString::fromUtf8(giftExport(questions)), gift);
+
+    // Our own reader takes the markers off again.
+    const ImportedTest back = giftImport(gift);
+    QVERIFY2(back.skipped.isEmpty(), qPrintable(messages(back.skipped)));
+    QCOMPARE(testFileBytes(back.data, back.count), testFileBytes(data, 1));
 }
 
 void FormatsTest::csvParsing_data() {

@@ -228,19 +228,30 @@ void ToolTest::grade() {
 }
 
 void ToolTest::giftRoundTripThroughFiles() {
-    // Question 2 and 4 read True and False but are multiple choice; 5 and 6
-    // are true/false, answered false.
+    // Question 2 and 4 read True and False but are multiple choice, and their
+    // right answers C and D are blank options: a platform would drop them and
+    // find nothing right, so both are left out and named. 5 and 6 are
+    // true/false, answered false. The other four come back byte for byte.
+    const QString leftOut =
+        QStringLiteral("tsttool: six.tst: question 2: left out: the right answer, option C, is "
+                       "blank, and a platform drops a blank option, so nothing would be right\n"
+                       "tsttool: six.tst: question 4: left out: the right answer, option D, is "
+                       "blank, and a platform drops a blank option, so nothing would be right\n");
     const Run exported = run({"export", "--gift", "six.tst", "-o", "six.gift"});
-    QCOMPARE(exported.err, QString());
-    QCOMPARE(exported.status, 0);
+    QCOMPARE(exported.err, leftOut);
+    QCOMPARE(exported.status, 3);
     const Run toStdout = run({"export", "--gift", "six.tst"});
     QCOMPARE(toStdout.out.toUtf8(), readAll(path(QStringLiteral("six.gift"))));
+    QCOMPARE(toStdout.err, leftOut);
+    QCOMPARE(toStdout.status, 3);
 
     const Run imported = run({"import", "--gift", "six.gift", "-o", "back.tst"});
     QCOMPARE(imported.err, QString());
     QCOMPARE(imported.status, 0);
-    QCOMPARE(imported.out, QStringLiteral("back.tst: 6 questions imported\n"));
-    QCOMPARE(readAll(path(QStringLiteral("back.tst"))), sixQuestions());
+    QCOMPARE(imported.out, QStringLiteral("back.tst: 4 questions imported\n"));
+    const QByteArray six = sixQuestions();  // groups of 480 bytes
+    QCOMPARE(readAll(path(QStringLiteral("back.tst"))),
+             six.mid(0, 480) + six.mid(960, 480) + six.mid(1920, 960));
     QCOMPARE(readAll(path(QStringLiteral("back.lyt"))), companionFileBytes());
 }
 
