@@ -82,8 +82,7 @@ QList<Fault> recordFaults(const QuestionRecord& record) {
     const bool trueFalse = type == QLatin1String("T");
 
     if (isBlank(record.question.text())) {
-        fault(Fault::BlankQuestion, ItemQuestion,
-              QStringLiteral("the question text is blank"));
+        fault(Fault::BlankQuestion, ItemQuestion, QStringLiteral("the question text is blank"));
     }
     if (type != QLatin1String("M") && !trueFalse) {
         fault(Fault::TypeLetter, ItemType,
@@ -140,8 +139,7 @@ QList<Fault> recordFaults(const QuestionRecord& record) {
 
 namespace {
 
-Inspection inspectUnsorted(QIODevice& file, const QString& path, TestProgram* data,
-                           qint16* count) {
+Inspection inspectUnsorted(QIODevice& file, const QString& path, TestProgram* data, qint16* count) {
     Inspection result;
     result.path = path;
     qint16 ownCount = 0;

@@ -150,7 +150,8 @@ FileResult WriteTestAndCompanion(const QString& path, const TestProgram& data, i
     // Without a name there is no companion path either ("lyt" in the working folder).
     if (path.isEmpty()) return FileResult::failure(QStringLiteral("No file name was given."));
     if (isStreamPath(path)) {
-        if (FileResult written = WriteTestFile(path, data, n); !written) return failed(written, path);
+        if (FileResult written = WriteTestFile(path, data, n); !written)
+            return failed(written, path);
         return {};
     }
     // The companion is constant, so it goes first: when it cannot be written the
@@ -174,8 +175,10 @@ FileResult WriteTestAndCompanion(const QString& path, const TestProgram& data, i
         // A test named like its own companion (x.lyt) has just been overwritten by
         // the companion; putting the old bytes back gives it back its test.
         if (restorable && oldCompanion != companionFileBytes()) {
-            if (companionExisted) writeFileAtomically(companion, oldCompanion);
-            else QFile::remove(companion);
+            if (companionExisted)
+                writeFileAtomically(companion, oldCompanion);
+            else
+                QFile::remove(companion);
         }
         return failed(written, path);
     }

@@ -252,18 +252,21 @@ void CheckTest::recordFaultsSayWhatIsWrong_data() {
         << QStringList{"t.tst: byte 0: question 1, item 1 (question): the question text is blank"};
     QTest::newRow("blank answer option")
         << group("Q", {"a", "b"}, "D", "M")
-        << QStringList{"t.tst: byte 470: question 1, item 6 (answer): answer \"D\" names "
-                       "option D, which is blank"};
+        << QStringList{
+               "t.tst: byte 470: question 1, item 6 (answer): answer \"D\" names "
+               "option D, which is blank"};
     QTest::newRow("gap")
         << group("Q", {"a", "", "", "d"}, "A", "M")
-        << QStringList{"t.tst: byte 308: question 1, item 3 (option B): option B is blank, but "
-                       "option D after it holds text",
-                       "t.tst: byte 362: question 1, item 4 (option C): option C is blank, but "
-                       "option D after it holds text"};
+        << QStringList{
+               "t.tst: byte 308: question 1, item 3 (option B): option B is blank, but "
+               "option D after it holds text",
+               "t.tst: byte 362: question 1, item 4 (option C): option C is blank, but "
+               "option D after it holds text"};
     QTest::newRow("true/false answer C")
         << group("Q", {"True", "False"}, "C", "T")
-        << QStringList{"t.tst: byte 470: question 1, item 6 (answer): answer \"C\" names an "
-                       "option that a true/false question does not offer"};
+        << QStringList{
+               "t.tst: byte 470: question 1, item 6 (answer): answer \"C\" names an "
+               "option that a true/false question does not offer"};
 }
 
 void CheckTest::recordFaultsSayWhatIsWrong() {

@@ -2,9 +2,9 @@
 // write in a folder they may not write either, onto a name that is a folder, a
 // companion whose name is a folder, and with the disk refusing more bytes
 // part-way through. The old test file and its companion must stay byte for byte
-// as they were, the message must name the file that failed, the user must be told in a "Warning!" box, the test must still
-// count as changed, and Exit, answered Yes to saving, must not end the program
-// and lose the test.
+// as they were, the message must name the file that failed, the user must be
+// told in a "Warning!" box, the test must still count as changed, and Exit,
+// answered Yes to saving, must not end the program and lose the test.
 //
 // Each save runs in a forked child of the test, which takes on the limits of the
 // case (another user, a file size limit) while the files stay where the parent
