@@ -329,8 +329,10 @@ const QList<Command>& commands() {
              "more than 100 questions, blanks or empty lines after the last question, an item "
              "longer than its field, bytes after an item's closing quote, an answer letter "
              "other than A to D (A or B for true/false), a type other than M or T, a "
-             "true/false question with text in option C or D. A file that cannot be opened "
-             "counts as a file with a fault; the other files are still checked."),
+             "true/false question with text in option C or D, a blank question text, a right "
+             "answer that names a blank option, a blank option before one with text. A file "
+             "that cannot be opened is reported on standard error and counts as a file with a "
+             "fault; the other files are still checked. FILE \"-\" is standard input."),
          {QStringLiteral("0  no faults"), QStringLiteral("1  a fault in any of the files"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
@@ -426,7 +428,8 @@ const QList<Command>& commands() {
          QStringLiteral("Make a printable PDF with an answer key."),
          QStringLiteral("Writes an A4 PDF: the numbered questions with options lettered A to D "
                         "(A and B for true/false), then an answer key on a page of its own. "
-                        "Needs no display."),
+                        "Warns of every fault that check reports in the test, such as a right "
+                        "answer that names a blank option. Needs no display."),
          {QStringLiteral("0  written"),
           QStringLiteral("1  the file cannot be read as a test or has no questions, or the PDF "
                          "cannot be written"),
@@ -561,8 +564,11 @@ QString toolHelp() {
         "  2  unusable arguments\n"
         "  3  import only: the test was written, but questions were skipped\n"
         "\n"
-        "Messages go to standard error, one line each, naming the file and the place.\n"
-        "Output files are replaced whole or not at all.\n"
+        "Messages go to standard error, one line each, naming the file and the place;\n"
+        "control characters from a file or a file name are shown as escapes (\\x1b).\n"
+        "A FILE of \"-\" is standard input, an output of \"-\" standard output.\n"
+        "Output files are replaced whole or not at all; an output that is one of the\n"
+        "command's inputs is refused, and a device or pipe is written to, not replaced.\n"
         "Run \"tsttool COMMAND --help\" for the details of a command.\n");
     return text;
 }
