@@ -295,25 +295,11 @@ QString faultLine(const QString& path, const Fault& fault) {
     return line + fault.message;
 }
 
-namespace {
-
-bool loaded(const Inspection& inspection, QString* error, QList<Fault>* warnings) {
+bool loadTestFile(const QString& path, TestProgram& data, qint16& count, QString* error) {
+    const Inspection inspection = inspectTestFile(path, &data, &count);
     if (const Fault* fault = inspection.stopping()) {
-        if (error) *error = faultLine(inspection.path, *fault);
+        if (error) *error = faultLine(path, *fault);
         return false;
     }
-    if (warnings) *warnings = inspection.faults;
     return true;
-}
-
-}  // namespace
-
-bool loadTestFile(const QString& path, TestProgram& data, qint16& count, QString* error,
-                  QList<Fault>* warnings) {
-    return loaded(inspectTestFile(path, &data, &count), error, warnings);
-}
-
-bool loadTestDevice(QIODevice& device, const QString& name, TestProgram& data, qint16& count,
-                    QString* error, QList<Fault>* warnings) {
-    return loaded(inspectTestDevice(device, name, &data, &count), error, warnings);
 }

@@ -71,9 +71,5 @@ Inspection inspectTestDevice(QIODevice& device, const QString& name, TestProgram
 QString faultLine(const QString& path, const Fault& fault);
 
 // Loads a test as the program does. On failure returns false and a one-line
-// error naming the file and the place. The faults that do not stop the program
-// (those check reports) go to warnings when it is given.
-bool loadTestFile(const QString& path, TestProgram& data, qint16& count, QString* error,
-                  QList<Fault>* warnings = nullptr);
-bool loadTestDevice(QIODevice& device, const QString& name, TestProgram& data, qint16& count,
-                    QString* error, QList<Fault>* warnings = nullptr);
+// error naming the file and the place.
+bool loadTestFile(const QString& path, TestProgram& data, qint16& count, QString* error);
