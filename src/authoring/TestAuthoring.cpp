@@ -224,12 +224,8 @@ void TestAuthoring::prepareDialog(CommonDialog& dlgFile, DialogUse use) {
 std::optional<Notice> TestAuthoring::SaveCurrentTest() {
     const QString path = data_.CurrentTestPath;
     // A test without questions is an empty file, which reads back as such.
-    if (FileResult written = WriteTestFile(path, data_, entries_.size()); !written) {
-        return saveFailure(path, written.error);
-    }
-    const QString companion = CompanionFilePath(path);
-    if (FileResult written = WriteCompanionFile(companion); !written) {
-        return saveFailure(companion, written.error);
+    if (FileResult written = WriteTestAndCompanion(path, data_, entries_.size()); !written) {
+        return saveFailure(written.path, written.error);
     }
     TestChanged = false;
     return std::nullopt;

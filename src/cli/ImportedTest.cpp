@@ -151,6 +151,5 @@ QStringList importLines(const QString& text) {
 }
 
 FileResult writeImportedTest(const ImportedTest& test, const QString& path) {
-    if (FileResult written = WriteTestFile(path, test.data, test.count); !written) return written;
-    return WriteCompanionFile(CompanionFilePath(path));
+    return WriteTestAndCompanion(path, test.data, test.count);
 }

@@ -63,5 +63,6 @@ bool decodeUtf8(const QByteArray& bytes, QString* text, int* badLine);
 // Splits text into lines, whatever its line ends (CR LF, LF or CR).
 QStringList importLines(const QString& text);
 
-// Writes the test file and, as every saved test has one, its companion file.
+// Writes the test file and, as every saved test has one, its companion file, as
+// the authoring window saves them; a failure names the file that failed.
 FileResult writeImportedTest(const ImportedTest& test, const QString& path);

@@ -15,7 +15,7 @@ constexpr int kItemWidth[ItemsPerGroup + 1] = {0, 250, 50, 50, 50, 50, 1, 1};
 bool isBlankByte(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Whether every byte from start to the end of the file is a blank or a line end.
-bool onlyBlanksFrom(QFile& file, qint64 start) {
+bool onlyBlanksFrom(QIODevice& file, qint64 start) {
     if (!file.seek(start)) return false;
     char buffer[16 * 1024];
     for (;;) {
@@ -30,47 +30,16 @@ bool onlyBlanksFrom(QFile& file, qint64 start) {
 
 QString quotedLetter(const QString& letter) { return QLatin1Char('"') + letter + QLatin1Char('"'); }
 
-// The faults that only a whole record shows: its letters and a true/false
-// question's unused options.
+bool isBlank(const QString& text) { return text.trimmed().isEmpty(); }
+
+// Places the faults of a record, read as question number question, at the
+// offsets its items were read from.
 void checkRecord(const QuestionRecord& record, int question,
                  const std::array<qint64, ItemsPerGroup + 1>& offset, QList<Fault>& faults) {
-    const QString type = record.type.trimmedText();
-    const QString answer = record.answer.trimmedText();
-    const bool trueFalse = type == QLatin1String("T");
-
-    if (type != QLatin1String("M") && !trueFalse) {
-        faults << Fault{
-            Fault::TypeLetter, question, ItemType, offset[ItemType],
-            (type.isEmpty() ? QStringLiteral("the type is blank")
-                            : QStringLiteral("the type is %1").arg(quotedLetter(type))) +
-                QStringLiteral(", not M (multiple choice) or T (true/false)")};
-    }
-
-    const QString letters = trueFalse ? QStringLiteral("AB") : QStringLiteral("ABCD");
-    if (answer.isEmpty()) {
-        faults << Fault{
-            Fault::AnswerLetter, question, ItemAnswer, offset[ItemAnswer],
-            QStringLiteral("the answer is blank, so no choice is ever counted correct")};
-    } else if (!QStringLiteral("ABCD").contains(answer)) {
-        faults << Fault{
-            Fault::AnswerLetter, question, ItemAnswer, offset[ItemAnswer],
-            QStringLiteral("answer %1 is not one of A, B, C, D").arg(quotedLetter(answer))};
-    } else if (!letters.contains(answer)) {
-        faults << Fault{Fault::AnswerLetter, question, ItemAnswer, offset[ItemAnswer],
-                        QStringLiteral("answer %1 names an option that a true/false question does "
-                                       "not offer")
-                            .arg(quotedLetter(answer))};
-    }
-
-    if (trueFalse) {
-        const std::pair<int, const FixedText<50>*> unused[] = {{ItemOpt3, &record.opt3},
-                                                               {ItemOpt4, &record.opt4}};
-        for (const auto& [item, field] : unused) {
-            if (field->trimmedText().isEmpty()) continue;
-            faults << Fault{Fault::TrueFalseOptions, question, item, offset[item],
-                            QStringLiteral("a true/false question offers no %1, but it holds text")
-                                .arg(itemName(item))};
-        }
+    for (Fault fault : recordFaults(record)) {
+        fault.question = question;
+        fault.offset = offset[fault.item];
+        faults << fault;
     }
 }
 
@@ -103,21 +72,79 @@ QString itemName(int item) {
     return QStringLiteral("item %1").arg(item);
 }
 
+QList<Fault> recordFaults(const QuestionRecord& record) {
+    QList<Fault> faults;
+    auto fault = [&](Fault::Kind kind, int item, const QString& message) {
+        faults << Fault{kind, 0, item, -1, message};
+    };
+    const QString type = record.type.trimmedText();
+    const QString answer = record.answer.trimmedText();
+    const bool trueFalse = type == QLatin1String("T");
+
+    if (isBlank(record.question.text())) {
+        fault(Fault::BlankQuestion, ItemQuestion, QStringLiteral("the question text is blank"));
+    }
+    if (type != QLatin1String("M") && !trueFalse) {
+        fault(Fault::TypeLetter, ItemType,
+              (type.isEmpty() ? QStringLiteral("the type is blank")
+                              : QStringLiteral("the type is %1").arg(quotedLetter(type))) +
+                  QStringLiteral(", not M (multiple choice) or T (true/false)"));
+    }
+
+    // The options that the test-taking window offers: A and B for true/false,
+    // all four otherwise (an unknown type is shown as multiple choice).
+    const FixedText<50>* options[] = {&record.opt1, &record.opt2, &record.opt3, &record.opt4};
+    const int offered = trueFalse ? 2 : 4;
+    const QString letters = QStringLiteral("ABCD").left(offered);
+    if (answer.isEmpty()) {
+        fault(Fault::AnswerLetter, ItemAnswer,
+              QStringLiteral("the answer is blank, so no choice is ever counted correct"));
+    } else if (!QStringLiteral("ABCD").contains(answer)) {
+        fault(Fault::AnswerLetter, ItemAnswer,
+              QStringLiteral("answer %1 is not one of A, B, C, D").arg(quotedLetter(answer)));
+    } else if (!letters.contains(answer)) {
+        fault(Fault::AnswerLetter, ItemAnswer,
+              QStringLiteral("answer %1 names an option that a true/false question does "
+                             "not offer")
+                  .arg(quotedLetter(answer)));
+    } else if (isBlank(options[answerOption(answer) - 1]->text())) {
+        fault(Fault::BlankAnswer, ItemAnswer,
+              QStringLiteral("answer %1 names %2, which is blank")
+                  .arg(quotedLetter(answer), itemName(ItemOpt1 + answerOption(answer) - 1)));
+    }
+
+    // A blank option that a later one with text follows: a button without a
+    // caption among the others, and a hole that formats without letters close up.
+    int lastFilled = -1;
+    for (int k = 0; k < offered; ++k) {
+        if (!isBlank(options[k]->text())) lastFilled = k;
+    }
+    for (int k = 0; k < lastFilled; ++k) {
+        if (!isBlank(options[k]->text())) continue;
+        fault(Fault::BlankOptionGap, ItemOpt1 + k,
+              QStringLiteral("%1 is blank, but %2 after it holds text")
+                  .arg(itemName(ItemOpt1 + k), itemName(ItemOpt1 + lastFilled)));
+    }
+
+    if (trueFalse) {
+        for (int k = 2; k < 4; ++k) {
+            if (options[k]->trimmedText().isEmpty()) continue;
+            fault(Fault::TrueFalseOptions, ItemOpt1 + k,
+                  QStringLiteral("a true/false question offers no %1, but it holds text")
+                      .arg(itemName(ItemOpt1 + k)));
+        }
+    }
+    return faults;
+}
+
 namespace {
 
-Inspection inspectUnsorted(const QString& path, TestProgram* data, qint16* count) {
+Inspection inspectUnsorted(QIODevice& file, const QString& path, TestProgram* data, qint16* count) {
     Inspection result;
     result.path = path;
     qint16 ownCount = 0;
     qint16& programCount = count ? *count : ownCount;
     programCount = 0;
-
-    QFile file;
-    if (FileResult opened = openTestFile(file, path); !opened) {
-        result.faults << Fault{Fault::CannotOpen, 0, 0, -1,
-                               QStringLiteral("cannot open: %1").arg(opened.error)};
-        return result;
-    }
 
     std::unique_ptr<TestProgram> own;
     TestProgram* records = data;
@@ -235,7 +262,21 @@ Inspection inspectUnsorted(const QString& path, TestProgram* data, qint16* count
 }  // namespace
 
 Inspection inspectTestFile(const QString& path, TestProgram* data, qint16* count) {
-    Inspection result = inspectUnsorted(path, data, count);
+    QFile file;
+    if (FileResult opened = openTestFile(file, path); !opened) {
+        if (count) *count = 0;
+        Inspection result;
+        result.path = path;
+        result.faults << Fault{Fault::CannotOpen, 0, 0, -1,
+                               QStringLiteral("cannot open: %1").arg(opened.error)};
+        return result;
+    }
+    return inspectTestDevice(file, path, data, count);
+}
+
+Inspection inspectTestDevice(QIODevice& device, const QString& name, TestProgram* data,
+                             qint16* count) {
+    Inspection result = inspectUnsorted(device, name, data, count);
     // A record's letters are checked after its whole group; report in file order.
     std::stable_sort(result.faults.begin(), result.faults.end(),
                      [](const Fault& a, const Fault& b) { return a.offset < b.offset; });

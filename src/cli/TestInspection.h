@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIODevice>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
@@ -18,6 +19,9 @@ struct Fault {
         AnswerLetter,      // the answer is not one of A to D (A or B for true/false)
         TypeLetter,        // the type is neither M nor T
         TrueFalseOptions,  // a true/false question has text in option C or D
+        BlankQuestion,     // the question text is blank
+        BlankAnswer,       // the right answer names an option that is blank
+        BlankOptionGap,    // a blank option that a later option with text follows
     };
 
     Kind kind = CannotOpen;
@@ -45,11 +49,23 @@ struct Inspection {
 // "option A" for item 2, and so on.
 QString itemName(int item);
 
+// The faults that one record shows by itself, whatever file it came from: its
+// type and answer letters, a blank question, a right answer that names a blank
+// option, a blank option before one with text, text in a true/false question's
+// options C and D. Each names its item; question and offset are left 0 and -1.
+// check reports them with their places, print warns of them.
+QList<Fault> recordFaults(const QuestionRecord& record);
+
 // Reads a test file with the program's own reader and reports every fault with
 // its place. When data is given, it receives records 1..100 as the program reads
 // them, and count their number.
 Inspection inspectTestFile(const QString& path, TestProgram* data = nullptr,
                            qint16* count = nullptr);
+
+// The same for a test already open on a random-access device (standard input
+// after it was copied to a file); name stands for the file in the faults.
+Inspection inspectTestDevice(QIODevice& device, const QString& name, TestProgram* data = nullptr,
+                             qint16* count = nullptr);
 
 // "path: byte 1685: question 3, item 6 (answer): ..." on one line.
 QString faultLine(const QString& path, const Fault& fault);

@@ -16,6 +16,7 @@
 #include "cli/PortableQuestion.h"
 #include "cli/TestInspection.h"
 #include "cli/TestView.h"
+#include "cli/ToolIo.h"
 #include "testfile/TestFile.h"
 
 #ifndef TSTTOOL_VERSION
@@ -29,11 +30,14 @@ const QString kTool = QStringLiteral("tsttool");
 struct Io {
     QTextStream& out;
     QTextStream& err;
+    bool outputFailed = false;  // a write to standard output failed and was told
 
+    // One line on standard error; a line break from a file name is shown as \n.
     int fail(int status, const QString& message) {
-        err << kTool << ": " << message << '\n';
+        err << kTool << ": " << visibleLine(message) << '\n';
         return status;
     }
+    void warn(const QString& message) { fail(ToolOk, message); }
 };
 
 QString plural(int n, const char* one, const char* many) {
@@ -95,37 +99,103 @@ const QCommandLineOption& jsonOption() {
     return option;
 }
 
-// Loads the one test file that a command works on, or says why it cannot.
-bool load(const QString& path, TestProgram& data, qint16& count, Io& io) {
-    QString error;
-    if (loadTestFile(path, data, count, &error)) return true;
-    io.fail(ToolFault, error);
+// Inspects a test file, or standard input for "-".
+Inspection inspect(const QString& path, TestProgram* data = nullptr, qint16* count = nullptr) {
+    if (!isStandardStream(path)) return inspectTestFile(path, data, count);
+    QString reason;
+    QIODevice* input = standardInput(&reason);
+    if (!input) {
+        Inspection failed;
+        failed.path = path;
+        failed.faults << Fault{Fault::CannotOpen, 0, 0, -1,
+                               QStringLiteral("cannot read standard input: %1").arg(reason)};
+        return failed;
+    }
+    return inspectTestDevice(*input, path, data, count);
+}
+
+// Loads the one test file that a command works on, or says why it cannot. The
+// faults that do not stop the program go to warnings when given.
+bool load(const QString& path, TestProgram& data, qint16& count, Io& io,
+          QList<Fault>* warnings = nullptr) {
+    const Inspection inspection = inspect(path, &data, &count);
+    if (const Fault* fault = inspection.stopping()) {
+        io.fail(ToolFault, faultLine(inputName(path), *fault));
+        return false;
+    }
+    if (warnings) *warnings = inspection.faults;
+    return true;
+}
+
+// The bytes of an import file, or of standard input for "-".
+bool readInput(const QString& path, QByteArray* bytes, Io& io) {
+    if (isStandardStream(path)) {
+        QString reason;
+        QIODevice* input = standardInput(&reason);
+        if (!input) {
+            io.fail(ToolFault, QStringLiteral("cannot read standard input: %1").arg(reason));
+            return false;
+        }
+        *bytes = input->readAll();
+        return true;
+    }
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        io.fail(ToolFault, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+// Writes a command's result to the file named by -o, or to standard output for "-".
+bool writeOutput(const QString& path, const QByteArray& bytes, Io& io) {
+    QString reason;
+    if (isStandardStream(path)) {
+        if (writeRaw(io.out, bytes, &reason)) return true;
+        io.outputFailed = true;
+    } else if (FileResult written = writeFileAtomically(path, bytes); written) {
+        return true;
+    } else {
+        reason = written.error;
+    }
+    io.fail(ToolFault, QStringLiteral("%1: cannot write: %2").arg(outputName(path), reason));
     return false;
 }
 
-bool writeOutput(const QString& path, const QByteArray& bytes, Io& io) {
-    if (FileResult written = writeFileAtomically(path, bytes); !written) {
-        io.fail(ToolFault, QStringLiteral("%1: cannot write: %2").arg(path, written.error));
-        return false;
-    }
-    return true;
+// The files that a command reads: its arguments, but for grade only the first.
+QStringList inputFiles(const QString& command, const QCommandLineParser& parser) {
+    const QStringList arguments = parser.positionalArguments();
+    return command == QLatin1String("grade") ? arguments.mid(0, 1) : arguments;
 }
 
 int runCheck(const QCommandLineParser& parser, Io& io) {
     bool anyFault = false;
     for (const QString& path : parser.positionalArguments()) {
-        const Inspection inspection = inspectTestFile(path);
+        const Inspection inspection = inspect(path);
         anyFault = anyFault || !inspection.faults.isEmpty();
         const bool opened =
             inspection.faults.isEmpty() || inspection.faults.first().kind != Fault::CannotOpen;
         if (opened) {
-            io.out << path << ": " << plural(inspection.questions, "question", "questions") << ", "
+            io.out << visibleLine(inputName(path)) << ": "
+                   << plural(inspection.questions, "question", "questions") << ", "
                    << (inspection.faults.isEmpty()
                            ? QStringLiteral("no faults")
                            : plural(inspection.faults.size(), "fault", "faults"))
                    << '\n';
         }
-        for (const Fault& fault : inspection.faults) io.out << faultLine(path, fault) << '\n';
+        // A file that could not be read is the tool's trouble, not a finding.
+        for (const Fault& fault : inspection.faults) {
+            const QString line = faultLine(inputName(path), fault);
+            if (fault.kind == Fault::CannotOpen)
+                io.fail(ToolFault, line);
+            else
+                io.out << visibleLine(line) << '\n';
+        }
     }
     return anyFault ? ToolFault : ToolOk;
 }
@@ -136,9 +206,9 @@ int runShow(const QCommandLineParser& parser, Io& io) {
     qint16 count = 0;
     if (!load(path, *data, count, io)) return ToolFault;
     if (parser.isSet(jsonOption())) {
-        io.out << QString::fromUtf8(showJson(*data, count, path));
+        io.out << QString::fromUtf8(visibleJson(showJson(*data, count, path)));
     } else {
-        io.out << showText(*data, count, path);
+        io.out << visibleText(showText(*data, count, path));
     }
     return ToolOk;
 }
@@ -154,7 +224,7 @@ int runGrade(const QCommandLineParser& parser, Io& io) {
     if (!gradeReport(*data, count, parser.positionalArguments().at(1), &report, &error)) {
         return io.fail(ToolUsage, QStringLiteral("%1: %2").arg(path, error));
     }
-    io.out << report;
+    io.out << visibleText(report);
     return ToolOk;
 }
 
@@ -199,11 +269,9 @@ int runExport(const QCommandLineParser& parser, Io& io) {
                                     : moodleXmlExport(questions);
     for (const QString& warning : aikenWarnings)
         io.err << kTool << ": " << path << ": " << warning << '\n';
-    if (parser.isSet(outputOption())) {
-        if (!writeOutput(parser.value(outputOption()), bytes, io)) return ToolFault;
-    } else {
-        io.out << QString::fromUtf8(bytes);
-    }
+    const QString target =
+        parser.isSet(outputOption()) ? parser.value(outputOption()) : QStringLiteral("-");
+    if (!writeOutput(target, bytes, io)) return ToolFault;
     for (const QString& note : leftOut) io.err << kTool << ": " << path << ": " << note << '\n';
     return leftOut.isEmpty() && aikenLeftOut == 0 ? ToolOk : ToolSkipped;
 }
@@ -227,17 +295,11 @@ int runImport(const QCommandLineParser& parser, Io& io) {
     const QString path = parser.positionalArguments().first();
     const QString target = parser.value(outputOption());
 
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        return io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        return io.fail(ToolFault,
-                       QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-    }
+    QByteArray input;
+    if (!readInput(path, &input, io)) return ToolFault;
     QString text;
     int badLine = 0;
-    if (!decodeUtf8(file.readAll(), &text, &badLine)) {
+    if (!decodeUtf8(input, &text, &badLine)) {
         return io.fail(
             ToolFault,
             QStringLiteral("%1:%2: not UTF-8 text; nothing was written").arg(path).arg(badLine));
@@ -257,13 +319,20 @@ int runImport(const QCommandLineParser& parser, Io& io) {
         return io.fail(ToolFault,
                        QStringLiteral("%1: %2; nothing was written").arg(path, test.error));
     }
-    if (FileResult written = writeImportedTest(test, target); !written) {
+    if (isStandardStream(target)) {
+        // A test on standard output has no place for its companion, and the
+        // summary goes with the messages.
+        if (!writeOutput(target, testFileBytes(test.data, test.count), io)) return ToolFault;
+    } else if (FileResult written = writeImportedTest(test, target); !written) {
         return io.fail(ToolFault,
-                       QStringLiteral("%1: cannot write: %2").arg(target, written.error));
+                       QStringLiteral("%1: cannot write: %2").arg(written.path, written.error));
     }
-    io.out << target << ": " << plural(test.count, "question", "questions") << " imported";
-    if (!test.skipped.isEmpty()) io.out << ", " << test.skipped.size() << " skipped";
-    io.out << '\n';
+    QTextStream& summary = isStandardStream(target) ? io.err : io.out;
+    if (isStandardStream(target)) summary << kTool << ": ";
+    summary << visibleLine(outputName(target)) << ": "
+            << plural(test.count, "question", "questions") << " imported";
+    if (!test.skipped.isEmpty()) summary << ", " << test.skipped.size() << " skipped";
+    summary << '\n';
     return test.skipped.isEmpty() ? ToolOk : ToolSkipped;
 }
 
@@ -274,8 +343,12 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
+    QList<Fault> faults;
+    if (!load(path, *data, count, io, &faults)) return ToolFault;
     if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    // What check reports is what a key printed from this test gets wrong.
+    for (const Fault& fault : faults)
+        io.warn(QStringLiteral("warning: ") + faultLine(inputName(path), fault));
 
     // The PDF writer needs Qt Gui for its fonts, but never a screen. The
     // application is made only now, so that a mistyped command line or a broken
@@ -290,7 +363,9 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
     } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         return io.fail(ToolFault, QStringLiteral("print: the PDF writer needs a QGuiApplication"));
     }
-    const QByteArray pdf = testPdf(*data, count, QFileInfo(path).completeBaseName());
+    const QString title =
+        isStandardStream(path) ? QStringLiteral("Test") : QFileInfo(path).completeBaseName();
+    const QByteArray pdf = testPdf(*data, count, title);
     return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
 }
 
@@ -305,8 +380,10 @@ const QList<Command>& commands() {
              "more than 100 questions, blanks or empty lines after the last question, an item "
              "longer than its field, bytes after an item's closing quote, an answer letter "
              "other than A to D (A or B for true/false), a type other than M or T, a "
-             "true/false question with text in option C or D. A file that cannot be opened "
-             "counts as a file with a fault; the other files are still checked."),
+             "true/false question with text in option C or D, a blank question text, a right "
+             "answer that names a blank option, a blank option before one with text. A file "
+             "that cannot be opened is reported on standard error and counts as a file with a "
+             "fault; the other files are still checked. FILE \"-\" is standard input."),
          {QStringLiteral("0  no faults"), QStringLiteral("1  a fault in any of the files"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
@@ -433,7 +510,8 @@ const QList<Command>& commands() {
          QStringLiteral("Make a printable PDF with an answer key."),
          QStringLiteral("Writes an A4 PDF: the numbered questions with options lettered A to D "
                         "(A and B for true/false), then an answer key on a page of its own. "
-                        "Needs no display."),
+                        "Warns of every fault that check reports in the test, such as a right "
+                        "answer that names a blank option. Needs no display."),
          {QStringLiteral("0  written"),
           QStringLiteral("1  the file cannot be read as a test or has no questions, or the PDF "
                          "cannot be written"),
@@ -519,6 +597,25 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
         return io.fail(ToolUsage, QStringLiteral("%1: usage: %2 %3 (see %2 %1 --help)")
                                       .arg(command.name, kTool, command.synopsis));
     }
+    // No output may replace an input, before anything is read or written: the
+    // file of -o (and the companion beside a test that import writes), or
+    // standard output redirected onto an input.
+    const bool named = parser.optionNames().contains(QStringLiteral("o")) ||
+                       parser.optionNames().contains(QStringLiteral("output"));
+    const QString output = named ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
+    QStringList outputs{output};
+    if (command.name == QLatin1String("import") && !isStandardStream(output) &&
+        !isStreamPath(output)) {
+        outputs << CompanionFilePath(output);
+    }
+    const QStringList inputs = inputFiles(command.name, parser);
+    for (const QString& target : outputs) {
+        if (const QString input = inputThatIsOutput(target, inputs); !input.isEmpty()) {
+            return io.fail(ToolFault, QStringLiteral("%1: the output would overwrite the input %2; "
+                                                     "nothing was written")
+                                          .arg(outputName(target), inputName(input)));
+        }
+    }
     return command.run(parser, io);
 }
 
@@ -549,8 +646,11 @@ QString toolHelp() {
         "  2  unusable arguments\n"
         "  3  import only: the test was written, but questions were skipped\n"
         "\n"
-        "Messages go to standard error, one line each, naming the file and the place.\n"
-        "Output files are replaced whole or not at all.\n"
+        "Messages go to standard error, one line each, naming the file and the place;\n"
+        "control characters from a file or a file name are shown as escapes (\\x1b).\n"
+        "A FILE of \"-\" is standard input, an output of \"-\" standard output.\n"
+        "Output files are replaced whole or not at all; an output that is one of the\n"
+        "command's inputs is refused, and a device or pipe is written to, not replaced.\n"
         "Run \"tsttool COMMAND --help\" for the details of a command.\n");
     return text;
 }
@@ -559,11 +659,24 @@ bool toolMakesItsOwnApplication(const QStringList& arguments) {
     return !arguments.isEmpty() && arguments.first() == QLatin1String("print");
 }
 
-int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {
+int runTool(const QStringList& arguments, QTextStream& out, QTextStream& terminalErr) {
+    // Every message passes through here, so that no control character from a
+    // file or its name reaches the terminal.
+    VisibleTextDevice visibleErr(terminalErr);
+    QTextStream err(&visibleErr);
     Io io{out, err};
     auto finish = [&](int status) {
-        out.flush();
+        // Standard output is written as a command goes; a full disk or a closed
+        // pipe shows at the latest when it is flushed.
+        QString reason;
+        if (!flushedWithoutError(out, &reason)) {
+            if (!io.outputFailed) {
+                io.fail(ToolFault, QStringLiteral("standard output: cannot write: %1").arg(reason));
+            }
+            if (status == ToolOk || status == ToolSkipped) status = ToolFault;
+        }
         err.flush();
+        terminalErr.flush();
         return status;
     };
     if (arguments.isEmpty()) {

@@ -66,25 +66,58 @@ QByteArray testFileBytes(const TestProgram& data, int n) {
 
 QByteArray companionFileBytes() { return QByteArrayLiteral("\"F\"\r\n0\r\n\"F\"\r\n\"G\"\r\n"); }
 
+namespace {
+
+// Writes every byte, or gives the system's reason why not. A short count is no
+// failure yet: writing the rest tells why the system stopped.
+bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason) {
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0) {
+            *reason = file.errorString();
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool isStreamPath(const QString& path) {
+    // QFileInfo follows symbolic links; "exists but neither file nor folder" is
+    // what a device, a FIFO or a socket is.
+    const QFileInfo info(path);
+    return info.exists() && !info.isFile() && !info.isDir();
+}
+
 FileResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
     if (path.isEmpty()) return FileResult::failure(QStringLiteral("No file name was given."));
     if (QFileInfo(path).isDir()) return FileResult::failure(QStringLiteral("It is a folder."));
+    QString reason;
+    if (isStreamPath(path)) {
+        // A temporary file renamed over /dev/null or a FIFO would put a plain file
+        // in its place; such a target is opened and written as it is.
+        QFile stream(path);
+        if (!stream.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return FileResult::failure(stream.errorString());
+        if (!writeAll(stream, bytes, &reason)) return FileResult::failure(reason);
+        return {};
+    }
     QSaveFile file(path);
+    // A folder that the user may not write to, holding a file that they may:
+    // the temporary file cannot be made, so the file is rewritten in place, as
+    // a plain write would. Only that case loses atomicity.
+    file.setDirectWriteFallback(true);
     // Unbuffered, so that every write reaches the system here and its count is
     // true. Through Qt's buffer a file smaller than the buffer goes out in one
     // system write at commit, and when a full disk or a size limit takes only
     // part of it, Qt 6.4 commits the cut file and reports success.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return FileResult::failure(file.errorString());
-    // A short count is no failure yet: writing the rest tells why the system stopped.
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            const QString reason = file.errorString();
-            file.cancelWriting();
-            return FileResult::failure(reason);
-        }
-        done += n;
+    if (!writeAll(file, bytes, &reason)) {
+        file.cancelWriting();
+        return FileResult::failure(reason);
     }
     if (!file.commit()) return FileResult::failure(file.errorString());
     return {};
@@ -107,6 +140,49 @@ QString CompanionFilePath(const QString& testPath) {
 
 FileResult WriteCompanionFile(const QString& path) {
     return writeFileAtomically(path, companionFileBytes());
+}
+
+FileResult WriteTestAndCompanion(const QString& path, const TestProgram& data, int n) {
+    auto failed = [](FileResult result, const QString& file) {
+        result.path = file;
+        return result;
+    };
+    // Without a name there is no companion path either ("lyt" in the working folder).
+    if (path.isEmpty()) return FileResult::failure(QStringLiteral("No file name was given."));
+    if (isStreamPath(path)) {
+        if (FileResult written = WriteTestFile(path, data, n); !written)
+            return failed(written, path);
+        return {};
+    }
+    // The companion is constant, so it goes first: when it cannot be written the
+    // test has not been touched. What it held is kept to be put back should the
+    // test then fail; only a plain file is read (a FIFO would block).
+    const QString companion = CompanionFilePath(path);
+    const QFileInfo companionInfo(companion);
+    const bool companionExisted = companionInfo.exists();
+    QByteArray oldCompanion;
+    bool restorable = !companionExisted;
+    if (companionExisted && companionInfo.isFile()) {
+        QFile old(companion);
+        if (old.open(QIODevice::ReadOnly)) {
+            oldCompanion = old.readAll();
+            restorable = old.error() == QFileDevice::NoError;
+        }
+    }
+    if (FileResult written = WriteCompanionFile(companion); !written)
+        return failed(written, companion);
+    if (FileResult written = WriteTestFile(path, data, n); !written) {
+        // A test named like its own companion (x.lyt) has just been overwritten by
+        // the companion; putting the old bytes back gives it back its test.
+        if (restorable && oldCompanion != companionFileBytes()) {
+            if (companionExisted)
+                writeFileAtomically(companion, oldCompanion);
+            else
+                QFile::remove(companion);
+        }
+        return failed(written, path);
+    }
+    return {};
 }
 
 // ---- Reading ---------------------------------------------------------------

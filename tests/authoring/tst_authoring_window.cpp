@@ -891,11 +891,12 @@ void AuthoringWindowTest::failingSaveIsTold() {
     QVERIFY(child >= 0);
     if (child == 0) {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        // Neither file may be written; the companion, written first, is the one named.
         auto told = [&](int index) {
             return s.platform.messages.size() == index + 1 &&
                    s.platform.messages[index].title == "Warning!" &&
                    s.platform.messages[index].buttons == MessageButtons::OK &&
-                   s.platform.messages[index].text.contains(path);
+                   s.platform.messages[index].text.contains(folder + "/test.lyt");
         };
         click(s.w->cmdSaveTest);
         if (!told(0) || !s.w->authoring().TestChanged) _exit(11);

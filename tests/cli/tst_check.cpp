@@ -31,6 +31,12 @@ QString kindName(Fault::Kind kind) {
             return QStringLiteral("TypeLetter");
         case Fault::TrueFalseOptions:
             return QStringLiteral("TrueFalseOptions");
+        case Fault::BlankQuestion:
+            return QStringLiteral("BlankQuestion");
+        case Fault::BlankAnswer:
+            return QStringLiteral("BlankAnswer");
+        case Fault::BlankOptionGap:
+            return QStringLiteral("BlankOptionGap");
     }
     return QStringLiteral("?");
 }
@@ -58,6 +64,22 @@ QByteArray groups(int n) {
     return out;
 }
 
+// A record as a test expects to read it, written out by hand.
+QuestionRecord record(const QString& question, const QStringList& options, const QString& answer,
+                      const QString& type) {
+    QuestionRecord r;
+    r.clear();
+    r.set(question, options, answer, type);
+    return r;
+}
+
+QString describe(const QuestionRecord& r) {
+    return QStringList{r.question.trimmedText(), r.opt1.trimmedText(), r.opt2.trimmedText(),
+                       r.opt3.trimmedText(),     r.opt4.trimmedText(), r.answer.trimmedText(),
+                       r.type.trimmedText()}
+        .join(QLatin1Char('|'));
+}
+
 }  // namespace
 
 class CheckTest : public QObject {
@@ -65,6 +87,8 @@ class CheckTest : public QObject {
   private slots:
     void faults_data();
     void faults();
+    void recordFaultsSayWhatIsWrong_data();
+    void recordFaultsSayWhatIsWrong();
     void missingFileAndFolderAreFaultsOfTheirOwn_data();
     void missingFileAndFolderAreFaultsOfTheirOwn();
     void recordsAreThoseTheProgramReads_data();
@@ -158,6 +182,41 @@ void CheckTest::faults_data() {
         << group("Q", {"True", "False", "Maybe", "Never"}, "B", "T") << 1
         << QStringList{faultPlace("TrueFalseOptions", 1, 4, 362),
                        faultPlace("TrueFalseOptions", 1, 5, 416)};
+    QTest::newRow("true/false answer D") << group("Q", {"True", "False"}, "D", "T") << 1
+                                         << QStringList{faultPlace("AnswerLetter", 1, 6, 470)};
+
+    QTest::newRow("blank question text") << group("", {"a", "b"}, "A", "M") << 1
+                                         << QStringList{faultPlace("BlankQuestion", 1, 1, 0)};
+    QTest::newRow("question of blanks and line breaks only")
+        << group("  \r\n \t", {"a", "b"}, "A", "M") << 1
+        << QStringList{faultPlace("BlankQuestion", 1, 1, 0)};
+    QTest::newRow("answer names a blank option")
+        << group("Q", {"a", "b"}, "C", "M") << 1
+        << QStringList{faultPlace("BlankAnswer", 1, 6, 470)};
+    QTest::newRow("answer names an option of blanks and a line break")
+        << group("Q", {"a", "  \r\n"}, "B", "M") << 1
+        << QStringList{faultPlace("BlankAnswer", 1, 6, 470)};
+    QTest::newRow("blank option between filled ones")
+        << group("Q", {"a", "", "c"}, "A", "M") << 1
+        << QStringList{faultPlace("BlankOptionGap", 1, 3, 308)};
+    QTest::newRow("two blank options before D")
+        << group("Q", {"a", "", "", "d"}, "D", "M") << 1
+        << QStringList{faultPlace("BlankOptionGap", 1, 3, 308),
+                       faultPlace("BlankOptionGap", 1, 4, 362)};
+    QTest::newRow("blank option A before a filled B")
+        << group("Q", {"", "b"}, "B", "M") << 1
+        << QStringList{faultPlace("BlankOptionGap", 1, 2, 254)};
+    QTest::newRow("true/false answer A on a blank option A")
+        << group("Q", {"", "False"}, "A", "T") << 1
+        << QStringList{faultPlace("BlankOptionGap", 1, 2, 254),
+                       faultPlace("BlankAnswer", 1, 6, 470)};
+    QTest::newRow("true/false: option C is not offered, so a blank B is no gap")
+        << group("Q", {"True", "", "Maybe"}, "A", "T") << 1
+        << QStringList{faultPlace("TrueFalseOptions", 1, 4, 362)};
+    QTest::newRow("unknown type is shown as multiple choice: a gap before D")
+        << group("Q", {"a", "b", "", "d"}, "A", "X") << 1
+        << QStringList{faultPlace("BlankOptionGap", 1, 4, 362),
+                       faultPlace("TypeLetter", 1, 7, 475)};
     QTest::newRow("several faults, reported in file order")
         << multipleChoice("Q1") + group("Q2", {"a", "b"}, "E", "X") + groups(1).left(300) << 2
         << QStringList{faultPlace("AnswerLetter", 2, 6, itemOffset(2, 6)),
@@ -185,6 +244,53 @@ void CheckTest::faults() {
     }
 }
 
+void CheckTest::recordFaultsSayWhatIsWrong_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("blank question")
+        << group("", {"a", "b"}, "A", "M")
+        << QStringList{"t.tst: byte 0: question 1, item 1 (question): the question text is blank"};
+    QTest::newRow("blank answer option")
+        << group("Q", {"a", "b"}, "D", "M")
+        << QStringList{
+               "t.tst: byte 470: question 1, item 6 (answer): answer \"D\" names "
+               "option D, which is blank"};
+    QTest::newRow("gap")
+        << group("Q", {"a", "", "", "d"}, "A", "M")
+        << QStringList{
+               "t.tst: byte 308: question 1, item 3 (option B): option B is blank, but "
+               "option D after it holds text",
+               "t.tst: byte 362: question 1, item 4 (option C): option C is blank, but "
+               "option D after it holds text"};
+    QTest::newRow("true/false answer C")
+        << group("Q", {"True", "False"}, "C", "T")
+        << QStringList{
+               "t.tst: byte 470: question 1, item 6 (answer): answer \"C\" names an "
+               "option that a true/false question does not offer"};
+}
+
+void CheckTest::recordFaultsSayWhatIsWrong() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, lines);
+    QVERIFY(QDir::setCurrent(dir_.path()));
+    QVERIFY(fixture::writeBytes(QStringLiteral("t.tst"), bytes));
+    const Inspection inspection = inspectTestFile(QStringLiteral("t.tst"));
+    QStringList found;
+    for (const Fault& f : inspection.faults) found << faultLine(QStringLiteral("t.tst"), f);
+    QCOMPARE(found, lines);
+    // The rule on its own: the same faults, without a place.
+    qint16 count = 0;
+    auto data = std::make_unique<TestProgram>();
+    QVERIFY(loadTestFile(QStringLiteral("t.tst"), *data, count, nullptr));
+    const QList<Fault> alone = recordFaults(data->TestQuestions(1));
+    QCOMPARE(alone.size(), inspection.faults.size());
+    for (qsizetype i = 0; i < alone.size(); ++i) {
+        QCOMPARE(alone[i].offset, qint64(-1));
+        QCOMPARE(alone[i].question, 0);
+        QCOMPARE(alone[i].message, inspection.faults[i].message);
+    }
+}
+
 void CheckTest::missingFileAndFolderAreFaultsOfTheirOwn_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("missing file") << QStringLiteral("nothing-here.tst");
@@ -205,30 +311,54 @@ void CheckTest::missingFileAndFolderAreFaultsOfTheirOwn() {
 }
 
 void CheckTest::recordsAreThoseTheProgramReads_data() {
+    // The records and count that the program's reader gives, written out by hand:
+    // a fault of the reader must not set the expectation of this test.
     QTest::addColumn<QByteArray>("bytes");
-    QTest::newRow("three questions") << multipleChoice("Q1") +
-                                            group("Q2", {"True", "False"}, "B", "T") +
-                                            multipleChoice("Q3", "E");
-    QTest::newRow("cut short") << groups(3).left(1200);
-    QTest::newRow("more than a hundred") << groups(130);
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QList<QuestionRecord>>("records");  // 1..n; the rest stay blank
+    const QStringList four{"one", "two", "three", "four"};
+    QTest::newRow("three questions")
+        << multipleChoice("Q1") + group("Q2", {"True", "False"}, "B", "T") +
+               multipleChoice("Q3", "E")
+        << 3
+        << QList<QuestionRecord>{record("Q1", four, "A", "M"),
+                                 record("Q2", {"True", "False"}, "B", "T"),
+                                 record("Q3", four, "E", "M")};
+    // 240 bytes into the third group: its count is taken, and its question item,
+    // cut before the closing quote, holds the 239 bytes after the opening quote.
+    QTest::newRow("cut short") << groups(3).left(1200) << 3
+                               << QList<QuestionRecord>{record("Q1", four, "A", "M"),
+                                                        record("Q2", four, "A", "M"),
+                                                        record("Q3", {}, "", "")};
+    QTest::newRow("bare items and a comma inside quotes")
+        << QByteArray("\"a, b\",x,y\r\nz,,B,M\r\n") << 1
+        << QList<QuestionRecord>{record("a, b", {"x", "y", "z", ""}, "B", "M")};
+    QList<QuestionRecord> hundred;
+    for (int i = 1; i <= 100; ++i) hundred << record(QStringLiteral("Q%1").arg(i), four, "A", "M");
+    QTest::newRow("more than a hundred: the program keeps the first hundred")
+        << groups(130) << 100 << hundred;
 }
 
 void CheckTest::recordsAreThoseTheProgramReads() {
     QFETCH(QByteArray, bytes);
+    QFETCH(int, count);
+    QFETCH(QList<QuestionRecord>, records);
     const QString path = dir_.filePath(QStringLiteral("same.tst"));
     QVERIFY(fixture::writeBytes(path, bytes));
 
-    auto expected = std::make_unique<TestProgram>();
-    qint16 expectedCount = 0;
-    ReadTestFile(path, *expected, expectedCount);
-
     auto data = std::make_unique<TestProgram>();
-    qint16 count = -1;
-    inspectTestFile(path, data.get(), &count);
-    QCOMPARE(count, expectedCount);
+    data->ClearTestQuestions();
+    qint16 read = -1;
+    inspectTestFile(path, data.get(), &read);
+    QCOMPARE(int(read), count);
+    QuestionRecord blank;
+    blank.clear();
     for (int i = 1; i <= MaxQuestions; ++i) {
-        QVERIFY2(data->TestQuestions(i) == expected->TestQuestions(i),
-                 qPrintable(QString::number(i)));
+        const QuestionRecord& expected = i <= records.size() ? records.at(i - 1) : blank;
+        QVERIFY2(data->TestQuestions(i) == expected,
+                 qPrintable(QStringLiteral("record %1: %2, expected %3")
+                                .arg(i)
+                                .arg(describe(data->TestQuestions(i)), describe(expected))));
     }
 }
 

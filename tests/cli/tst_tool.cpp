@@ -1,10 +1,20 @@
 // Runs the built tsttool as a user would: arguments, exit status, standard
 // output and error, and the files it leaves.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <thread>
 
 #include "cli_fixtures.h"
 #include "testfile/TestFile.h"
@@ -29,10 +39,22 @@ QProcessEnvironment toolEnvironment() {
     return env;
 }
 
-Run runIn(const QString& dir, const QStringList& arguments) {
+// Where the tool's standard streams come from and go to, when not pipes of ours.
+struct Streams {
+    QString in;           // a file for standard input
+    QString out;          // a file for standard output
+    bool append = false;  // standard output appends to that file, as >> does
+};
+
+Run runIn(const QString& dir, const QStringList& arguments, const Streams& streams = {}) {
     QProcess process;
     process.setWorkingDirectory(dir);
     process.setProcessEnvironment(toolEnvironment());
+    if (!streams.in.isEmpty()) process.setStandardInputFile(streams.in);
+    if (!streams.out.isEmpty()) {
+        process.setStandardOutputFile(streams.out,
+                                      streams.append ? QIODevice::Append : QIODevice::Truncate);
+    }
     process.start(QStringLiteral(TSTTOOL_PATH), arguments);
     Run run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
@@ -43,6 +65,75 @@ Run runIn(const QString& dir, const QStringList& arguments) {
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// How a run into a closed pipe ended.
+struct PipeRun {
+    bool exited = false;
+    int status = -1;  // the exit status, when exited
+    int signal = 0;   // the signal that ended it, when not
+    QString err;
+};
+
+// Runs tsttool with standard output a pipe whose reading end is already closed,
+// as after "| head" has gone; SIGPIPE ignored as some parents leave it, or not.
+PipeRun runIntoClosedPipe(const QString& dir, const QStringList& arguments, bool ignoreSigpipe) {
+    PipeRun result;
+    QByteArrayList args{QByteArrayLiteral(TSTTOOL_PATH)};
+    for (const QString& a : arguments) args << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const QByteArray where = QFile::encodeName(dir);
+    int out[2];
+    int err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return result;
+    close(out[0]);
+    const pid_t child = fork();
+    if (child < 0) return result;
+    if (child == 0) {
+        if (chdir(where.constData()) != 0) _exit(126);
+        dup2(out[1], STDOUT_FILENO);
+        dup2(err[1], STDERR_FILENO);
+        close(out[1]);
+        close(err[0]);
+        close(err[1]);
+        std::signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        unsetenv("QT_QPA_PLATFORM");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    QByteArray said;
+    char chunk[4096];
+    for (ssize_t got; (got = read(err[0], chunk, sizeof chunk)) != 0;) {
+        if (got > 0)
+            said.append(chunk, got);
+        else if (errno != EINTR)
+            break;
+    }
+    close(err[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.err = QString::fromUtf8(said);
+    return result;
+}
+
+mode_t nodeType(const QString& path) {
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & S_IFMT;
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
 }
 
 QByteArray sixQuestions() {
@@ -60,7 +151,19 @@ QByteArray sixQuestions() {
     return testFileBytes(data, 6);
 }
 
+// Six questions that every format carries whole, for the tests about where the
+// output goes rather than what it holds (six.tst names blank options as right).
+QByteArray sixWholeQuestions() {
+    QByteArray bytes;
+    const char* letters[] = {"A", "B", "C", "D", "A", "B"};
+    for (int k = 0; k < 6; ++k)
+        bytes += fixture::multipleChoice("Question " + QByteArray::number(k + 1), letters[k]);
+    return bytes;
+}
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Streams)
 
 class ToolTest : public QObject {
     Q_OBJECT
@@ -80,6 +183,18 @@ class ToolTest : public QObject {
     void failedWriteLeavesNoFile();
     void printMakesAPdfWithQuestionsAndKey_data();
     void printMakesAPdfWithQuestionsAndKey();
+    void printWarnsOfWhatCheckReports();
+    void outputThatIsAnInputIsRefused_data();
+    void outputThatIsAnInputIsRefused();
+    void devicesAndPipesAreWrittenNotReplaced_data();
+    void devicesAndPipesAreWrittenNotReplaced();
+    void dashIsStandardInputAndOutput_data();
+    void dashIsStandardInputAndOutput();
+    void failedWriteToStandardOutputIsAnError_data();
+    void failedWriteToStandardOutputIsAnError();
+    void closedPipe_data();
+    void closedPipe();
+    void controlCharactersAreShownEscaped();
 
   private:
     Run run(const QStringList& arguments) { return runIn(dir_->path(), arguments); }
@@ -163,30 +278,46 @@ void ToolTest::checkReportsEveryFile_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out");
-    QTest::newRow("clean") << QStringList{"six.tst"} << 0 << "six.tst: 6 questions, no faults\n";
+    QTest::addColumn<QString>("err");
+    QTest::newRow("clean") << QStringList{"clean.tst"} << 0 << "clean.tst: 2 questions, no faults\n"
+                           << "";
     QTest::newRow("empty file is clean")
-        << QStringList{"empty.tst"} << 0 << "empty.tst: 0 questions, no faults\n";
+        << QStringList{"empty.tst"} << 0 << "empty.tst: 0 questions, no faults\n"
+        << "";
+    // Questions 2 and 4 read True and False, but as multiple choice their right
+    // answers C and D name options that are blank.
+    QTest::newRow("right answers on blank options")
+        << QStringList{"six.tst"} << 1
+        << "six.tst: 6 questions, 2 faults\n"
+           "six.tst: byte 950: question 2, item 6 (answer): answer \"C\" names option C, which "
+           "is blank\n"
+           "six.tst: byte 1910: question 4, item 6 (answer): answer \"D\" names option D, which "
+           "is blank\n"
+        << "";
     QTest::newRow("a fault, then a clean file, then a missing one")
-        << QStringList{"bad.tst", "six.tst", "missing.tst"} << 1
+        << QStringList{"bad.tst", "clean.tst", "missing.tst"} << 1
         << "bad.tst: 1 question, 2 faults\n"
            "bad.tst: byte 470: question 1, item 6 (answer): answer \"E\" is not one of A, B, C, D\n"
            "bad.tst: byte 734: question 2, item 2 (option A): the question is cut short: the file "
            "ends inside this item, before its closing quote\n"
-           "six.tst: 6 questions, no faults\n"
-           "missing.tst: cannot open: No such file or directory\n";
+           "clean.tst: 2 questions, no faults\n"
+        << "tsttool: missing.tst: cannot open: No such file or directory\n";
 }
 
 void ToolTest::checkReportsEveryFile() {
     QFETCH(QStringList, files);
     QFETCH(int, status);
     QFETCH(QString, out);
+    QFETCH(QString, err);
     QVERIFY(writeBytes(path(QStringLiteral("empty.tst")), QByteArray()));
+    QVERIFY(writeBytes(path(QStringLiteral("clean.tst")),
+                       fixture::multipleChoice("Q1") + fixture::multipleChoice("Q2", "D")));
     QVERIFY(
         writeBytes(path(QStringLiteral("bad.tst")),
                    fixture::multipleChoice("Q1", "E") + fixture::multipleChoice("Q2").left(300)));
     const Run r = run(QStringList{QStringLiteral("check")} + files);
     QCOMPARE(r.out, out);
-    QCOMPARE(r.err, QString());
+    QCOMPARE(r.err, err);
     QCOMPARE(r.status, status);
 }
 
@@ -399,6 +530,359 @@ void ToolTest::printMakesAPdfWithQuestionsAndKey() {
         QVERIFY(questionPages.contains(QRegularExpression(
             QStringLiteral("Fire is hot\\.\\n\\s+A\\s+True\\n\\s+B\\s+False\\n\\s*\\n"))));
     }
+}
+
+void ToolTest::printWarnsOfWhatCheckReports() {
+    // The key of questions 2 and 4 names options that are blank.
+    const Run r = run({"print", "six.tst", "-o", "six.pdf"});
+    QCOMPARE(r.status, 0);
+    // Only our lines: Qt may say something about the session it runs in.
+    QCOMPARE(
+        r.err.split(QLatin1Char('\n')).filter(QRegularExpression("^tsttool: ")).join('\n') + '\n',
+        QStringLiteral("tsttool: warning: six.tst: byte 950: question 2, item 6 (answer): answer "
+                       "\"C\" names option C, which is blank\n"
+                       "tsttool: warning: six.tst: byte 1910: question 4, item 6 (answer): answer "
+                       "\"D\" names option D, which is blank\n"));
+    QVERIFY(readAll(path(QStringLiteral("six.pdf"))).startsWith("%PDF-"));
+}
+
+void ToolTest::outputThatIsAnInputIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Streams>("streams");
+    QTest::addColumn<QString>("err");
+    const QString nothing = QStringLiteral("; nothing was written\n");
+    QTest::newRow("export -o the input")
+        << QStringList{"export", "--gift", "six.tst", "-o", "six.tst"} << Streams{}
+        << "tsttool: six.tst: the output would overwrite the input six.tst" + nothing;
+    QTest::newRow("export -o the input by another path")
+        << QStringList{"export", "--moodle-xml", "six.tst", "-o", "./sub/../six.tst"} << Streams{}
+        << "tsttool: ./sub/../six.tst: the output would overwrite the input six.tst" + nothing;
+    QTest::newRow("export -o a hard link to the input")
+        << QStringList{"export", "--gift", "six.tst", "-o", "hard.tst"} << Streams{}
+        << "tsttool: hard.tst: the output would overwrite the input six.tst" + nothing;
+    QTest::newRow("export -o a symbolic link to the input")
+        << QStringList{"export", "--gift", "six.tst", "-o", "soft.tst"} << Streams{}
+        << "tsttool: soft.tst: the output would overwrite the input six.tst" + nothing;
+    QTest::newRow("print -o the input")
+        << QStringList{"print", "six.tst", "-o", "six.tst"} << Streams{}
+        << "tsttool: six.tst: the output would overwrite the input six.tst" + nothing;
+    QTest::newRow("import -o its input")
+        << QStringList{"import", "--gift", "in.gift", "-o", "in.gift"} << Streams{}
+        << "tsttool: in.gift: the output would overwrite the input in.gift" + nothing;
+    QTest::newRow("import whose companion would be its input")
+        << QStringList{"import", "--gift", "in.lyt", "-o", "in.tst"} << Streams{}
+        << "tsttool: in.lyt: the output would overwrite the input in.lyt" + nothing;
+    QTest::newRow("export of standard input -o the file it comes from")
+        << QStringList{"export", "--gift", "-", "-o", "six.tst"} << Streams{"six.tst", {}, false}
+        << "tsttool: six.tst: the output would overwrite the input standard input" + nothing;
+    QTest::newRow("export to standard output appended to the input")
+        << QStringList{"export", "--gift", "six.tst"} << Streams{{}, "six.tst", true}
+        << "tsttool: standard output: the output would overwrite the input six.tst" + nothing;
+    QTest::newRow("show -o - appended to the input")
+        << QStringList{"show", "six.tst"} << Streams{{}, "six.tst", true}
+        << "tsttool: standard output: the output would overwrite the input six.tst" + nothing;
+}
+
+void ToolTest::outputThatIsAnInputIsRefused() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Streams, streams);
+    QFETCH(QString, err);
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(writeBytes(path(QStringLiteral("in.gift")), "Q1{T}\n"));
+    QVERIFY(writeBytes(path(QStringLiteral("in.lyt")), "Q1{T}\n"));
+    QVERIFY(QFile::link(path(QStringLiteral("six.tst")), path(QStringLiteral("soft.tst"))));
+    QVERIFY(link(QFile::encodeName(path(QStringLiteral("six.tst"))).constData(),
+                 QFile::encodeName(path(QStringLiteral("hard.tst"))).constData()) == 0);
+    const QStringList before = entries(dir_->path());
+    Streams inFolder = streams;
+    if (!inFolder.in.isEmpty()) inFolder.in = path(inFolder.in);
+    if (!inFolder.out.isEmpty()) inFolder.out = path(inFolder.out);
+
+    const Run r = runIn(dir_->path(), arguments, inFolder);
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.status, 1);
+    QCOMPARE(readAll(path(QStringLiteral("six.tst"))), sixQuestions());
+    QCOMPARE(readAll(path(QStringLiteral("in.gift"))), QByteArray("Q1{T}\n"));
+    QCOMPARE(readAll(path(QStringLiteral("in.lyt"))), QByteArray("Q1{T}\n"));
+    QCOMPARE(nodeType(path(QStringLiteral("soft.tst"))), mode_t(S_IFLNK));
+    QCOMPARE(entries(dir_->path()), before);
+}
+
+void ToolTest::devicesAndPipesAreWrittenNotReplaced_data() {
+    QTest::addColumn<QStringList>("arguments");  // "NODE" stands for the node's path
+    QTest::addColumn<bool>("device");            // a null device; otherwise a FIFO
+    QTest::addColumn<QStringList>("reference");  // the run whose standard output the FIFO gets
+    for (const bool device : {false, true}) {
+        const char* kind = device ? "null device" : "FIFO";
+        QTest::addRow("export -o a %s", kind)
+            << QStringList{"export", "--gift", "six.tst", "-o", "NODE"} << device
+            << QStringList{"export", "--gift", "six.tst"};
+        QTest::addRow("print -o a %s", kind)
+            << QStringList{"print", "six.tst", "-o", "NODE"} << device
+            << QStringList{"print", "six.tst", "-o", "-"};
+        QTest::addRow("import -o a %s", kind)
+            << QStringList{"import", "--gift", "six.gift", "-o", "NODE"} << device
+            << QStringList{"import", "--gift", "six.gift", "-o", "-"};
+    }
+    QTest::newRow("export -o a symbolic link to a FIFO")
+        << QStringList{"export", "--gift", "six.tst", "-o", "LINK"} << false
+        << QStringList{"export", "--gift", "six.tst"};
+}
+
+void ToolTest::devicesAndPipesAreWrittenNotReplaced() {
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, device);
+    QFETCH(QStringList, reference);
+    QVERIFY(writeBytes(path(QStringLiteral("six.tst")), sixWholeQuestions()));
+    const Run exported = run({"export", "--gift", "six.tst", "-o", "six.gift"});
+    QCOMPARE(exported.status, 0);
+
+    const QString node = path(QStringLiteral("node"));
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (device) {
+        // A null device of our own, so that a fault cannot replace the machine's.
+        if (geteuid() != 0) QSKIP("making a device node needs root");
+        QVERIFY(mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+    } else {
+        QVERIFY(mkfifo(nodeName.constData(), 0600) == 0);
+    }
+    QVERIFY(QFile::link(node, path(QStringLiteral("LINK"))));
+    const mode_t type = nodeType(node);
+    const QStringList before = entries(dir_->path());
+    arguments.replaceInStrings(QStringLiteral("NODE"), node);
+    arguments.replaceInStrings(QStringLiteral("LINK"), path(QStringLiteral("LINK")));
+
+    // Read and write end both ours: opening never blocks, and the FIFO is read
+    // while the tool writes, whatever happens to its name.
+    const int fifo = device ? -1 : open(nodeName.constData(), O_RDWR | O_NONBLOCK);
+    QVERIFY(device || fifo >= 0);
+    QByteArray received;
+    auto drain = [&]() {
+        char chunk[4096];
+        for (ssize_t got; fifo >= 0 && (got = read(fifo, chunk, sizeof chunk)) > 0;)
+            received.append(chunk, got);
+    };
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.setProcessEnvironment(toolEnvironment());
+    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
+    QDeadlineTimer deadline(120000);
+    while (!process.waitForFinished(10) && !deadline.hasExpired()) drain();
+    drain();
+    if (fifo >= 0) close(fifo);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()).count(QStringLiteral("cannot")), 0);
+    QCOMPARE(process.exitCode(), 0);
+
+    QCOMPARE(nodeType(node), type);
+    QCOMPARE(nodeType(path(QStringLiteral("LINK"))), mode_t(S_IFLNK));
+    QCOMPARE(entries(dir_->path()), before);  // no companion beside a device or a pipe
+    if (!device) {
+        QProcess ref;
+        ref.setWorkingDirectory(dir_->path());
+        ref.setProcessEnvironment(toolEnvironment());
+        ref.start(QStringLiteral(TSTTOOL_PATH), reference);
+        QVERIFY(ref.waitForFinished(120000));
+        const QByteArray expected = ref.readAllStandardOutput();
+        if (expected.startsWith("%PDF-")) {
+            // Two PDFs of one test differ only in their creation time, if at all.
+            QVERIFY(received.startsWith("%PDF-"));
+            QCOMPARE(received.size(), expected.size());
+        } else {
+            QCOMPARE(received, expected);
+        }
+    }
+}
+
+void ToolTest::dashIsStandardInputAndOutput_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("input");          // the file on standard input
+    QTest::addColumn<QStringList>("reference");  // the same through named files
+    QTest::addColumn<QString>("err");
+    QTest::newRow("show -") << QStringList{"show", "-"} << "six.tst"
+                            << QStringList{"show", "six.tst"} << "";
+    QTest::newRow("show --json -") << QStringList{"show", "--json", "-"} << "six.tst"
+                                   << QStringList{"show", "--json", "six.tst"} << "";
+    QTest::newRow("check -") << QStringList{"check", "-"} << "six.tst"
+                             << QStringList{"check", "six.tst"} << "";
+    QTest::newRow("grade -") << QStringList{"grade", "-", "ABCDAB"} << "six.tst"
+                             << QStringList{"grade", "six.tst", "ABCDAB"} << "";
+    QTest::newRow("export - -o -") << QStringList{"export", "--gift", "-", "-o", "-"} << "six.tst"
+                                   << QStringList{"export", "--gift", "six.tst"} << "";
+    QTest::newRow("export -o -") << QStringList{"export", "--moodle-xml", "six.tst", "-o", "-"}
+                                 << "" << QStringList{"export", "--moodle-xml", "six.tst"} << "";
+    QTest::newRow("import -o -: the test on standard output, no companion")
+        << QStringList{"import", "--gift", "six.gift", "-o", "-"} << ""
+        << QStringList{"cat:six.tst"} << "tsttool: standard output: 6 questions imported\n";
+    QTest::newRow("import - -o -")
+        << QStringList{"import", "--gift", "-", "-o", "-"} << "six.gift"
+        << QStringList{"cat:six.tst"} << "tsttool: standard output: 6 questions imported\n";
+    QTest::newRow("print - -o -") << QStringList{"print", "-", "-o", "-"} << "six.tst"
+                                  << QStringList{"pdf"} << "";
+}
+
+void ToolTest::dashIsStandardInputAndOutput() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, input);
+    QFETCH(QStringList, reference);
+    QFETCH(QString, err);
+    QVERIFY(writeBytes(path(QStringLiteral("clean.tst")), fixture::multipleChoice("Q1")));
+    QVERIFY(writeBytes(path(QStringLiteral("six.tst")), sixWholeQuestions()));
+    QCOMPARE(run({"export", "--gift", "six.tst", "-o", "six.gift"}).status, 0);
+    const QStringList before = entries(dir_->path());
+
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.setProcessEnvironment(toolEnvironment());
+    if (!input.isEmpty()) process.setStandardInputFile(path(input));
+    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
+    QVERIFY(process.waitForFinished(120000));
+    const QByteArray out = process.readAllStandardOutput();
+    const QString said = QString::fromUtf8(process.readAllStandardError());
+    if (arguments.first() != QLatin1String("print")) QCOMPARE(said, err);
+    const int status = process.exitCode();
+    QCOMPARE(entries(dir_->path()), before);
+
+    if (reference.first() == QLatin1String("pdf")) {
+        QCOMPARE(status, 0);
+        QVERIFY(out.startsWith("%PDF-"));
+        QVERIFY(out.trimmed().endsWith("%%EOF"));
+        return;
+    }
+    if (reference.first().startsWith(QLatin1String("cat:"))) {
+        QCOMPARE(status, 0);
+        QCOMPARE(out, readAll(path(reference.first().mid(4))));
+        return;
+    }
+    const Run named = run(reference);
+    QCOMPARE(status, named.status);
+    // Standard input is named so where the file's name stood.
+    QString expected = named.out;
+    if (arguments.contains(QStringLiteral("--json")))
+        expected.replace(QStringLiteral("\"six.tst\""), QStringLiteral("\"-\""));
+    else if (arguments.first() == QLatin1String("show"))
+        expected.replace(QStringLiteral("Test: six.tst"), QStringLiteral("Test: -"));
+    else
+        expected.replace(QStringLiteral("six.tst:"), QStringLiteral("standard input:"));
+    QCOMPARE(QString::fromUtf8(out), expected);
+}
+
+void ToolTest::failedWriteToStandardOutputIsAnError_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("show") << QStringList{"show", "clean.tst"};
+    QTest::newRow("show --json") << QStringList{"show", "--json", "clean.tst"};
+    QTest::newRow("check") << QStringList{"check", "clean.tst"};
+    QTest::newRow("grade") << QStringList{"grade", "clean.tst", "A"};
+    QTest::newRow("export") << QStringList{"export", "--gift", "clean.tst"};
+    QTest::newRow("export -o -") << QStringList{"export", "--moodle-xml", "clean.tst", "-o", "-"};
+    QTest::newRow("import -o -") << QStringList{"import", "--csv", "in.csv", "-o", "-"};
+    QTest::newRow("import") << QStringList{"import", "--csv", "in.csv", "-o", "new.tst"};
+    QTest::newRow("print -o -") << QStringList{"print", "clean.tst", "-o", "-"};
+    QTest::newRow("help") << QStringList{"help"};
+    QTest::newRow("--version") << QStringList{"--version"};
+}
+
+void ToolTest::failedWriteToStandardOutputIsAnError() {
+    QFETCH(QStringList, arguments);
+    if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QFAIL("/dev/full is needed");
+    QVERIFY(writeBytes(path(QStringLiteral("clean.tst")), fixture::multipleChoice("Q1")));
+    QVERIFY(writeBytes(path(QStringLiteral("in.csv")), "Q,a,b,,,A,M\n"));
+    const Run r = runIn(dir_->path(), arguments, Streams{{}, QStringLiteral("/dev/full"), false});
+    QCOMPARE(
+        r.err.split(QLatin1Char('\n')).filter(QRegularExpression("^tsttool: ")).join('\n') + '\n',
+        QStringLiteral("tsttool: standard output: cannot write: No space left on "
+                       "device\n"));
+    QCOMPARE(r.status, 1);
+}
+
+void ToolTest::closedPipe_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("ignoreSigpipe");
+    for (const bool ignore : {true, false}) {
+        const char* how = ignore ? "SIGPIPE ignored" : "SIGPIPE as it comes";
+        QTest::addRow("show, %s", how) << QStringList{"show", "six.tst"} << ignore;
+        QTest::addRow("export, %s", how) << QStringList{"export", "--gift", "six.tst"} << ignore;
+        QTest::addRow("print -o -, %s", how)
+            << QStringList{"print", "six.tst", "-o", "-"} << ignore;
+    }
+}
+
+void ToolTest::closedPipe() {
+    // As every Unix filter: where SIGPIPE is left as it comes, the signal ends the
+    // tool (the shell's 141, silent in a pipeline such as "| head"); where a
+    // parent ignores it, the write fails, and that is status 1 with a message.
+    // Never status 0.
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, ignoreSigpipe);
+    const PipeRun r = runIntoClosedPipe(dir_->path(), arguments, ignoreSigpipe);
+    if (ignoreSigpipe) {
+        QVERIFY2(r.exited, qPrintable(QString::number(r.signal)));
+        QCOMPARE(r.err.split(QLatin1Char('\n')).filter(QStringLiteral("standard output")),
+                 QStringList{"tsttool: standard output: cannot write: Broken pipe"});
+        QCOMPARE(r.status, 1);
+    } else {
+        QVERIFY(!r.exited);
+        QCOMPARE(r.signal, SIGPIPE);
+    }
+}
+
+void ToolTest::controlCharactersAreShownEscaped() {
+    // A question with a bell, a terminal's clear-screen sequence, a line break and
+    // a C1 control (byte 0x81, which Windows-1252 leaves unassigned); an option
+    // with a tab; an escape as the answer; and a file name with a colour sequence.
+    const QByteArray question("Bell\x07 clear\x1b[2J\r\nnext\x81 line");
+    const QString name = QStringLiteral("evil\x1b[31m.tst");
+    QVERIFY(writeBytes(path(name), fixture::group(question, {"a\tb", "b"}, "\x1b", "M")));
+    const QString shown = QStringLiteral("evil\\x1b[31m.tst");
+
+    auto clean = [](const QString& text) {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if ((u < 0x20 && u != u'\n') || (u >= 0x7f && u <= 0x9f)) return false;
+        }
+        return true;
+    };
+
+    const Run check = run({"check", name, "gone\x1b.tst", "a\nb.tst"});
+    QCOMPARE(check.out, shown + ": 1 question, 1 fault\n" + shown +
+                            ": byte 470: question 1, item 6 (answer): answer \"\\x1b\" is not "
+                            "one of A, B, C, D\n");
+    QCOMPARE(check.err, QStringLiteral("tsttool: gone\\x1b.tst: cannot open: No such file or "
+                                       "directory\n"
+                                       "tsttool: a\\nb.tst: cannot open: No such file or "
+                                       "directory\n"));
+
+    const Run show = run({"show", name});
+    QCOMPARE(show.status, 0);
+    QVERIFY2(clean(show.out), qPrintable(show.out));
+    QVERIFY2(show.out.startsWith("Test: " + shown + "\n"), qPrintable(show.out));
+    // The question's own line break stays, under its indent.
+    QVERIFY2(show.out.contains(QStringLiteral("1. (multiple choice) Bell\\x07 clear\\x1b[2J\n"
+                                              "   next\\x81 line\n"
+                                              "   A. a\\tb\n")),
+             qPrintable(show.out));
+    QVERIFY2(show.out.contains(QStringLiteral("   Answer: \\x1b\n")), qPrintable(show.out));
+
+    const Run json = run({"show", "--json", name});
+    QCOMPARE(json.status, 0);
+    QVERIFY2(clean(json.out), qPrintable(json.out));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json.out.toUtf8(), &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject first = document.object().value("questions").toArray().at(0).toObject();
+    QCOMPARE(first.value("question").toString(),
+             QStringLiteral("Bell\x07 clear\x1b[2J\nnext") + QChar(0x81) + QStringLiteral(" line"));
+    QCOMPARE(first.value("answer").toString(), QStringLiteral("\x1b"));
+    QCOMPARE(document.object().value("file").toString(), name);
+
+    const Run grade = run({"grade", name, "A"});
+    QCOMPARE(grade.status, 0);
+    QVERIFY2(clean(grade.out), qPrintable(grade.out));
+    const Run print = run({"print", name, "-o", "evil.pdf"});
+    QCOMPARE(print.status, 0);
+    QVERIFY2(clean(print.err), qPrintable(print.err));
+    QVERIFY2(print.err.contains("tsttool: warning: " + shown + ": byte 470"),
+             qPrintable(print.err));
 }
 
 QTEST_MAIN(ToolTest)

@@ -1,9 +1,10 @@
-// Saves that fail, seen from the authoring window: onto a folder the user may not
-// write, onto a name that is a folder, and with the disk refusing more bytes
+// Saves that fail, seen from the authoring window: a test file the user may not
+// write in a folder they may not write either, onto a name that is a folder, a
+// companion whose name is a folder, and with the disk refusing more bytes
 // part-way through. The old test file and its companion must stay byte for byte
-// as they were, the user must be told in a "Warning!" box, the test must still
-// count as changed, and Exit, answered Yes to saving, must not end the program
-// and lose the test.
+// as they were, the message must name the file that failed, the user must be
+// told in a "Warning!" box, the test must still count as changed, and Exit,
+// answered Yes to saving, must not end the program and lose the test.
 //
 // Each save runs in a forked child of the test, which takes on the limits of the
 // case (another user, a file size limit) while the files stay where the parent
@@ -118,6 +119,7 @@ enum class Save {
     Button,            // "Save Test", onto the test's own file
     SaveAsOntoFolder,  // Save As, choosing the name of a folder
     NameNowAFolder,    // "Save Test", after a folder took the test's name
+    CompanionFolder,   // "Save Test", after a folder took the companion's name
 };
 
 }  // namespace
@@ -132,27 +134,36 @@ class FailingSavesTest : public QObject {
 void FailingSavesTest::saves_data() {
     QTest::addColumn<Limit>("limit");
     QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<bool>("testWritable");  // the test file, for the other user
     QTest::addColumn<Save>("save");
     QTest::addColumn<bool>("fails");
     QTest::addColumn<bool>("exitSaves");  // Exit's own save (answered Yes) works
     // The first row shows that a child that gave up root writes where it may: so
     // the failure of the second comes from the folder's permissions alone.
     QTest::newRow("writable folder, other user")
-        << Limit::OtherUser << true << Save::Button << false << true;
-    QTest::newRow("read-only folder") << Limit::OtherUser << false << Save::Button << true << false;
+        << Limit::OtherUser << true << true << Save::Button << false << true;
+    // No temporary file can be made beside the test: it is written in place.
+    QTest::newRow("read-only folder, writable files")
+        << Limit::OtherUser << false << true << Save::Button << false << true;
+    QTest::newRow("read-only folder, read-only test file")
+        << Limit::OtherUser << false << false << Save::Button << true << false;
     QTest::newRow("writes fail part-way")
-        << Limit::FileSize << true << Save::Button << true << false;
+        << Limit::FileSize << true << true << Save::Button << true << false;
     // A failed Save As keeps the test's own name, so the save that Exit offers
     // then writes the test there, and the program may end.
     QTest::newRow("Save As onto a folder")
-        << Limit::None << true << Save::SaveAsOntoFolder << true << true;
+        << Limit::None << true << true << Save::SaveAsOntoFolder << true << true;
     QTest::newRow("the test's name is now a folder")
-        << Limit::None << true << Save::NameNowAFolder << true << false;
+        << Limit::None << true << true << Save::NameNowAFolder << true << false;
+    // The companion is written first, so the test is never replaced without it.
+    QTest::newRow("the companion's name is now a folder")
+        << Limit::None << true << true << Save::CompanionFolder << true << false;
 }
 
 void FailingSavesTest::saves() {
     QFETCH(Limit, limit);
     QFETCH(bool, folderWritable);
+    QFETCH(bool, testWritable);
     QFETCH(Save, save);
     QFETCH(bool, fails);
     QFETCH(bool, exitSaves);
@@ -190,8 +201,15 @@ void FailingSavesTest::saves() {
     // The files are the user's to write; only the folder may stand in the way.
     const QFile::Permissions writable =
         QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther;
-    QVERIFY(QFile::setPermissions(path, writable));
+    QVERIFY(QFile::setPermissions(path, testWritable ? writable
+                                                     : QFile::ReadOwner | QFile::ReadOther));
     QVERIFY(QFile::setPermissions(companion, writable));
+    QByteArray oldCompanion = kOldCompanion;
+    if (save == Save::CompanionFolder) {
+        QVERIFY(QFile::remove(companion));
+        QVERIFY(QDir().mkdir(companion));
+        oldCompanion = QByteArray("<unreadable>");
+    }
     if (save == Save::NameNowAFolder) {
         // Another program put a folder where the test file was.
         QVERIFY(QFile::remove(path));
@@ -203,7 +221,10 @@ void FailingSavesTest::saves() {
     const QFile::Permissions readOnly =
         QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     QVERIFY(QFile::setPermissions(folder, folderWritable ? open : readOnly));
-    const QString target = save == Save::SaveAsOntoFolder ? otherFolder : path;
+    // The file that the message must name.
+    const QString target = save == Save::SaveAsOntoFolder  ? otherFolder
+                           : save == Save::CompanionFolder ? companion
+                                                           : path;
     const QByteArray newTest = groupOf("Saved one") + groupOf("Not saved");
 
     const ChildOutcome outcome = inChild(limit, [&]() {
@@ -237,7 +258,7 @@ void FailingSavesTest::saves() {
 
         // The save failed: the files are as they were and the user is told.
         expect(readAll(path) == oldTest, "the old test file changed");
-        expect(readAll(companion) == kOldCompanion, "the old companion file changed");
+        expect(readAll(companion) == oldCompanion, "the old companion file changed");
         expect(folderHolds(names), "a temporary file was left, or a file went");
         expect(QDir(otherFolder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
                                          QDir::NoDotAndDotDot),
@@ -270,7 +291,7 @@ void FailingSavesTest::saves() {
             expect(forms.instructor() == w && w->isVisible(), "the window is gone");
             expect(w->authoring().TestChanged,
                    "the test no longer counts as changed after Exit");
-            expect(readAll(path) == oldTest && readAll(companion) == kOldCompanion,
+            expect(readAll(path) == oldTest && readAll(companion) == oldCompanion,
                    "Exit's save changed the old files");
             expect(folderHolds(names), "Exit's save left a temporary file");
         }

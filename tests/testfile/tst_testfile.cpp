@@ -1,4 +1,6 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <functional>
+#include <thread>
 
 #include "support/FileBytes.h"
 #include "testfile/TestFile.h"
@@ -25,6 +29,46 @@ Read readBytes(TestProgram& data, const QByteArray& bytes) {
     Read r;
     r.result = ReadTestQuestions(buffer, data, r.count, [&](int i) { r.steps << i; });
     return r;
+}
+
+// Runs body in a forked child that gave up root (uid and gid 65534), so that
+// permissions hold; true when body returned true there.
+bool asOtherUser(const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs body in a forked child whose files may not grow past limit bytes.
+bool underSizeLimit(rlim_t limit, const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit size{limit, limit};
+        if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(3);
+        _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+mode_t nodeType(const QString& path) {
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return 0;
+    return st.st_mode & S_IFMT;
 }
 
 }  // namespace
@@ -56,6 +100,12 @@ private slots:
     void saveCutShortByTheSystemKeepsOldFile();
     void quoteAndForeignCharactersRoundTripThroughTheGate();
     void emptyTestWritesEmptyFile();
+    void testAndCompanionFailTogether_data();
+    void testAndCompanionFailTogether();
+    void companionOfATestThatSaves();
+    void readOnlyFolderWritesAWritableFileInPlace();
+    void devicesAndPipesAreWrittenNotReplaced_data();
+    void devicesAndPipesAreWrittenNotReplaced();
 };
 
 void TestFileTest::exampleGroupByteForByte() {
@@ -442,6 +492,160 @@ void TestFileTest::emptyTestWritesEmptyFile() {
     TestProgram data;
     QVERIFY(WriteTestFile(path, data, 0).ok);
     QCOMPARE(QFileInfo(path).size(), 0);
+}
+
+// How a save of a test and its companion is made to fail.
+enum class SaveFault {
+    CompanionIsAFolder,   // the companion's name is taken by a folder
+    TestIsAFolder,        // the test's name is taken by a folder
+    DiskStopsInTheTest,   // the system refuses bytes part-way through the test
+};
+
+void TestFileTest::testAndCompanionFailTogether_data() {
+    QTest::addColumn<SaveFault>("fault");
+    QTest::addColumn<bool>("companionExisted");
+    QTest::addColumn<QString>("failing");  // the file the result must name
+    QTest::newRow("companion is a folder") << SaveFault::CompanionIsAFolder << false << "q.lyt";
+    QTest::newRow("test is a folder, old companion")
+        << SaveFault::TestIsAFolder << true << "q.tst";
+    QTest::newRow("test is a folder, no companion before")
+        << SaveFault::TestIsAFolder << false << "q.tst";
+    QTest::newRow("disk stops inside the test, old companion")
+        << SaveFault::DiskStopsInTheTest << true << "q.tst";
+    QTest::newRow("disk stops inside the test, no companion before")
+        << SaveFault::DiskStopsInTheTest << false << "q.tst";
+}
+
+void TestFileTest::testAndCompanionFailTogether() {
+    QFETCH(SaveFault, fault);
+    QFETCH(bool, companionExisted);
+    QFETCH(QString, failing);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("q.tst");
+    const QString companion = dir.filePath("q.lyt");
+    // Not the program's companion, so that a companion written anew would show.
+    const QByteArray oldCompanion("another program's companion\r\n");
+    const QByteArray oldTest = group("Old", {"a", "b"}, "A", "M");
+    if (fault == SaveFault::TestIsAFolder) QVERIFY(QDir().mkdir(path));
+    else QVERIFY(writeBytes(path, oldTest));
+    if (fault == SaveFault::CompanionIsAFolder) QVERIFY(QDir().mkdir(companion));
+    else if (companionExisted) QVERIFY(writeBytes(companion, oldCompanion));
+
+    TestProgram data;
+    for (int i = 1; i <= 20; ++i) data.TestQuestions(i).set("New", {"x", "y"}, "B", "M");
+    auto save = [&]() {
+        const FileResult result = WriteTestAndCompanion(path, data, 20);
+        return !result.ok && result.path == dir.filePath(failing) && !result.error.isEmpty();
+    };
+    if (fault == SaveFault::DiskStopsInTheTest) {
+        QVERIFY(underSizeLimit(1000, save));  // room for the companion, not for 9,600 bytes
+    } else {
+        QVERIFY(save());
+    }
+
+    if (fault == SaveFault::TestIsAFolder) QVERIFY(QFileInfo(path).isDir());
+    else QCOMPARE(readAll(path), oldTest);
+    if (fault == SaveFault::CompanionIsAFolder) QVERIFY(QFileInfo(companion).isDir());
+    else if (companionExisted) QCOMPARE(readAll(companion), oldCompanion);
+    else QVERIFY(!QFile::exists(companion));
+    QStringList expected{"q.tst"};
+    if (fault == SaveFault::CompanionIsAFolder || companionExisted) expected.prepend("q.lyt");
+    QCOMPARE(entries(dir.path()), expected);  // no temporary file left
+}
+
+void TestFileTest::companionOfATestThatSaves() {
+    QTemporaryDir dir;
+    TestProgram data;
+    data.TestQuestions(1).set("Q", {"a", "b"}, "A", "M");
+    QVERIFY(writeBytes(dir.filePath("q.lyt"), "old"));
+    QVERIFY(WriteTestAndCompanion(dir.filePath("q.tst"), data, 1).ok);
+    QCOMPARE(readAll(dir.filePath("q.tst")), group("Q", {"a", "b"}, "A", "M"));
+    QCOMPARE(readAll(dir.filePath("q.lyt")), companionFileBytes());
+    // A test named like its companion ends up holding the test, not the companion.
+    QVERIFY(WriteTestAndCompanion(dir.filePath("x.lyt"), data, 1).ok);
+    QCOMPARE(readAll(dir.filePath("x.lyt")), group("Q", {"a", "b"}, "A", "M"));
+    // Without a name nothing is written, not even "lyt" in the working folder.
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const FileResult unnamed = WriteTestAndCompanion(QString(), data, 1);
+    QVERIFY(!unnamed.ok);
+    QCOMPARE(entries(dir.path()), (QStringList{"q.lyt", "q.tst", "x.lyt"}));
+}
+
+void TestFileTest::readOnlyFolderWritesAWritableFileInPlace() {
+    // The folder refuses the temporary file; the files in it are the user's to
+    // write, as the program's old writer could. A new file there is still refused.
+    QTemporaryDir dir;
+    QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                  QFile::ExeOwner | QFile::ReadOther |
+                                                  QFile::ExeOther));
+    const QString folder = dir.filePath("locked");
+    QVERIFY(QDir().mkdir(folder));
+    const QString path = folder + "/q.tst";
+    const QString companion = folder + "/q.lyt";
+    QVERIFY(writeBytes(path, group("Old", {"a", "b"}, "A", "M")));
+    QVERIFY(writeBytes(companion, "old"));
+    const QFile::Permissions everyone = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                                        QFile::WriteOther;
+    QVERIFY(QFile::setPermissions(path, everyone));
+    QVERIFY(QFile::setPermissions(companion, everyone));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                              QFile::ExeOther));
+
+    TestProgram data;
+    data.TestQuestions(1).set("New", {"x", "y"}, "B", "M");
+    data.TestQuestions(2).set("Two", {"x", "y"}, "A", "M");
+    const bool saved = asOtherUser([&]() {
+        return WriteTestAndCompanion(path, data, 2).ok &&
+               !writeFileAtomically(folder + "/new.tst", "x").ok;
+    });
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QVERIFY(saved);
+    QCOMPARE(readAll(path), testFileBytes(data, 2));
+    QCOMPARE(readAll(companion), companionFileBytes());
+    QCOMPARE(entries(folder), (QStringList{"q.lyt", "q.tst"}));
+}
+
+void TestFileTest::devicesAndPipesAreWrittenNotReplaced_data() {
+    QTest::addColumn<mode_t>("type");
+    QTest::newRow("FIFO") << mode_t(S_IFIFO);
+    QTest::newRow("character device (null)") << mode_t(S_IFCHR);
+    QTest::newRow("symbolic link to a FIFO") << mode_t(S_IFLNK);
+}
+
+void TestFileTest::devicesAndPipesAreWrittenNotReplaced() {
+    QFETCH(mode_t, type);
+    QTemporaryDir dir;
+    const QString node = dir.filePath("node");
+    const QString path = type == S_IFLNK ? dir.filePath("link") : node;
+    const QByteArray nodeName = QFile::encodeName(node);
+    if (type == S_IFCHR) {
+        // A null device of our own: were it replaced, the machine's /dev/null stays.
+        if (geteuid() != 0) QSKIP("making a device node needs root");
+        QVERIFY(mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+    } else {
+        QVERIFY(mkfifo(nodeName.constData(), 0600) == 0);
+    }
+    if (type == S_IFLNK) QVERIFY(QFile::link(node, path));
+    const mode_t nodeType0 = nodeType(node);
+
+    TestProgram data;
+    data.TestQuestions(1).set("Q", {"a", "b"}, "A", "M");
+    QByteArray received;
+    std::thread reader;
+    if (nodeType0 == S_IFIFO) {
+        reader = std::thread([&]() {
+            QFile fifo(node);
+            if (fifo.open(QIODevice::ReadOnly)) received = fifo.readAll();
+        });
+    }
+    const FileResult result = WriteTestAndCompanion(path, data, 1);
+    if (reader.joinable()) reader.join();
+    QVERIFY2(result.ok, qPrintable(result.error));
+    QCOMPARE(nodeType(node), nodeType0);
+    if (type == S_IFLNK) QCOMPARE(nodeType(path), mode_t(S_IFLNK));
+    if (nodeType0 == S_IFIFO) QCOMPARE(received, testFileBytes(data, 1));
+    // A device or pipe has no place beside it for a companion.
+    QCOMPARE(entries(dir.path()).size(), type == S_IFLNK ? 2 : 1);
 }
 
 QTEST_APPLESS_MAIN(TestFileTest)
