@@ -3,21 +3,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 
-#include <QClipboard>
-#include <QGuiApplication>
-
 #include "authoring/Form1.h"
 #include "authoring_stand.h"
-#include "support/PlainText.h"
 #include "results/frmDisplayGrade.h"
+#include "support/PlainText.h"
 #include "taking/frmStudent.h"
 
 namespace {
@@ -961,8 +960,8 @@ void AuthoringWindowTest::openOfAFileEndingInsideAQuestionIsTold_data() {
     QTest::addColumn<QString>("told");  // empty: nothing is told
     const QString ends = QStringLiteral("the file ends inside question ");
     QTest::newRow("whole file") << 1440 << 3 << QString();
-    QTest::newRow("inside the first question") << 100 << 0
-                                               << "No question could be read: " + ends + "1.";
+    QTest::newRow("inside the first question")
+        << 100 << 0 << "No question could be read: " + ends + "1.";
     QTest::newRow("inside the second question's type")
         << 480 + 477 << 1 << "Only 1 question could be read: " + ends + "2.";
     QTest::newRow("third group's first quote")

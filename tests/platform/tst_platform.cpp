@@ -4,11 +4,10 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "support/PlainText.h"
-
 #include "platform/FormWindow.h"
 #include "platform/QtPlatform.h"
 #include "platform/ScriptedPlatform.h"
+#include "support/PlainText.h"
 
 class PlatformTest : public QObject {
     Q_OBJECT

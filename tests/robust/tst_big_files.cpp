@@ -10,8 +10,8 @@
 
 #include "ChildRun.h"
 #include "HostileFiles.h"
-#include "support/Skipping.h"
 #include "robust_files.h"
+#include "support/Skipping.h"
 
 namespace {
 

@@ -376,16 +376,15 @@ void CutFilesTest::everyCutInBothWindows() {
         QVERIFY2(author.platform.unanswered == 0 && author.platform.queuesEmpty(),
                  qPrintable(at));
         const QList<ScriptedPlatform::Message> told = author.platform.messages.mid(before);
-        QVERIFY2(!told.isEmpty() && told[0].buttons == MessageButtons::YesNoCancel,
-                 qPrintable(at));
+        QVERIFY2(!told.isEmpty() && told[0].buttons == MessageButtons::YesNoCancel, qPrintable(at));
         if (cut.lastWhole) {
             QVERIFY2(told.size() == 1, qPrintable(at + ": " + told.last().text));
         } else {
             const int read = cut.wholeGroups();
-            const QString count = read == 0   ? QStringLiteral("No question could be read")
-                                  : read == 1 ? QStringLiteral("Only 1 question could be read")
-                                              : QStringLiteral("Only %1 questions could be read")
-                                                    .arg(read);
+            const QString count = read == 0 ? QStringLiteral("No question could be read")
+                                  : read == 1
+                                      ? QStringLiteral("Only 1 question could be read")
+                                      : QStringLiteral("Only %1 questions could be read").arg(read);
             QVERIFY2(told.size() == 2, qPrintable(at));
             QCOMPARE(told[1].text,
                      count + QStringLiteral(": the file ends inside question %1.").arg(read + 1));

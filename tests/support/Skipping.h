@@ -17,17 +17,17 @@ inline bool& skipped() {
 }  // namespace skipping
 
 // QSKIP that the exit code remembers.
-#define COUNTED_SKIP(reason)            \
-    do {                                \
-        skipping::skipped() = true;     \
-        QSKIP(reason);                  \
+#define COUNTED_SKIP(reason)        \
+    do {                            \
+        skipping::skipped() = true; \
+        QSKIP(reason);              \
     } while (false)
 
 // QTEST_APPLESS_MAIN, with the exit code above for a run that skipped.
-#define QTEST_APPLESS_MAIN_COUNTING_SKIPS(TestObject)                                 \
-    int main(int argc, char* argv[]) {                                                \
-        TestObject tc;                                                                \
-        QTEST_SET_MAIN_SOURCE_PATH                                                    \
-        const int failed = QTest::qExec(&tc, argc, argv);                             \
-        return failed == 0 && skipping::skipped() ? SkippedExitCode : failed;         \
+#define QTEST_APPLESS_MAIN_COUNTING_SKIPS(TestObject)                         \
+    int main(int argc, char* argv[]) {                                        \
+        TestObject tc;                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                            \
+        const int failed = QTest::qExec(&tc, argc, argv);                     \
+        return failed == 0 && skipping::skipped() ? SkippedExitCode : failed; \
     }

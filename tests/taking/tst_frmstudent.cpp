@@ -641,9 +641,9 @@ void FrmStudentTest::pathAndFileTextsShowAsTheyAre() {
     QTemporaryDir dir;
     Session s;
     frmStudent* w = s.w();
-    const QString path = writeTest(dir, "x<b>y & z.tst",
-                                   {{"<b>Salt</b> & pepper?", {"Salt & pepper", "A&&B", "&x", "&"},
-                                     "A", "M"}});
+    const QString path =
+        writeTest(dir, "x<b>y & z.tst",
+                  {{"<b>Salt</b> & pepper?", {"Salt & pepper", "A&&B", "&x", "&"}, "A", "M"}});
     QVERIFY(!path.isEmpty());
     s.open(path);
     QCOMPARE(w->lblTestName->text(), path);

@@ -143,15 +143,16 @@ void TestFileTest::companionFilePath_data() {
     QTest::newRow("one-character windows name") << "C:\\Tests\\a" << "C:\\Tests\\lyt";
 #else
     // Here a backslash is a character of the file name like any other.
-    QTest::newRow("backslash is part of the name") << "C:\\Tests\\a" << "C:\\Testlyt";
-    QTest::newRow("backslash inside a unix name") << "/home/t/x\\ab" << "/home/t/xlyt";
+    QTest::newRow("backslash is part of the name") << "C:\\Tests\\a"
+                                                   << "C:\\Testlyt";
+    QTest::newRow("backslash inside a unix name") << "/home/t/x\\ab"
+                                                  << "/home/t/xlyt";
 #endif
     QTest::newRow("bare short name") << "ab" << "lyt";
     // Characters are cut, not UTF-16 units: an emoji is one character of two units.
     QTest::newRow("emoji third from the end")
         << QString::fromUtf16(u"/home/t/a\U0001F600bc") << "/home/t/alyt";
-    QTest::newRow("emoji last") << QString::fromUtf16(u"/home/t/quiz\U0001F600")
-                                << "/home/t/qulyt";
+    QTest::newRow("emoji last") << QString::fromUtf16(u"/home/t/quiz\U0001F600") << "/home/t/qulyt";
     QTest::newRow("short name of emojis stays in its folder")
         << QString::fromUtf16(u"/home/t/\U0001F600\U0001F4DA") << "/home/t/lyt";
 }
