@@ -13,7 +13,8 @@
 class FrmStudentTest : public QObject {
     Q_OBJECT
   private slots:
-    void pathAndFileTextsShowAsTheyAre();
+    void pathShowsAsItIs();
+    void fileTextsShowAsTheyAre();
     void optionButtonTakesAClickAnywhereInItsBox();
     void layout_data();
     void layout();
@@ -635,28 +636,33 @@ QString shownCaption(const QAbstractButton* button) {
 
 }  // namespace
 
-// The test's path and the texts of its file are shown as they are, never as
-// markup or shortcut marks.
-void FrmStudentTest::pathAndFileTextsShowAsTheyAre() {
+// The test's path is shown as it is, never as markup.
+void FrmStudentTest::pathShowsAsItIs() {
     QTemporaryDir dir;
     Session s;
-    frmStudent* w = s.w();
-    const QString path =
-        writeTest(dir, "x<b>y & z.tst",
-                  {{"<b>Salt</b> & pepper?", {"Salt & pepper", "A&&B", "&x", "&"}, "A", "M"}});
+    const QString path = writeTest(dir, "x<b>y & z.tst", {{"Q", {"a", "b"}, "A", "T"}});
     QVERIFY(!path.isEmpty());
     s.open(path);
-    QCOMPARE(w->lblTestName->text(), path);
-    QVERIFY(drawsAsPlainText(w->lblTestName));
+    QCOMPARE(s.w()->lblTestName->text(), path);
+    QVERIFY(drawsAsPlainText(s.w()->lblTestName));
     s.begin();
-    QCOMPARE(w->txtQuestion->toPlainText().trimmed(), QStringLiteral("<b>Salt</b> & pepper?"));
+    QVERIFY(drawsAsPlainText(s.w()->lblQuestionNumber));
+}
+
+// The texts of the file are shown as they are: an "&" in an option is no
+// shortcut mark, and markup in the question is text.
+void FrmStudentTest::fileTextsShowAsTheyAre() {
+    QTemporaryDir dir;
+    Session s;
     const QStringList options = {"Salt & pepper", "A&&B", "&x", "&"};
+    s.open(writeTest(dir, "amp.tst", {{"<b>Salt</b> & pepper?", options, "A", "M"}}));
+    s.begin();
+    QCOMPARE(s.w()->txtQuestion->toPlainText().trimmed(), QStringLiteral("<b>Salt</b> & pepper?"));
     for (int i = 1; i <= 4; ++i) {
         QRadioButton* button = s.optionButton(i);
         QCOMPARE(shownCaption(button), options[i - 1].leftJustified(50));
         QCOMPARE(button->accessibleName(), options[i - 1].leftJustified(50));
     }
-    QVERIFY(drawsAsPlainText(w->lblQuestionNumber));
 }
 
 // A click anywhere in an option button's box selects it, also right of a short caption.
