@@ -56,7 +56,7 @@ void ClearTemplate(QuestionTemplate& t) {
 
 QuestionRecord recordFromTemplate(const QuestionTemplate& t) {
     QuestionRecord r;
-    r.question = storableText(toRecordLineBreaks(t.question));
+    r.question = storableText(t.question);
     r.opt1 = storableText(t.options[0]);
     r.opt2 = storableText(t.options[1]);
     r.opt3 = storableText(t.options[2]);
@@ -69,7 +69,8 @@ QuestionRecord recordFromTemplate(const QuestionTemplate& t) {
 
 void loadTemplate(QuestionTemplate& t, const QuestionRecord& record) {
     t.question = toWindowLineBreaks(record.question.text());
-    t.options = {record.opt1.text(), record.opt2.text(), record.opt3.text(), record.opt4.text()};
+    t.options = {toWindowLineBreaks(record.opt1.text()), toWindowLineBreaks(record.opt2.text()),
+                 toWindowLineBreaks(record.opt3.text()), toWindowLineBreaks(record.opt4.text())};
     t.answer = answerOf(record.answer.text());
     if (record.type.text() == QLatin1String("M")) {
         // Multiple Choice is on with answers 3 and 4 enabled, whether it was before or not.
@@ -257,6 +258,15 @@ ReadResult TestAuthoring::OpenTest(const QString& chosen) {
     });
     if (result.ok()) TestChanged = false;
     return result;
+}
+
+std::optional<Notice> TestAuthoring::cutShortNotice(const ReadResult& read) const {
+    if (read.status != ReadStatus::EndInsideGroup) return std::nullopt;
+    const qsizetype n = entries_.size();
+    const QString ends = QStringLiteral("the file ends inside question %1.").arg(n + 1);
+    if (n == 0) return Notice{QStringLiteral("No question could be read: ") + ends, kWarning};
+    if (n == 1) return Notice{QStringLiteral("Only 1 question could be read: ") + ends, kWarning};
+    return Notice{QStringLiteral("Only %1 questions could be read: ").arg(n) + ends, kWarning};
 }
 
 std::optional<Notice> TestAuthoring::SaveAs(const QString& chosen) {

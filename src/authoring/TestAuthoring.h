@@ -34,7 +34,8 @@ void TrueFalse(QuestionTemplate& t);
 void ClearTemplate(QuestionTemplate& t);
 
 // The record that Add stores for a complete template. Every text goes through
-// the storable-text gate, so that the file reads back as written.
+// the storable-text gate, so that the file reads back as written and every line
+// break, in the question and in the options alike, is CR LF.
 QuestionRecord recordFromTemplate(const QuestionTemplate& t);
 
 // Edit Question's steps on the template: record texts at full width, the answer
@@ -110,6 +111,9 @@ class TestAuthoring {
     // Reads the chosen file into the list and the store. Nothing changes when it
     // cannot be opened; a read that stops early keeps what it read and TestChanged.
     ReadResult OpenTest(const QString& chosen);
+    // What to tell after an Open whose file ends inside a question: how many
+    // questions were read. Nothing for any other outcome.
+    std::optional<Notice> cutShortNotice(const ReadResult& read) const;
     // Save and "Save Test" write only a changed test that has questions.
     bool wantsSave() const { return !entries_.isEmpty() && TestChanged; }
     // Save As: deletes an existing file of the chosen name, then saves under it.

@@ -28,7 +28,7 @@ QPushButton* makeButton(QWidget* parent, const QString& name, const QString& cap
 
 QRadioButton* makeOption(QWidget* parent, const QString& name, const QString& caption,
                          const QString& accessibleName) {
-    auto* option = new QRadioButton(caption, parent);
+    auto* option = new OptionButton(caption, parent);
     nameControl(option, name, accessibleName);
     // Inside a styled frame a control no longer inherits the window's font by itself.
     option->setFont(parent->font());
@@ -168,6 +168,8 @@ void frmInstructor::createControls() {
     Frame5 = makeFrame(area, QStringLiteral("Frame5"), QString());
     placeTwips(Frame5, 120, 4920, 11415, 3255);
     lblCurTest = new QLabel(QStringLiteral("Current Test:"), Frame5);
+    // It shows a path, which may hold anything, "<b>" too: never read it as markup.
+    lblCurTest->setTextFormat(Qt::PlainText);
     nameControl(lblCurTest, QStringLiteral("lblCurTest"), QStringLiteral("Current Test:"));
     lblCurTest->setFont(formFont(QStringLiteral("MS Sans Serif"), 8.25, true));
     lblCurTest->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -493,9 +495,12 @@ void frmInstructor::mnuOpen_Click() {
     if (!offerToSave(SavePrompt::OpenTest)) return;
     TestAuthoring::prepareDialog(dlgFile, DialogUse::OpenTest);
     if (!dlgFile.ShowOpen()) return;
-    // A file that cannot be opened or read whole ends the command quietly; what was read shows.
-    authoring_.OpenTest(dlgFile.FileName);
+    // A file that cannot be opened ends the command quietly. One that ends inside
+    // a question keeps what was read, and the user hears of it once: a later save
+    // would write the shorter test over the file.
+    const ReadResult read = authoring_.OpenTest(dlgFile.FileName);
     showTest();
+    if (const auto cutShort = authoring_.cutShortNotice(read)) tell(*cutShort);
 }
 
 void frmInstructor::mnuSave_Click() {
@@ -503,6 +508,8 @@ void frmInstructor::mnuSave_Click() {
 }
 
 void frmInstructor::mnuSaveAs_Click() {
+    // The list shows the state afterwards, selection included: take the user's.
+    readSelection();
     if (authoring_.entries().isEmpty()) return;
     TestAuthoring::prepareDialog(dlgFile, DialogUse::SaveAs);
     if (!dlgFile.ShowSave()) return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRadioButton>
 #include <QString>
 #include <QWidget>
 
@@ -30,6 +31,17 @@ void nameControl(QWidget* control, const QString& objectName, const QString& acc
 // A frame: a plain etched line around an area, broken by the caption that sits
 // on it, with no shading inside, so controls drawn over the frame share its face.
 QGroupBox* makeFrame(QWidget* parent, const QString& objectName, const QString& caption);
+
+// An option button that takes a click anywhere in its box, as its size says, not
+// only on its mark and caption; with a blank caption the mark alone would be a
+// target of a few pixels.
+class OptionButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+};
 
 enum class FormBorder {
     FixedSingle,  // thin border, not resizable; close and minimize boxes

@@ -21,6 +21,8 @@ MessageAnswer QtPlatform::messageBox(const QString& text, const QString& title,
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("messageBox"));
+    // Messages name files, whose names may look like markup ("x<b>y.tst").
+    box.setTextFormat(Qt::PlainText);
     if (buttons == MessageButtons::OK) {
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);

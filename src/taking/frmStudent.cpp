@@ -21,6 +21,8 @@ QLabel* makeLabel(QWidget* parent, const QString& name, const QString& caption, 
                   Qt::Alignment alignment) {
     auto* label = new QLabel(caption, parent);
     nameControl(label, name, caption);
+    // Captions come from the program or from a test file and its path, never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setFont(font);
     // Labels put their text at the top and wrap it at word boundaries.
     label->setAlignment(alignment | Qt::AlignTop);
@@ -126,7 +128,7 @@ void frmStudent::createControls() {
     QRadioButton** optionMembers[] = {&opt1, &opt2, &opt3, &opt4};
     for (int i = 0; i < 4; ++i) {
         // Buttons with one parent form one group: selecting one clears the others.
-        auto* option = new QRadioButton(frmAnswers);
+        auto* option = new OptionButton(frmAnswers);
         nameControl(option, optionNames[i], QString());
         option->setFont(formFont(kFamilySans, 12));
         placeTwips(option, 1080, optionTops[i], 7575, 375);
@@ -153,7 +155,10 @@ void frmStudent::setCaption(QLabel* label, const QString& caption) {
 }
 
 void frmStudent::setCaption(QRadioButton* option, const QString& caption) {
-    option->setText(caption);
+    // An option text from the file is shown as it is: a button would take a
+    // single "&" for the mark of a shortcut key and hide it.
+    QString shown = caption;
+    option->setText(shown.replace(QLatin1Char('&'), QStringLiteral("&&")));
     option->setAccessibleName(caption);
 }
 

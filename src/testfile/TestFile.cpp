@@ -1,5 +1,6 @@
 #include "testfile/TestFile.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <QFile>
@@ -10,11 +11,17 @@ namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
 constexpr char kQuote = '"';
+constexpr char kClosingQuote = '\x94';  // U+201D in Windows-1252
 
 template <int N>
 void appendItem(QByteArray& out, const FixedText<N>& field) {
     out.append(kQuote);
+    // A record read from a bare item of a file made elsewhere can hold a straight
+    // quote, which would end this item early when it is read back. It is written
+    // as typed text stores it, so that every file written reads back as written.
+    const qsizetype text = out.size();
     out.append(field.data(), N);
+    std::replace(out.begin() + text, out.end(), kQuote, kClosingQuote);
     out.append(kQuote);
     out.append("\r\n", 2);
 }
@@ -130,12 +137,22 @@ FileResult WriteTestFile(const QString& path, const TestProgram& data, int n) {
 QString CompanionFilePath(const QString& testPath) {
     // The rule is positional, but it never reaches past the file name: for a name
     // shorter than three characters it would otherwise put the companion into the
-    // parent folder under another name. Both separators count, since test paths
-    // may come from Windows.
-    const qsizetype nameStart =
-        qMax(testPath.lastIndexOf(QLatin1Char('/')), testPath.lastIndexOf(QLatin1Char('\\'))) + 1;
-    const qsizetype cut = qMin<qsizetype>(3, testPath.size() - nameStart);
-    return testPath.chopped(cut) + QStringLiteral("lyt");
+    // parent folder under another name. Only the system's separators end a folder:
+    // on Linux a backslash is an ordinary character of a file name.
+    qsizetype nameStart = testPath.lastIndexOf(QLatin1Char('/')) + 1;
+#ifdef Q_OS_WIN
+    nameStart = qMax(nameStart, testPath.lastIndexOf(QLatin1Char('\\')) + 1);
+#endif
+    // Three characters, not three UTF-16 units: a character outside the Basic
+    // Multilingual Plane (an emoji) is a surrogate pair and goes whole.
+    qsizetype cut = testPath.size();
+    for (int characters = 0; characters < 3 && cut > nameStart; ++characters) {
+        --cut;
+        if (cut > nameStart && testPath.at(cut).isLowSurrogate() &&
+            testPath.at(cut - 1).isHighSurrogate())
+            --cut;
+    }
+    return testPath.left(cut) + QStringLiteral("lyt");
 }
 
 FileResult WriteCompanionFile(const QString& path) {

@@ -23,7 +23,9 @@ struct FileResult {
 
 // ---- Writing -------------------------------------------------------------
 
-// Exact bytes of a test file holding records 1..n (0 <= n <= MaxQuestions).
+// Exact bytes of a test file holding records 1..n (0 <= n <= MaxQuestions). A
+// straight double quote inside a field is written as byte 0x94, so that the file
+// reads back as written.
 QByteArray testFileBytes(const TestProgram& data, int n);
 
 // Exact bytes of every companion file.
@@ -33,8 +35,9 @@ QByteArray companionFileBytes();
 // in atomically: on failure the old file stays as it was.
 FileResult WriteTestFile(const QString& path, const TestProgram& data, int n);
 
-// The test path without its last three characters, followed by "lyt"; a file
-// name shorter than three characters is replaced whole, in its own folder.
+// The test path without its last three characters (not UTF-16 units), followed
+// by "lyt"; a file name shorter than three characters is replaced whole, in its
+// own folder.
 QString CompanionFilePath(const QString& testPath);
 
 // Replaces the file at path with the four companion lines, atomically.

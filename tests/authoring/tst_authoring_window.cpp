@@ -3,9 +3,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -15,6 +17,7 @@
 #include "authoring/Form1.h"
 #include "authoring_stand.h"
 #include "results/frmDisplayGrade.h"
+#include "support/PlainText.h"
 #include "taking/frmStudent.h"
 
 namespace {
@@ -104,6 +107,14 @@ class AuthoringWindowTest : public QObject {
     void failingSaveIsTold();
     void leavingWithUnsavedWork_data();
     void leavingWithUnsavedWork();
+
+    void saveAsKeepsTheUsersSelection_data();
+    void saveAsKeepsTheUsersSelection();
+    void openOfAFileEndingInsideAQuestionIsTold_data();
+    void openOfAFileEndingInsideAQuestionIsTold();
+    void lineBreakInAnOptionIsStoredAsCrLf();
+    void labelShowsThePathAsItIs();
+    void optionButtonsTakeAClickAnywhereInTheirBox();
 };
 
 // ---- Layout and start ----------------------------------------------------------------
@@ -1004,6 +1015,137 @@ void AuthoringWindowTest::leavingWithUnsavedWork() {
         QVERIFY(s.forms.ended());
         QCOMPARE(s.platform.endCount, 1);
     }
+}
+
+// ---- Mends found on review ---------------------------------------------------------
+
+void AuthoringWindowTest::saveAsKeepsTheUsersSelection_data() {
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("saved") << true;
+    QTest::newRow("save fails on a folder") << false;
+}
+
+// An earlier command's selection must not come back after Save As: the next Edit,
+// Remove, Up or Down would act on a question the user did not pick.
+void AuthoringWindowTest::saveAsKeepsTheUsersSelection() {
+    QFETCH(bool, saves);
+    Stand s;
+    namedTest(s, s.path("four.tst"), {"Q1", "Q2", "Q3", "Q4"});
+    selectEntry(s.w, 1);
+    addPlain(s.w, "Q5");
+    QCOMPARE(selectedRow(s.w), 1);
+    selectEntry(s.w, 3);
+
+    const QString chosen = s.path(saves ? "other.tst" : "folder.tst");
+    if (!saves) QVERIFY(QDir().mkdir(chosen));
+    s.platform.queueFile(chosen);
+    QVERIFY(choose(s.w, "mnuSaveAs"));
+    QCOMPARE(s.platform.messages.size(), saves ? 0 : 1);
+    if (saves) QCOMPARE(readAll(chosen), groupsOf({"Q1", "Q2", "Q3", "Q4", "Q5"}));
+    QCOMPARE(selectedRow(s.w), 3);
+
+    // The next command acts on the question the user picked.
+    click(s.w->cmdRemoveTestQuest);
+    QCOMPARE(listTexts(s.w), QStringList({"Q1", "Q2", "Q3", "Q5"}));
+}
+
+void AuthoringWindowTest::openOfAFileEndingInsideAQuestionIsTold_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("told");  // empty: nothing is told
+    const QString ends = QStringLiteral("the file ends inside question ");
+    QTest::newRow("whole file") << 1440 << 3 << QString();
+    QTest::newRow("inside the first question")
+        << 100 << 0 << "No question could be read: " + ends + "1.";
+    QTest::newRow("inside the second question's type")
+        << 480 + 477 << 1 << "Only 1 question could be read: " + ends + "2.";
+    QTest::newRow("third group's first quote")
+        << 961 << 2 << "Only 2 questions could be read: " + ends + "3.";
+    QTest::newRow("without the last closing quote")
+        << 1440 - 3 << 2 << "Only 2 questions could be read: " + ends + "3.";
+}
+
+// A later Save would write the shorter test over the file, so the user hears of
+// it once, after the read; the file stays as it was.
+void AuthoringWindowTest::openOfAFileEndingInsideAQuestionIsTold() {
+    QFETCH(int, length);
+    QFETCH(int, entries);
+    QFETCH(QString, told);
+    Stand s;
+    const QByteArray bytes = groupsOf({"One", "Two", "Three"}).left(length);
+    const QString path = s.path("cut.tst");
+    QVERIFY(writeBytes(path, bytes));
+
+    s.platform.queueFile(path);
+    QVERIFY(choose(s.w, "mnuOpen"));
+    QCOMPARE(s.w->lisTestQuests->count(), entries);
+    QCOMPARE(s.w->lblCurTest->text(), "Current Test: " + path);
+    if (told.isEmpty()) {
+        QVERIFY(s.platform.messages.isEmpty());
+    } else {
+        QCOMPARE(s.platform.messages.size(), 1);
+        QCOMPARE(s.platform.messages[0].text, told);
+        QCOMPARE(s.platform.messages[0].title, QStringLiteral("Warning!"));
+        QCOMPARE(s.platform.messages[0].buttons, MessageButtons::OK);
+    }
+    QCOMPARE(s.platform.unanswered, 0);
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFile::exists(s.path("cut.lyt")));
+}
+
+// A line break pasted into an option text box is kept as CR LF, like one in the
+// question: the record holds one form of line break.
+void AuthoringWindowTest::lineBreakInAnOptionIsStoredAsCrLf() {
+    Stand s;
+    s.platform.queueFile(s.path("breaks.tst"));
+    compose(s.w, "Which drinks?\nPick one.", 'M', 1, {"", "Water"});
+    QGuiApplication::clipboard()->setText(QStringLiteral("Tea\nCoffee"));
+    s.w->txtOption1->setFocus();
+    QTest::keyClick(s.w->txtOption1, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(s.w->txtOption1->text(), QStringLiteral("Tea\nCoffee"));
+    click(s.w->cmdAddToTest);
+
+    const QuestionRecord& r = s.data.TestQuestions(1);
+    QCOMPARE(r.question.trimmedText(), QStringLiteral("Which drinks?\r\nPick one."));
+    QCOMPARE(r.opt1.trimmedText(), QStringLiteral("Tea\r\nCoffee"));
+    click(s.w->cmdSaveTest);
+    QCOMPARE(readAll(s.path("breaks.tst")),
+             group("Which drinks?\r\nPick one.", {"Tea\r\nCoffee", "Water"}, "A", "M"));
+
+    // Edit Question gives the box back its own line break.
+    selectEntry(s.w, 0);
+    click(s.w->cmdReviewQuestion);
+    QCOMPARE(s.w->txtOption1->text(), QStringLiteral("Tea\nCoffee").leftJustified(49));
+}
+
+void AuthoringWindowTest::labelShowsThePathAsItIs() {
+    Stand s;
+    const QString path = s.path("x<b>y & z.tst");
+    QVERIFY(writeBytes(path, groupsOf({"One"})));
+    s.platform.queueFile(path);
+    QVERIFY(choose(s.w, "mnuOpen"));
+    QCOMPARE(s.w->lblCurTest->text(), "Current Test: " + path);
+    QVERIFY(drawsAsPlainText(s.w->lblCurTest));
+}
+
+// An option button takes a click anywhere in its box; with a blank caption, the
+// answer buttons' right part would otherwise be dead.
+void AuthoringWindowTest::optionButtonsTakeAClickAnywhereInTheirBox() {
+    Stand s;
+    for (int answer = 1; answer <= 4; ++answer) {
+        QRadioButton* button = answerButton(s.w, answer);
+        QVERIFY(button->text().isEmpty());
+        QTest::mouseClick(button, Qt::LeftButton, {},
+                          QPoint(button->width() - 1, button->height() / 2));
+        QVERIFY2(button->isChecked(), qPrintable(button->objectName()));
+    }
+    // Past the end of its caption a type button still runs its command.
+    QRadioButton* trueFalse = s.w->optTrueFalse;
+    QTest::mouseClick(trueFalse, Qt::LeftButton, {},
+                      QPoint(trueFalse->width() - 1, trueFalse->height() - 1));
+    QVERIFY(trueFalse->isChecked());
+    QCOMPARE(s.w->txtOption1->text(), QStringLiteral("True"));
+    QVERIFY(!s.w->opt4Template->isChecked() && !s.w->opt4Template->isEnabled());
 }
 
 QTEST_MAIN(AuthoringWindowTest)

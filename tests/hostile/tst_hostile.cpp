@@ -4,6 +4,7 @@
 
 #include "ChildRun.h"
 #include "HostileFiles.h"
+#include "support/Skipping.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -34,9 +35,9 @@ void HostileTest::initTestCase() {
     QVERIFY(dir_.isValid());
     const qint64 free = QStorageInfo(dir_.path()).bytesAvailable();
     if (free < OneGiB + OneGiB / 4) {
-        QSKIP(qPrintable(QStringLiteral("%1 MiB free in %2; the big files need 1.25 GiB")
-                             .arg(free >> 20)
-                             .arg(dir_.path())));
+        COUNTED_SKIP(qPrintable(QStringLiteral("%1 MiB free in %2; the big files need 1.25 GiB")
+                                    .arg(free >> 20)
+                                    .arg(dir_.path())));
     }
 
     TestProgram data;
@@ -94,5 +95,5 @@ void HostileTest::hugeFile() {
                             .arg(extra)));
 }
 
-QTEST_APPLESS_MAIN(HostileTest)
+QTEST_APPLESS_MAIN_COUNTING_SKIPS(HostileTest)
 #include "tst_hostile.moc"

@@ -171,6 +171,27 @@ void ModelTest::storableText_data() {
     QTest::newRow("genuine control SUB stays") << QString(QChar(0x1a)) << QString(QChar(0x1a))
                                                << QByteArray("\x1a");
     QTest::newRow("line breaks kept") << "one\r\ntwo" << "one\r\ntwo" << QByteArray("one\r\ntwo");
+    // A record holds CR LF for every line break, whichever control or file it came from.
+    QTest::newRow("LF becomes CR LF") << "one\ntwo"
+                                      << "one\r\ntwo" << QByteArray("one\r\ntwo");
+    QTest::newRow("lone CR becomes CR LF") << "one\rtwo\n"
+                                           << "one\r\ntwo\r\n"
+                                           << QByteArray("one\r\ntwo\r\n");
+    // Invisible characters have no Windows-1252 byte either: each is one "?", in
+    // its place, and what follows keeps its own place and byte.
+    QTest::newRow("zero-width space")
+        << QString::fromUtf16(u"a\u200Bb") << "a?b" << QByteArray("a?b");
+    QTest::newRow("zero-width joiner in an emoji")
+        << QString::fromUtf16(u"\U0001F468\u200D\U0001F4BB!") << "\?\?\?!" << QByteArray("\?\?\?!");
+    QTest::newRow("variation selector")
+        << QString::fromUtf16(u"\u2764\uFE0F ok") << "?? ok" << QByteArray("?? ok");
+    QTest::newRow("byte order mark first")
+        << QChar(0xFEFF) + QStringLiteral("start") << "?start" << QByteArray("?start");
+    QTest::newRow("invisible before a genuine SUB and a foreign character")
+        << QString::fromUtf16(u"\u200B\u001A\u4E2D\u00E9") << QString::fromUtf16(u"?\u001A?\u00E9")
+        << QByteArray("?\x1a?\xe9");
+    QTest::newRow("lone surrogate")
+        << QString(QChar(0xD800)) + QStringLiteral("x") << "?x" << QByteArray("?x");
 }
 
 void ModelTest::storableText() {

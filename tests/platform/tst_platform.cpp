@@ -1,9 +1,14 @@
+#include <QAbstractButton>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QTimer>
 #include <QtTest>
 
 #include "platform/FormWindow.h"
 #include "platform/QtPlatform.h"
 #include "platform/ScriptedPlatform.h"
+#include "support/PlainText.h"
 
 class PlatformTest : public QObject {
     Q_OBJECT
@@ -14,6 +19,7 @@ private slots:
     void qtNameFilter_data();
     void qtNameFilter();
     void formWindowHasClientAreaInTwips();
+    void messageBoxShowsAPathAsItIs();
 };
 
 void PlatformTest::commonDialogPassesItsSettingsAndReadsTheName() {
@@ -91,6 +97,31 @@ void PlatformTest::formWindowHasClientAreaInTwips() {
     QWidget label(window.client());
     placeTwips(&label, -120, 120, 1935, 255);
     QCOMPARE(label.geometry(), QRect(-8, 8, 129, 17));
+}
+
+// The box names files, and a name such as "x<b>y.tst" is no markup.
+void PlatformTest::messageBoxShowsAPathAsItIs() {
+    const QString text = QStringLiteral("The test could not be saved to /tmp/x<b>y.tst.");
+    QString seen;
+    bool plain = false;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            seen = label->text();
+            plain = drawsAsPlainText(label);
+        }
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start();
+    QtPlatform platform;
+    QCOMPARE(platform.messageBox(text, QStringLiteral("Warning!"), MessageButtons::OK),
+             MessageAnswer::OK);
+    QCOMPARE(seen, text);
+    QVERIFY(plain);
 }
 
 QTEST_MAIN(PlatformTest)

@@ -11,6 +11,7 @@
 #include "ChildRun.h"
 #include "HostileFiles.h"
 #include "robust_files.h"
+#include "support/Skipping.h"
 
 namespace {
 
@@ -45,9 +46,9 @@ void BigFilesTest::initTestCase() {
     QVERIFY(dir_.isValid());
     const qint64 free = QStorageInfo(dir_.path()).bytesAvailable();
     if (free < OneGiB + OneGiB / 4) {
-        QSKIP(qPrintable(QStringLiteral("%1 MiB free in %2; the big files need 1.25 GiB")
-                             .arg(free >> 20)
-                             .arg(dir_.path())));
+        COUNTED_SKIP(qPrintable(QStringLiteral("%1 MiB free in %2; the big files need 1.25 GiB")
+                                    .arg(free >> 20)
+                                    .arg(dir_.path())));
     }
     const QString small = dir_.filePath("small.tst");
     QVERIFY(writeBytes(small, groupBytes({"Is water wet?", "True", "False", "", "", "A", "T"})));
@@ -86,8 +87,8 @@ void BigFilesTest::hugeFile() {
         QVERIFY2(!run.timedOut, qPrintable(said));
         QVERIFY2(run.exited && run.exitCode == 0, qPrintable(said));
         // The whole file is one item of the first question, which the end cuts
-        // short: the taking window counts that question, the authoring window
-        // lists none. Both name the file, and neither says a word about it.
+        // short: the taking window counts that question and says nothing, the
+        // authoring window lists none and tells so once. Both name the file.
         if (QByteArray(window) == "student") {
             QCOMPARE(run.value("count"), QByteArray("1"));
             QCOMPARE(run.value("label"), path.toLocal8Bit());
@@ -98,7 +99,7 @@ void BigFilesTest::hugeFile() {
             QCOMPARE(run.value("label"), "Current Test: " + path.toLocal8Bit());
         }
         QCOMPARE(run.value("dialogs"), QByteArray("1"));
-        QCOMPARE(run.value("messages"), QByteArray("0"));
+        QCOMPARE(run.value("messages"), QByteArray(QByteArray(window) == "student" ? "0" : "1"));
 
         const qint64 extra = run.peakKiB - smallPeakKiB_.value(window);
         qInfo("%s window, %s: 1 GiB opened in %.2f s with process start, peak %lld KiB, "
@@ -114,5 +115,5 @@ void BigFilesTest::hugeFile() {
     }
 }
 
-QTEST_APPLESS_MAIN(BigFilesTest)
+QTEST_APPLESS_MAIN_COUNTING_SKIPS(BigFilesTest)
 #include "tst_big_files.moc"

@@ -6,6 +6,8 @@
 //   read of it and blanks the rest; the questions before it are whole;
 // - the authoring window lists the whole questions only, keeps its "changed"
 //   flag, and names the new file; records it did not reach keep what they held.
+//   It tells once how many questions were read and where the file ends; the
+//   test-taking window says nothing.
 
 #include <QAction>
 #include <QLabel>
@@ -345,7 +347,10 @@ void CutFilesTest::everyCutInBothWindows() {
         QVERIFY2(student.w->lblTestName->text() == path, qPrintable(at));
         QVERIFY2(student.w->Command1->isEnabled(), qPrintable(at));
 
+        QVERIFY2(student.platform.messages.isEmpty(), qPrintable(at));
+
         author.prepare();
+        const qsizetype before = author.platform.messages.size();
         author.open(path);
         QVERIFY2(author.forms.instructor() == author.w, qPrintable(at));
         QStringList entries;
@@ -366,12 +371,26 @@ void CutFilesTest::everyCutInBothWindows() {
                  qPrintable(at));
         QVERIFY2(author.w->cmdSaveTest->isEnabled() && author.w->mnuSaveAs->isEnabled(),
                  qPrintable(at));
-        // Every prompt and dialog was one the test expected, and Open told of no
-        // failure: a file that ends early ends the command quietly.
+        // Every prompt and dialog was one the test expected. Open tells of a file
+        // that ends inside a question, after the prompt about the changed test.
         QVERIFY2(author.platform.unanswered == 0 && author.platform.queuesEmpty(),
                  qPrintable(at));
-        for (const ScriptedPlatform::Message& m : author.platform.messages)
-            QVERIFY2(m.buttons == MessageButtons::YesNoCancel, qPrintable(at + ": " + m.text));
+        const QList<ScriptedPlatform::Message> told = author.platform.messages.mid(before);
+        QVERIFY2(!told.isEmpty() && told[0].buttons == MessageButtons::YesNoCancel, qPrintable(at));
+        if (cut.lastWhole) {
+            QVERIFY2(told.size() == 1, qPrintable(at + ": " + told.last().text));
+        } else {
+            const int read = cut.wholeGroups();
+            const QString count = read == 0 ? QStringLiteral("No question could be read")
+                                  : read == 1
+                                      ? QStringLiteral("Only 1 question could be read")
+                                      : QStringLiteral("Only %1 questions could be read").arg(read);
+            QVERIFY2(told.size() == 2, qPrintable(at));
+            QCOMPARE(told[1].text,
+                     count + QStringLiteral(": the file ends inside question %1.").arg(read + 1));
+            QCOMPARE(told[1].title, QStringLiteral("Warning!"));
+            QCOMPARE(told[1].buttons, MessageButtons::OK);
+        }
     }
 }
 

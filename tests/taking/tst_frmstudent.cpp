@@ -6,12 +6,16 @@
 #include <QTextEdit>
 
 #include "results/frmDisplayGrade.h"
+#include "support/PlainText.h"
 #include "taking/StudentDriver.h"
 #include "taking/TestTaking.h"
 
 class FrmStudentTest : public QObject {
     Q_OBJECT
   private slots:
+    void pathShowsAsItIs();
+    void fileTextsShowAsTheyAre();
+    void optionButtonTakesAClickAnywhereInItsBox();
     void layout_data();
     void layout();
     void windowAndMenus();
@@ -614,6 +618,65 @@ void FrmStudentTest::editATestLeadsOutAndBackAfresh() {
     QVERIFY(again->opt1->text().isEmpty());
     QCOMPARE(int(s.taking().CurrentQuestion), 2);
     QCOMPARE(int(s.taking().QuestionCount), 3);
+}
+
+namespace {
+
+// What a button shows of its caption: "&&" is one "&", a single "&" only marks
+// the next letter as a shortcut and is not drawn.
+QString shownCaption(const QAbstractButton* button) {
+    QString shown;
+    const QString text = button->text();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size()) ++i;
+        shown += text[i];
+    }
+    return shown;
+}
+
+}  // namespace
+
+// The test's path is shown as it is, never as markup.
+void FrmStudentTest::pathShowsAsItIs() {
+    QTemporaryDir dir;
+    Session s;
+    const QString path = writeTest(dir, "x<b>y & z.tst", {{"Q", {"a", "b"}, "A", "T"}});
+    QVERIFY(!path.isEmpty());
+    s.open(path);
+    QCOMPARE(s.w()->lblTestName->text(), path);
+    QVERIFY(drawsAsPlainText(s.w()->lblTestName));
+    s.begin();
+    QVERIFY(drawsAsPlainText(s.w()->lblQuestionNumber));
+}
+
+// The texts of the file are shown as they are: an "&" in an option is no
+// shortcut mark, and markup in the question is text.
+void FrmStudentTest::fileTextsShowAsTheyAre() {
+    QTemporaryDir dir;
+    Session s;
+    const QStringList options = {"Salt & pepper", "A&&B", "&x", "&"};
+    s.open(writeTest(dir, "amp.tst", {{"<b>Salt</b> & pepper?", options, "A", "M"}}));
+    s.begin();
+    QCOMPARE(s.w()->txtQuestion->toPlainText().trimmed(), QStringLiteral("<b>Salt</b> & pepper?"));
+    for (int i = 1; i <= 4; ++i) {
+        QRadioButton* button = s.optionButton(i);
+        QCOMPARE(shownCaption(button), options[i - 1].leftJustified(50));
+        QCOMPARE(button->accessibleName(), options[i - 1].leftJustified(50));
+    }
+}
+
+// A click anywhere in an option button's box selects it, also right of a short caption.
+void FrmStudentTest::optionButtonTakesAClickAnywhereInItsBox() {
+    QTemporaryDir dir;
+    Session s;
+    s.open(writeTest(dir, "tf.tst", {{"Is water wet?", {"True", "False"}, "A", "T"}}));
+    s.begin();
+    QRadioButton* second = s.optionButton(2);
+    QTest::mouseClick(second, Qt::LeftButton, {},
+                      QPoint(second->width() - 2, second->height() / 2));
+    QCOMPARE(s.selected(), QList<int>({2}));
+    s.finish(1);  // the indicator itself still works
+    QCOMPARE(s.data.StudentAnswers(1), QStringLiteral("A"));
 }
 
 QTEST_MAIN(FrmStudentTest)

@@ -106,6 +106,8 @@ private slots:
     void readOnlyFolderWritesAWritableFileInPlace();
     void devicesAndPipesAreWrittenNotReplaced_data();
     void devicesAndPipesAreWrittenNotReplaced();
+
+    void straightQuoteFromABareItemIsWrittenAsClosingQuote();
 };
 
 void TestFileTest::exampleGroupByteForByte() {
@@ -188,8 +190,22 @@ void TestFileTest::companionFilePath_data() {
     QTest::newRow("three-character name") << "/home/t/abc" << "/home/t/lyt";
     // A shorter name must not send the companion into the parent folder.
     QTest::newRow("two-character name stays in its folder") << "/home/t/ab" << "/home/t/lyt";
+#ifdef Q_OS_WIN
     QTest::newRow("one-character windows name") << "C:\\Tests\\a" << "C:\\Tests\\lyt";
+#else
+    // Here a backslash is a character of the file name like any other.
+    QTest::newRow("backslash is part of the name") << "C:\\Tests\\a"
+                                                   << "C:\\Testlyt";
+    QTest::newRow("backslash inside a unix name") << "/home/t/x\\ab"
+                                                  << "/home/t/xlyt";
+#endif
     QTest::newRow("bare short name") << "ab" << "lyt";
+    // Characters are cut, not UTF-16 units: an emoji is one character of two units.
+    QTest::newRow("emoji third from the end")
+        << QString::fromUtf16(u"/home/t/a\U0001F600bc") << "/home/t/alyt";
+    QTest::newRow("emoji last") << QString::fromUtf16(u"/home/t/quiz\U0001F600") << "/home/t/qulyt";
+    QTest::newRow("short name of emojis stays in its folder")
+        << QString::fromUtf16(u"/home/t/\U0001F600\U0001F4DA") << "/home/t/lyt";
 }
 
 void TestFileTest::companionFilePath() {
@@ -646,6 +662,31 @@ void TestFileTest::devicesAndPipesAreWrittenNotReplaced() {
     if (nodeType0 == S_IFIFO) QCOMPARE(received, testFileBytes(data, 1));
     // A device or pipe has no place beside it for a companion.
     QCOMPARE(entries(dir.path()).size(), type == S_IFLNK ? 2 : 1);
+}
+
+// A bare item of a file made elsewhere runs to the next comma or line end, so it
+// can bring a straight quote into a record. Written back as it is, that quote
+// would end its item early, and the file would read back as other questions.
+void TestFileTest::straightQuoteFromABareItemIsWrittenAsClosingQuote() {
+    QByteArray elsewhere = item("Who said \x93hi\x94?", 250);
+    elsewhere += "say \"hi\" twice\r\n";  // option 1, bare, with two straight quotes
+    for (int k = 0; k < 3; ++k) elsewhere += item("", 50);
+    elsewhere += item("A", 1) + item("M", 1);
+    TestProgram read;
+    Read first = readBytes(read, elsewhere);
+    QVERIFY(first.result.ok());
+    QCOMPARE(read.TestQuestions(1).opt1.trimmedText(), QStringLiteral("say \"hi\" twice"));
+
+    const QByteArray written = testFileBytes(read, 1);
+    QCOMPARE(written, group("Who said \x93hi\x94?", {"say \x94hi\x94 twice"}, "A", "M"));
+    // What the program wrote reads back as it was written, byte for byte.
+    TestProgram back;
+    Read again = readBytes(back, written);
+    QVERIFY(again.result.ok());
+    QCOMPARE(again.count, qint16(1));
+    QCOMPARE(back.TestQuestions(1).opt1.trimmedText(),
+             QString::fromUtf16(u"say \u201Dhi\u201D twice"));
+    QCOMPARE(testFileBytes(back, 1), written);
 }
 
 QTEST_APPLESS_MAIN(TestFileTest)
