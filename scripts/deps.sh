@@ -11,6 +11,7 @@ TEST_PACKAGES+=(poppler-utils)
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before dpkg-shlibdeps; groff checks the manual pages
+TEST_PACKAGES+=(lintian appstream python3-debian)  # what a distribution checks the package with; its copyright and changelog
 
 ensure_packages() {
     local missing=()
