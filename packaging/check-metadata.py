@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks what the package says about itself, in an unpacked package root:
 the copyright file (machine-readable Debian format), the gzipped changelog
 and the AppStream metainfo, against each other and against the version built.
