@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
 # Builds the Debian package and tries it as a user's machine would see it:
 # its control fields and file list, whether this machine can satisfy its
-# Depends, the desktop entry and the manual pages, and the installed programs
-# run from a scratch root (the program on its own virtual display).
+# Depends, the desktop entry and the manual pages, the copyright, changelog and
+# AppStream data, what lintian and appstreamcli say of it, and the installed
+# programs run from a scratch root (the program on its own virtual display).
 #
-#   test-package.sh BUILD_DIR VERSION HAS_TSTTOOL(yes|no) PACKAGING_SOURCE_DIR
+#   test-package.sh BUILD_DIR VERSION HAS_TSTTOOL(yes|no) PACKAGING_SOURCE_DIR APPSTREAM_ID
 set -euo pipefail
 
 build_dir="$(cd "$1" && pwd)"
 version="$2"
 has_tsttool="$3"
 source_dir="$(cd "$4" && pwd)"
+appstream_id="$5"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/brevoxtest-package.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -73,6 +75,9 @@ expected="$work/expected.txt"
     done
     echo ./usr/share/icons/hicolor/scalable/apps/brevoxtest.svg
     echo ./usr/share/man/man1/brevoxtest.1.gz
+    echo ./usr/share/doc/brevoxtest/copyright
+    echo ./usr/share/doc/brevoxtest/changelog.gz
+    echo "./usr/share/metainfo/$appstream_id.metainfo.xml"
     if [ "$has_tsttool" = yes ]; then
         echo ./usr/bin/tsttool
         echo ./usr/share/man/man1/tsttool.1.gz
@@ -147,6 +152,35 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     name="$(basename "$page" .1.gz)"
     zcat "$page" | grep -q "^\.TH ${name^^} 1 " || fail "$(basename "$page") has no '.TH ${name^^} 1' header"
 done
+
+step "copyright, changelog and AppStream data"
+# The copyright file and the changelog in Debian's formats, the metainfo's
+# version, licences, launcher and screenshots against the package and the tree.
+# python3-debian lives in the system's Python, whatever python3 is first on PATH.
+/usr/bin/python3 "$source_dir/check-metadata.py" "$root" "$version" "$appstream_id" \
+    "$source_dir/../docs/screenshots" || fail "the package's copyright, changelog or metainfo (above)"
+# validate-tree checks the metainfo together with the desktop entry and icon it
+# names. --no-net: the test must not depend on the network, and the screenshots'
+# address is a stand-in until the project has a public home.
+rc=0
+out="$(appstreamcli validate-tree --no-net --explain "$root" 2>&1)" || rc=$?
+echo "$out"
+if [ "$rc" != 0 ] || grep -qE '^ *[EW]: ' <<<"$out"; then
+    fail "appstreamcli validate-tree reports errors or warnings (status $rc)"
+fi
+
+step "lintian"
+# Errors and warnings fail; infos are shown. Overrides, if ever needed, are
+# installed with the package, each with a comment saying why the tag does not apply.
+rc=0
+out="$(lintian --display-info --fail-on error,warning "$deb" 2>&1)" || rc=$?
+out="$(grep -v '^running with root privileges is not recommended!$' <<<"$out" || true)"
+[ -z "$out" ] || echo "$out"
+if [ "$rc" != 0 ] || grep -qE '^[EW]: ' <<<"$out"; then
+    fail "lintian reports errors or warnings (status $rc)"
+else
+    echo "lintian: no errors, no warnings"
+fi
 
 step "the program starts on a virtual display"
 # The window's caption is "Test"; its icon comes from the program's resources.

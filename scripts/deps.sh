@@ -14,6 +14,7 @@ TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager
 TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before dpkg-shlibdeps; groff checks the manual pages
 # The independent GIFT reader of the export tests runs under node.
 TEST_PACKAGES+=(nodejs)
+TEST_PACKAGES+=(lintian appstream python3-debian)  # what a distribution checks the package with; its copyright and changelog
 
 ensure_packages() {
     local missing=()
