@@ -89,7 +89,9 @@ class CsvRowReader {
         if (line.isEmpty() && device_.atEnd()) return false;
         ++line_;
         if (line_ == 1 && line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);  // a UTF-8 BOM
-        if (line.size() > kMaxRow && !line.endsWith('\n')) {
+        // readLine stops at a line end, at the size limit or at the end: here
+        // at the limit.
+        if (!line.endsWith('\n') && !device_.atEnd()) {
             overlong_ = true;
             while (!device_.atEnd()) {
                 const QByteArray rest = device_.readLine(kMaxRow);
