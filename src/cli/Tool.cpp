@@ -234,8 +234,9 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
 int runGrade(const QCommandLineParser& parser, Io& io) {
     if (parser.isSet(answersOption())) return runGradeClass(parser, io);
     if (parser.positionalArguments().size() != 2) {
-        return io.fail(ToolUsage, QStringLiteral("grade: give the test file and the answers, "
-                                                 "or --answers CSV (see tsttool grade --help)"));
+        return io.fail(ToolUsage, QStringLiteral("grade: usage: tsttool grade FILE ANSWERS, or "
+                                                 "grade FILE --answers CSV -o OUT (see tsttool "
+                                                 "grade --help)"));
     }
     const QString path = parser.positionalArguments().at(0);
     auto data = std::make_unique<TestProgram>();
