@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <algorithm>
 #include <memory>
 
 #include "taking/Grading.h"
@@ -53,6 +54,17 @@ class CsvRowReader {
             qsizetype end = line.size();
             if (end > 0 && line.at(end - 1) == '\n') --end;
             if (end > 0 && line.at(end - 1) == '\r') --end;
+            if (!inQuotes && line.indexOf('"') < 0) {
+                // The common row without quotes: cut at the commas.
+                qsizetype start = 0;
+                for (qsizetype comma; (comma = line.indexOf(',', start)) >= 0 && comma < end;
+                     start = comma + 1) {
+                    row.fields << field + line.mid(start, comma - start);
+                    field.clear();
+                }
+                field += line.mid(start, end - start);
+                break;
+            }
             for (qsizetype i = 0; i < end; ++i) {
                 const char c = line.at(i);
                 if (inQuotes) {
@@ -119,8 +131,14 @@ bool textField(const QByteArray& bytes, QString* text) {
     return true;
 }
 
-Choice choiceOf(QChar c) {
-    switch (c.unicode()) {
+QString badLetter(qsizetype index, QChar letter) {
+    return QStringLiteral("answer %1 is \"%2\", not one of A, B, C, D, a blank, - or *")
+        .arg(index + 1)
+        .arg(letter);
+}
+
+Choice choiceOf(char c) {
+    switch (c) {
         case 'A': return ChoiceA;
         case 'B': return ChoiceB;
         case 'C': return ChoiceC;
@@ -258,15 +276,29 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
                          QStringLiteral(": the test has versions 1 to %1").arg(options.versions));
             continue;
         }
-        QString letters;
-        if (!textField(row.fields.at(3), &letters)) {
-            leaveOut(row.line, QStringLiteral("the answers are not UTF-8 text"));
-            continue;
-        }
-        if (letters.size() != count) {
-            leaveOut(row.line, QStringLiteral("%1 answers for a test of %2 questions")
-                                   .arg(letters.size())
-                                   .arg(count));
+        // The answers as bytes: any byte outside ASCII is no answer letter anyway.
+        QByteArray letters = row.fields.at(3);
+        const bool ascii = std::all_of(letters.cbegin(), letters.cend(),
+                                       [](char c) { return uchar(c) < 0x80; });
+        if (!ascii || letters.size() != count) {
+            QString text;
+            if (!textField(letters, &text)) {
+                leaveOut(row.line, QStringLiteral("the answers are not UTF-8 text"));
+                continue;
+            }
+            if (text.size() != count) {
+                leaveOut(row.line, QStringLiteral("%1 answers for a test of %2 questions")
+                                       .arg(text.size())
+                                       .arg(count));
+                continue;
+            }
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t u = text.at(i).unicode();
+                if (u >= 0x80 || choiceOf(char(u)) == ChoiceKinds) {
+                    leaveOut(row.line, badLetter(i, text.at(i)));
+                    break;
+                }
+            }
             continue;
         }
         qsizetype bad = -1;
@@ -274,16 +306,22 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             if (choiceOf(letters.at(i)) == ChoiceKinds) bad = i;
         }
         if (bad >= 0) {
-            leaveOut(row.line, QStringLiteral("answer %1 is \"%2\", not one of A, B, C, D, a "
-                                              "blank, - or *")
-                                   .arg(bad + 1)
-                                   .arg(letters.at(bad)));
+            leaveOut(row.line, badLetter(bad, QLatin1Char(letters.at(bad))));
             continue;
         }
         if (options.toOriginalOrder) {
+            QString text = QString::fromLatin1(letters);
             QString why;
-            if (!options.toOriginalOrder(version, letters, &why)) {
+            if (!options.toOriginalOrder(version, text, &why)) {
                 leaveOut(row.line, why);
+                continue;
+            }
+            letters = text.toLatin1();
+            if (letters.size() != count) {
+                leaveOut(row.line, QStringLiteral("the version's order gave %1 answers for %2 "
+                                                  "questions")
+                                       .arg(letters.size())
+                                       .arg(count));
                 continue;
             }
         }
@@ -298,26 +336,36 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         result.tally.add(choices.data(), right.get(), correct);
         ++result.graded;
 
-        QByteArray line = spreadsheetField(id);
+        QByteArray line;
+        line.reserve(64 + 4 * count);
+        line += spreadsheetField(id);
         line += ',';
         line += spreadsheetField(name);
         line += ',';
         if (version > 0) line += QByteArray::number(version);
-        line += ',' + QByteArray::number(correct) + ',' +
-                QByteArray::number(scorePercent(correct, count));
+        line += ',';
+        line += QByteArray::number(correct);
+        line += ',';
+        line += QByteArray::number(scorePercent(correct, count));
+        // One entry a question: ",A", or ",XAX" for a wrong one.
+        const qsizetype fixed = line.size();
+        line.resize(fixed + 4 * count + 2);
+        char* p = line.data() + fixed;
         for (int i = 0; i < count; ++i) {
             const Choice c = choices[std::size_t(i)];
             const char letter = c <= ChoiceD ? char('A' + c) : c == ChoiceBlank ? '-' : '*';
-            line += ',';
+            *p++ = ',';
             if (right[std::size_t(i)]) {
-                line += letter;
+                *p++ = letter;
             } else {
-                line += 'X';
-                line += letter;
-                line += 'X';
+                *p++ = 'X';
+                *p++ = letter;
+                *p++ = 'X';
             }
         }
-        line += "\r\n";
+        *p++ = '\r';
+        *p++ = '\n';
+        line.truncate(p - line.constData());
         out.append(line);
     }
     if (out.flush() && options.progress) options.progress(answers.pos(), total);

@@ -147,6 +147,17 @@ void ClassGradingTest::rowsLeftOut_data() {
                                 << QString("answer 2 is \"b\", not one of A, B, C, D, a blank, - or *");
     QTest::newRow("letter E") << good + "2,Bob,,ABE\n" << 0 << qint64(2)
                               << QString("answer 3 is \"E\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("a letter beyond ASCII")
+        << good + QString::fromUtf8("2,Bob,,xé\u00c9\n").toUtf8() << 0 << qint64(2)
+        << QString("answer 1 is \"x\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("accented letter")
+        << good + QString::fromUtf8("2,Bob,,AÉC\n").toUtf8() << 0 << qint64(2)
+        << QString::fromUtf8("answer 2 is \"É\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("counted in characters, not bytes")
+        << good + QString::fromUtf8("2,Bob,,AÉ\n").toUtf8() << 0 << qint64(2)
+        << QString("2 answers for a test of 3 questions");
+    QTest::newRow("answers not UTF-8") << good + "2,Bob,,A\xc9" "C\n" << 0 << qint64(2)
+                                       << QString("the answers are not UTF-8 text");
     QTest::newRow("three fields") << good + "2,Bob,ABC\n" << 0 << qint64(2)
                                   << QString("3 fields where 4 belong (student_id,name,version,answers)");
     QTest::newRow("version not a number")
