@@ -204,7 +204,8 @@ bool classReady() {
     static bool ready = [] {
         g_classDir = g_dir->filePath("class");
         QDir().mkpath(g_classDir);
-        std::fprintf(stderr, "Writing answers of 100,000 students in %s ...\n", qPrintable(g_classDir));
+        std::fprintf(stderr, "Writing answers of 100,000 students in %s ...\n",
+                     qPrintable(g_classDir));
         const ChildRun made = runChild(CLASS_GRADER, {"make", g_classDir, "100000"}, 300);
         return made.exited && made.exitCode == 0;
     }();
@@ -223,8 +224,8 @@ void GradeClass100k(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        const ClassGradingResult result = gradeClassFiles(
-            test, count, g_classDir + "/answers.csv", g_classDir + "/grades.csv");
+        const ClassGradingResult result =
+            gradeClassFiles(test, count, g_classDir + "/answers.csv", g_classDir + "/grades.csv");
         benchmark::DoNotOptimize(analyseClass(result.tally, test));
         if (result.graded != 100000) state.SkipWithError("not every row was graded");
     }
@@ -483,7 +484,9 @@ int main(int argc, char* argv[]) {
                 row("  extra peak memory over 1,000 students",
                     QStringLiteral("%1 KiB").arg(many.peakKiB - few.peakKiB), QString(), QString(),
                     QString(), QStringLiteral("flat"),
-                    QStringLiteral("peak %1 KiB; %2 KiB for 1,000").arg(many.peakKiB).arg(few.peakKiB));
+                    QStringLiteral("peak %1 KiB; %2 KiB for 1,000")
+                        .arg(many.peakKiB)
+                        .arg(few.peakKiB));
             }
             dir.removeRecursively();
             QDir(g_classDir).removeRecursively();

@@ -139,14 +139,21 @@ QString badLetter(qsizetype index, QChar letter) {
 
 Choice choiceOf(char c) {
     switch (c) {
-        case 'A': return ChoiceA;
-        case 'B': return ChoiceB;
-        case 'C': return ChoiceC;
-        case 'D': return ChoiceD;
+        case 'A':
+            return ChoiceA;
+        case 'B':
+            return ChoiceB;
+        case 'C':
+            return ChoiceC;
+        case 'D':
+            return ChoiceD;
         case ' ':
-        case '-': return ChoiceBlank;
-        case '*': return ChoiceUndecided;
-        default: return ChoiceKinds;
+        case '-':
+            return ChoiceBlank;
+        case '*':
+            return ChoiceUndecided;
+        default:
+            return ChoiceKinds;
     }
 }
 
@@ -236,7 +243,8 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
     qint64 rows = 0;
     const qint64 total = answers.isSequential() ? 0 : answers.size();
     while (out.ok() && reader.next(row)) {
-        if (options.progress && ++rows % kProgressEvery == 0) options.progress(answers.pos(), total);
+        if (options.progress && ++rows % kProgressEvery == 0)
+            options.progress(answers.pos(), total);
         if (!row.error.isEmpty()) {
             leaveOut(row.line, row.error);
             firstRow = false;
@@ -278,8 +286,8 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
         // The answers as bytes: any byte outside ASCII is no answer letter anyway.
         QByteArray letters = row.fields.at(3);
-        const bool ascii = std::all_of(letters.cbegin(), letters.cend(),
-                                       [](char c) { return uchar(c) < 0x80; });
+        const bool ascii =
+            std::all_of(letters.cbegin(), letters.cend(), [](char c) { return uchar(c) < 0x80; });
         if (!ascii || letters.size() != count) {
             QString text;
             if (!textField(letters, &text)) {
@@ -379,10 +387,10 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
     ClassGradingResult failed;
     QFile in(answersPath);
     if (QFileInfo(answersPath).isDir() || !in.open(QIODevice::ReadOnly)) {
-        failed.error = QStringLiteral("%1: cannot open: %2")
-                           .arg(answersPath, QFileInfo(answersPath).isDir()
-                                                 ? QStringLiteral("It is a folder.")
-                                                 : in.errorString());
+        failed.error =
+            QStringLiteral("%1: cannot open: %2")
+                .arg(answersPath, QFileInfo(answersPath).isDir() ? QStringLiteral("It is a folder.")
+                                                                 : in.errorString());
         return failed;
     }
     if (QFileInfo(gradebookPath).isDir()) {

@@ -90,9 +90,9 @@ Plot axes(QPainter& painter, const QRectF& area, double yMin, double yMax, doubl
         painter.setPen(gridPen);
         painter.drawLine(QPointF(plot.area.left(), y), QPointF(plot.area.right(), y));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(plot.area.left() - labelWidth - line * 0.4, y - line / 2,
-                                labelWidth, line),
-                         Qt::AlignRight | Qt::AlignVCenter, label(v));
+        painter.drawText(
+            QRectF(plot.area.left() - labelWidth - line * 0.4, y - line / 2, labelWidth, line),
+            Qt::AlignRight | Qt::AlignVCenter, label(v));
     }
     painter.setPen(QPen(Qt::black, mm(painter, 0.3)));
     painter.drawLine(plot.area.bottomLeft(), plot.area.topLeft());
@@ -100,8 +100,8 @@ Plot axes(QPainter& painter, const QRectF& area, double yMin, double yMax, doubl
     painter.save();
     painter.translate(area.left(), plot.area.center().y());
     painter.rotate(-90);
-    painter.drawText(QRectF(-plot.area.height() / 2, 0, plot.area.height(), line),
-                     Qt::AlignCenter, yTitle);
+    painter.drawText(QRectF(-plot.area.height() / 2, 0, plot.area.height(), line), Qt::AlignCenter,
+                     yTitle);
     painter.restore();
     painter.drawText(QRectF(plot.area.left(), area.bottom() - line, plot.area.width(), line),
                      Qt::AlignCenter, xTitle);
@@ -123,9 +123,9 @@ void slotLabels(QPainter& painter, const Plot& plot, int count, LabelOf label) {
         if (i % every != 0 && i != count - 1) continue;
         if (i == count - 1 && i % every != 0 && (i % every) * slot < widest * 1.4) continue;
         const qreal x = plot.area.left() + slot * (i + 0.5);
-        painter.drawText(QRectF(x - widest, plot.area.bottom() + fm.height() * 0.2, widest * 2,
-                                fm.height()),
-                         Qt::AlignHCenter | Qt::AlignTop, label(i));
+        painter.drawText(
+            QRectF(x - widest, plot.area.bottom() + fm.height() * 0.2, widest * 2, fm.height()),
+            Qt::AlignHCenter | Qt::AlignTop, label(i));
     }
     painter.restore();
 }
@@ -143,7 +143,8 @@ void paintScoreHistogram(QPainter& painter, const QRectF& area, const ClassAnaly
     const int width = k + 1 <= 31 ? 1 : int(std::ceil((k + 1) / 25.0));
     const int bins = (k + 1 + width - 1) / width;
     std::vector<qint64> counts(std::size_t(bins), 0);
-    for (int s = 0; s <= k; ++s) counts[std::size_t(s / width)] += analysis.scoreCounts[std::size_t(s)];
+    for (int s = 0; s <= k; ++s)
+        counts[std::size_t(s / width)] += analysis.scoreCounts[std::size_t(s)];
     const qint64 most = std::max<qint64>(1, *std::max_element(counts.begin(), counts.end()));
     const double step = std::max(1.0, tickStep(double(most), 5));
     const double top = std::ceil(double(most) / step) * step;
@@ -157,7 +158,8 @@ void paintScoreHistogram(QPainter& painter, const QRectF& area, const ClassAnaly
         if (counts[std::size_t(b)] == 0) continue;
         const qreal x = plot.area.left() + slot * b;
         painter.drawRect(QRectF(x + slot * 0.08, plot.y(double(counts[std::size_t(b)])),
-                                slot * 0.84, plot.area.bottom() - plot.y(double(counts[std::size_t(b)]))));
+                                slot * 0.84,
+                                plot.area.bottom() - plot.y(double(counts[std::size_t(b)]))));
     }
     painter.restore();
     slotLabels(painter, plot, bins, [&](int b) {
@@ -169,8 +171,8 @@ void paintScoreHistogram(QPainter& painter, const QRectF& area, const ClassAnaly
 void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis) {
     const int k = int(analysis.items.size());
     if (k == 0) return;
-    const Plot plot = axes(painter, area, 0, 1, 0.2, QStringLiteral("Right"),
-                           QStringLiteral("Question"), true);
+    const Plot plot =
+        axes(painter, area, 0, 1, 0.2, QStringLiteral("Right"), QStringLiteral("Question"), true);
     painter.save();
     const qreal slot = plot.area.width() / k;
     // The two flag thresholds as dashed lines.
@@ -183,7 +185,8 @@ void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalys
     for (int q = 0; q < k; ++q) {
         const double f = analysis.items[q].facility;
         const qreal x = plot.area.left() + slot * q;
-        painter.drawRect(QRectF(x + slot * 0.15, plot.y(f), slot * 0.7, plot.area.bottom() - plot.y(f)));
+        painter.drawRect(
+            QRectF(x + slot * 0.15, plot.y(f), slot * 0.7, plot.area.bottom() - plot.y(f)));
     }
     painter.restore();
     slotLabels(painter, plot, k, [](int q) { return QString::number(q + 1); });
@@ -209,7 +212,8 @@ void paintDiscriminationChart(QPainter& painter, const QRectF& area,
         if (!std::isnan(item.pointBiserial)) {
             painter.setBrush(kOptionFill);
             const qreal y0 = plot.y(0), y1 = plot.y(item.pointBiserial);
-            painter.drawRect(QRectF(x + slot * 0.15, std::min(y0, y1), slot * 0.7, std::abs(y1 - y0)));
+            painter.drawRect(
+                QRectF(x + slot * 0.15, std::min(y0, y1), slot * 0.7, std::abs(y1 - y0)));
         }
         painter.setBrush(kKeyFill);
         painter.drawEllipse(QPointF(x + slot / 2, plot.y(item.discrimination)), dot, dot);
@@ -264,9 +268,9 @@ void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics
         if (share > 0)
             painter.drawRect(QRectF(barLeft, y + row * 0.2, barWidth * share, row * 0.6));
         painter.setFont(font(8.5, key));
-        painter.drawText(QRectF(barLeft + barWidth, y, valueWidth, row),
-                         Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1 (%2)").arg(percent(share)).arg(item.chosen[std::size_t(c)]));
+        painter.drawText(
+            QRectF(barLeft + barWidth, y, valueWidth, row), Qt::AlignRight | Qt::AlignVCenter,
+            QStringLiteral("%1 (%2)").arg(percent(share)).arg(item.chosen[std::size_t(c)]));
         y += row;
     }
     painter.restore();
@@ -278,7 +282,9 @@ namespace {
 class Pages {
   public:
     Pages(QPdfWriter& writer, QPainter& painter)
-        : writer_(writer), painter_(painter), width_(painter.device()->width()),
+        : writer_(writer),
+          painter_(painter),
+          width_(painter.device()->width()),
           height_(painter.device()->height() - footer()) {
         drawFooter();
     }
@@ -301,10 +307,11 @@ class Pages {
     // Wrapped text across the full width (or `indent` in from the left).
     void text(const QString& text, const QFont& f, qreal indent = 0) {
         painter_.setFont(f);
-        const QRectF box = painter_.boundingRect(QRectF(indent, 0, width_ - indent, 1e9),
-                                                 Qt::TextWordWrap, text);
+        const QRectF box =
+            painter_.boundingRect(QRectF(indent, 0, width_ - indent, 1e9), Qt::TextWordWrap, text);
         ensure(box.height());
-        painter_.drawText(QRectF(indent, y_, width_ - indent, box.height()), Qt::TextWordWrap, text);
+        painter_.drawText(QRectF(indent, y_, width_ - indent, box.height()), Qt::TextWordWrap,
+                          text);
         y_ += box.height();
     }
 
@@ -347,10 +354,9 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
 
         pages.text(QStringLiteral("Class results: %1").arg(options.title), font(16, true));
         pages.skip(gap / 2);
-        pages.text(QStringLiteral("%1 students graded on %2 questions.")
-                       .arg(t.students)
-                       .arg(t.questions),
-                   font(10));
+        pages.text(
+            QStringLiteral("%1 students graded on %2 questions.").arg(t.students).arg(t.questions),
+            font(10));
         pages.skip(gap);
 
         // The test's figures, each with what it means.
@@ -375,7 +381,8 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
         painter.setFont(font(10, true));
         qreal nameWidth = 0;
         for (const auto& f : figures)
-            nameWidth = std::max(nameWidth, QFontMetricsF(painter.font(), &writer).horizontalAdvance(f.first));
+            nameWidth = std::max(nameWidth,
+                                 QFontMetricsF(painter.font(), &writer).horizontalAdvance(f.first));
         nameWidth += mm(painter, 4);
         for (const auto& [name, value] : figures) {
             painter.setFont(font(10));
@@ -435,8 +442,10 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
                 question.isEmpty() ? QStringLiteral(" ") : question);
             qreal flagsHeight = 0;
             for (const ItemFlag& flag : item.flags)
-                flagsHeight += painter.boundingRect(QRectF(0, 0, pages.width() - mm(painter, 4), 1e9),
-                                                    Qt::TextWordWrap, flag.text).height();
+                flagsHeight += painter
+                                   .boundingRect(QRectF(0, 0, pages.width() - mm(painter, 4), 1e9),
+                                                 Qt::TextWordWrap, flag.text)
+                                   .height();
             const qreal block = QFontMetricsF(font(10.5, true), &writer).height() +
                                 std::min(questionBox.height(), body.height() * 2) +
                                 body.height() * 1.4 + optionBarsHeight(painter, item) +
@@ -460,10 +469,11 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
                        font(9, true));
             pages.skip(body.height() * 0.2);
             const qreal bars = optionBarsHeight(painter, item);
-            paintOptionBars(painter, QRectF(mm(painter, 4), pages.y(),
-                                            std::min(pages.width() - mm(painter, 4), mm(painter, 140)),
-                                            bars),
-                            item);
+            paintOptionBars(
+                painter,
+                QRectF(mm(painter, 4), pages.y(),
+                       std::min(pages.width() - mm(painter, 4), mm(painter, 140)), bars),
+                item);
             pages.skip(bars);
             for (const ItemFlag& flag : item.flags)
                 pages.text(QStringLiteral("• ") + flag.text, font(9), mm(painter, 4));

@@ -15,7 +15,7 @@ class QPainter;
 // question with its options as bars (the key marked) and its flags in words.
 // Needs a QGuiApplication for its fonts; no screen.
 struct ClassReportOptions {
-    QString title;  // the test's name, on the first page
+    QString title;                                   // the test's name, on the first page
     QPageSize::PageSizeId pageSize = QPageSize::A4;  // A4 or Letter
 };
 
@@ -26,8 +26,7 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
 // Sizes of text and lines follow the painter's device resolution.
 void paintScoreHistogram(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis);
 void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis);
-void paintDiscriminationChart(QPainter& painter, const QRectF& area,
-                              const ClassAnalysis& analysis);
+void paintDiscriminationChart(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis);
 void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics& item);
 
 // The height paintOptionBars needs for an item, in the painter's units.

@@ -141,8 +141,8 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
         }
         return k;
     };
-    const double median = n % 2 ? double(scoreAtRank(n / 2))
-                                : (scoreAtRank(n / 2 - 1) + scoreAtRank(n / 2)) / 2.0;
+    const double median =
+        n % 2 ? double(scoreAtRank(n / 2)) : (scoreAtRank(n / 2 - 1) + scoreAtRank(n / 2)) / 2.0;
 
     const double groupSize = std::max(1.0, std::round(kGroupShare * N));
     const std::vector<double> upper = groupWeights(tally, groupSize, true);
@@ -190,8 +190,8 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
         // With the rest of the test: R = T - x, so sum R = sum T - sum x,
         // sum R^2 = sum T^2 - 2 sum xT + sum x (x^2 = x), and sum xR = sum xT - sum x.
         const double sumX = double(item.right);
-        item.pointBiserial = pointBiserialFromSums(N, sumX, sumT - sumX,
-                                                   sumTT - 2 * sumXT + sumX, sumXT - sumX);
+        item.pointBiserial =
+            pointBiserialFromSums(N, sumX, sumT - sumX, sumTT - 2 * sumXT + sumX, sumXT - sumX);
         addFlags(item);
         analysis.items << item;
     }
@@ -202,7 +202,7 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
     t.standardDeviation = std::sqrt(variance);
     t.groupSize = groupSize;
     t.kr20 = k > 1 && variance > 0 ? double(k) / (k - 1) * (1 - sumPQ / variance) : kNaN;
-    t.standardError = std::isnan(t.kr20) ? kNaN
-                                         : t.standardDeviation * std::sqrt(std::max(0.0, 1 - t.kr20));
+    t.standardError =
+        std::isnan(t.kr20) ? kNaN : t.standardDeviation * std::sqrt(std::max(0.0, 1 - t.kr20));
     return analysis;
 }

@@ -45,12 +45,12 @@ class ClassTally {
 // A finding about one question, in words a teacher can act on.
 struct ItemFlag {
     enum Kind {
-        KeyNotALetter,          // the test's answer is not A-D: no one can be right
-        AlmostEveryoneRight,    // facility at or above kEasyFacility
-        AlmostNoOneRight,       // facility at or below kHardFacility
-        DistractorNobodyChose,  // an offered wrong option that no one chose
-        LikelyWrongKey,         // the upper group chose a wrong option more often than the key
-        NegativeDiscrimination, // the lower group did better than the upper group
+        KeyNotALetter,           // the test's answer is not A-D: no one can be right
+        AlmostEveryoneRight,     // facility at or above kEasyFacility
+        AlmostNoOneRight,        // facility at or below kHardFacility
+        DistractorNobodyChose,   // an offered wrong option that no one chose
+        LikelyWrongKey,          // the upper group chose a wrong option more often than the key
+        NegativeDiscrimination,  // the lower group did better than the upper group
     };
     Kind kind;
     int option = -1;  // 0..3 for the flags about one option
@@ -67,14 +67,14 @@ constexpr double kHardFacility = 0.20;
 constexpr double kGroupShare = 0.27;
 
 struct ItemStatistics {
-    int question = 0;    // 1-based, the test's own order
-    int key = -1;        // 0..3, or -1 when the test's answer is not A-D
-    QString keyText;     // the test's answer as written, trailing blanks removed
+    int question = 0;               // 1-based, the test's own order
+    int key = -1;                   // 0..3, or -1 when the test's answer is not A-D
+    QString keyText;                // the test's answer as written, trailing blanks removed
     std::array<bool, 4> offered{};  // options the question shows (A, B for true/false)
     qint64 right = 0;
-    double facility = 0;           // share of students right
-    double pointBiserial = 0;      // with the rest of the test; NaN when undefined
-    double discrimination = 0;     // upper-group facility minus lower-group facility
+    double facility = 0;        // share of students right
+    double pointBiserial = 0;   // with the rest of the test; NaN when undefined
+    double discrimination = 0;  // upper-group facility minus lower-group facility
     std::array<qint64, ChoiceKinds> chosen{};
     std::array<double, ChoiceKinds> share{};       // of all students
     std::array<double, ChoiceKinds> upperShare{};  // of the upper 27%
@@ -85,7 +85,7 @@ struct ItemStatistics {
 struct TestStatistics {
     qint64 students = 0;
     int questions = 0;
-    double mean = 0;      // number right
+    double mean = 0;  // number right
     double median = 0;
     double standardDeviation = 0;  // of the number right, over the class (divides by n)
     double kr20 = 0;               // NaN with one question or no spread of scores

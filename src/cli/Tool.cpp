@@ -150,7 +150,8 @@ bool guiForPdf(std::unique_ptr<QGuiApplication>& app, const QString& command, Io
 
 const QCommandLineOption& answersOption() {
     static const QCommandLineOption option(
-        QStringLiteral("answers"), QStringLiteral("Grade the class in CSV (student_id,name,version,answers)."),
+        QStringLiteral("answers"),
+        QStringLiteral("Grade the class in CSV (student_id,name,version,answers)."),
         QStringLiteral("CSV"));
     return option;
 }
@@ -188,7 +189,8 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
         bool number = false;
         options.versions = parser.value(versionsOption()).toInt(&number);
         if (!number || options.versions < 1) {
-            return io.fail(ToolUsage, QStringLiteral("grade: --versions takes a number of 1 or more"));
+            return io.fail(ToolUsage,
+                           QStringLiteral("grade: --versions takes a number of 1 or more"));
         }
     }
     ClassReportOptions report;
@@ -216,9 +218,10 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
     const ClassGradingResult result =
         gradeClassFiles(*data, count, answers, parser.value(outputOption()), options);
     if (!result.error.isEmpty()) return io.fail(ToolFault, result.error);
-    io.out << parser.value(outputOption()) << ": " << plural(int(result.graded), "student", "students")
-           << " graded";
-    if (result.leftOut > 0) io.out << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
+    io.out << parser.value(outputOption()) << ": "
+           << plural(int(result.graded), "student", "students") << " graded";
+    if (result.leftOut > 0)
+        io.out << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
     io.out << '\n';
 
     if (parser.isSet(reportOption())) {

@@ -93,7 +93,8 @@ int grade(const QString& dir) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "make") == 0)
         return make(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]));
-    if (argc == 3 && std::strcmp(argv[1], "grade") == 0) return grade(QString::fromLocal8Bit(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "grade") == 0)
+        return grade(QString::fromLocal8Bit(argv[2]));
     std::fprintf(stderr, "usage: class_grader make DIR ROWS | grade DIR\n");
     return 2;
 }

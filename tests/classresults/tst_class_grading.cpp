@@ -139,14 +139,20 @@ void ClassGradingTest::rowsLeftOut_data() {
     QTest::addColumn<QString>("reason");
 
     const QByteArray good = "1,Ann,1,ABC\n";
-    QTest::newRow("too few answers") << good + "2,Bob,,AB\n" << 0 << qint64(2)
-                                     << QString("2 answers for a test of 3 questions");
-    QTest::newRow("too many answers") << good + "2,Bob,,ABCD\n" << 0 << qint64(2)
-                                      << QString("4 answers for a test of 3 questions");
-    QTest::newRow("lower case") << good + "2,Bob,,AbC\n" << 0 << qint64(2)
-                                << QString("answer 2 is \"b\", not one of A, B, C, D, a blank, - or *");
-    QTest::newRow("letter E") << good + "2,Bob,,ABE\n" << 0 << qint64(2)
-                              << QString("answer 3 is \"E\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("too few answers")
+        << good + "2,Bob,,AB\n"
+        << 0 << qint64(2) << QString("2 answers for a test of 3 questions");
+    QTest::newRow("too many answers")
+        << good + "2,Bob,,ABCD\n"
+        << 0 << qint64(2) << QString("4 answers for a test of 3 questions");
+    QTest::newRow("lower case") << good + "2,Bob,,AbC\n"
+                                << 0 << qint64(2)
+                                << QString(
+                                       "answer 2 is \"b\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("letter E") << good + "2,Bob,,ABE\n"
+                              << 0 << qint64(2)
+                              << QString(
+                                     "answer 3 is \"E\", not one of A, B, C, D, a blank, - or *");
     QTest::newRow("a letter beyond ASCII")
         << good + QString::fromUtf8("2,Bob,,xé\u00c9\n").toUtf8() << 0 << qint64(2)
         << QString("answer 1 is \"x\", not one of A, B, C, D, a blank, - or *");
@@ -156,29 +162,37 @@ void ClassGradingTest::rowsLeftOut_data() {
     QTest::newRow("counted in characters, not bytes")
         << good + QString::fromUtf8("2,Bob,,AÉ\n").toUtf8() << 0 << qint64(2)
         << QString("2 answers for a test of 3 questions");
-    QTest::newRow("answers not UTF-8") << good + "2,Bob,,A\xc9" "C\n" << 0 << qint64(2)
-                                       << QString("the answers are not UTF-8 text");
-    QTest::newRow("three fields") << good + "2,Bob,ABC\n" << 0 << qint64(2)
-                                  << QString("3 fields where 4 belong (student_id,name,version,answers)");
+    QTest::newRow("answers not UTF-8")
+        << good +
+               "2,Bob,,A\xc9"
+               "C\n"
+        << 0 << qint64(2) << QString("the answers are not UTF-8 text");
+    QTest::newRow("three fields")
+        << good + "2,Bob,ABC\n"
+        << 0 << qint64(2) << QString("3 fields where 4 belong (student_id,name,version,answers)");
     QTest::newRow("version not a number")
-        << good + "2,Bob,two,ABC\n" << 0 << qint64(2)
-        << QString("unknown version \"two\": a version is a number of 1 or more");
-    QTest::newRow("version 0") << good + "2,Bob,0,ABC\n" << 0 << qint64(2)
-                               << QString("unknown version \"0\": a version is a number of 1 or more");
+        << good + "2,Bob,two,ABC\n"
+        << 0 << qint64(2) << QString("unknown version \"two\": a version is a number of 1 or more");
+    QTest::newRow("version 0") << good + "2,Bob,0,ABC\n"
+                               << 0 << qint64(2)
+                               << QString(
+                                      "unknown version \"0\": a version is a number of 1 or more");
     QTest::newRow("version beyond --versions")
-        << good + "2,Bob,3,ABC\n" << 2 << qint64(2)
-        << QString("unknown version 3: the test has versions 1 to 2");
+        << good + "2,Bob,3,ABC\n"
+        << 2 << qint64(2) << QString("unknown version 3: the test has versions 1 to 2");
     QTest::newRow("no version with --versions")
-        << good + "2,Bob,,ABC\n" << 2 << qint64(2)
-        << QString("no version given: the test has versions 1 to 2");
-    QTest::newRow("not UTF-8") << good + "2,Bj\xf6rn,,ABC\n" << 0 << qint64(2)
+        << good + "2,Bob,,ABC\n"
+        << 2 << qint64(2) << QString("no version given: the test has versions 1 to 2");
+    QTest::newRow("not UTF-8") << good + "2,Bj\xf6rn,,ABC\n"
+                               << 0 << qint64(2)
                                << QString("not UTF-8 text (save the file as UTF-8 CSV)");
     // A quoted name over two lines: the next row's line number still counts both.
     QTest::newRow("line after a two-line field")
         << QByteArray("1,\"Ann\nLee\",,ABC\n2,Bob,,AB\n") << 0 << qint64(3)
         << QString("2 answers for a test of 3 questions");
-    QTest::newRow("row over 64 KiB") << good + "2," + QByteArray(70000, 'x') + ",,ABC\n"
-                                     << 0 << qint64(2) << QString("the row is longer than 65536 bytes");
+    QTest::newRow("row over 64 KiB")
+        << good + "2," + QByteArray(70000, 'x') + ",,ABC\n"
+        << 0 << qint64(2) << QString("the row is longer than 65536 bytes");
 }
 
 void ClassGradingTest::rowsLeftOut() {
@@ -217,8 +231,9 @@ void ClassGradingTest::headingIsOptionalAndLineEndsAreAny_data() {
     QTest::addColumn<QByteArray>("csv");
     QTest::newRow("heading, LF") << QByteArray("student_id,name,version,answers\n1,Ann,,AB\n");
     QTest::newRow("no heading, CR LF") << QByteArray("1,Ann,,AB\r\n");
-    QTest::newRow("heading in capitals, BOM, no final line end")
-        << QByteArray("\xEF\xBB\xBF" "Student_ID,Name,Version,Answers\r\n1,Ann,,AB");
+    QTest::newRow("heading in capitals, BOM, no final line end") << QByteArray(
+        "\xEF\xBB\xBF"
+        "Student_ID,Name,Version,Answers\r\n1,Ann,,AB");
     QTest::newRow("blank lines and empty rows") << QByteArray("\n1,Ann,,AB\n\n,,,\n");
     QTest::newRow("quoted fields") << QByteArray("\"1\",\"Ann\",\"\",\"AB\"\n");
 }
@@ -328,8 +343,9 @@ void ClassGradingTest::filesAreReplacedWholeOrNotAtAll() {
     }
     ClassGradingResult result = gradeClassFiles(*test, 2, answers, gradebook);
     QCOMPARE(result.graded, qint64(0));
-    QCOMPARE(result.error, QStringLiteral("%1: no row could be graded; %2 was not written")
-                               .arg(answers, gradebook));
+    QCOMPARE(
+        result.error,
+        QStringLiteral("%1: no row could be graded; %2 was not written").arg(answers, gradebook));
     QCOMPARE(readFile(gradebook), QByteArray("old gradebook\n"));
 
     // A missing answers file, and a folder in the gradebook's place.

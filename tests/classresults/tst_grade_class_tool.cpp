@@ -124,8 +124,7 @@ void GradeClassToolTest::statusAndMessages_data() {
 
     QTest::newRow("rows left out: 3")
         << QByteArray("1,Ann,1,ABCDB\n2,Bob,2,ABCD\n3,Cy,7,ABCDB\n4,Di,1,abcdb\n")
-        << QStringList{"--versions", "2"} << 3
-        << "grades.csv: 1 student graded, 3 rows left out\n"
+        << QStringList{"--versions", "2"} << 3 << "grades.csv: 1 student graded, 3 rows left out\n"
         << "tsttool: answers.csv:2: 4 answers for a test of 5 questions; left out\n"
            "tsttool: answers.csv:3: unknown version 7: the test has versions 1 to 2; left out\n"
            "tsttool: answers.csv:4: answer 1 is \"a\", not one of A, B, C, D, a blank, - or *; "
@@ -136,25 +135,27 @@ void GradeClassToolTest::statusAndMessages_data() {
         << "tsttool: answers.csv:1: 3 answers for a test of 5 questions; left out\n"
            "tsttool: answers.csv: no row could be graded; grades.csv was not written\n"
         << false;
-    QTest::newRow("answers missing: 1") << QByteArray() << QStringList{"--answers", "none.csv"}
-                                        << 1 << ""
-                                        << "tsttool: none.csv: cannot open: No such file or "
-                                           "directory\n"
-                                        << false;
+    QTest::newRow("answers missing: 1")
+        << QByteArray() << QStringList{"--answers", "none.csv"} << 1 << ""
+        << "tsttool: none.csv: cannot open: No such file or "
+           "directory\n"
+        << false;
     QTest::newRow("no -o: 2") << QByteArray("1,Ann,,ABCDB\n") << QStringList{"-o"} << 2 << ""
                               << "tsttool: grade: Missing value after '-o'. (see tsttool grade "
                                  "--help)\n"
                               << false;
-    QTest::newRow("--versions 0: 2") << QByteArray("1,Ann,,ABCDB\n")
-                                     << QStringList{"--versions", "0"} << 2 << ""
-                                     << "tsttool: grade: --versions takes a number of 1 or more\n"
-                                     << false;
-    QTest::newRow("--paper a5: 2") << QByteArray("1,Ann,,ABCDB\n")
-                                   << QStringList{"--paper", "a5"} << 2 << ""
-                                   << "tsttool: grade: --paper takes a4 or letter\n" << false;
+    QTest::newRow("--versions 0: 2")
+        << QByteArray("1,Ann,,ABCDB\n") << QStringList{"--versions", "0"} << 2 << ""
+        << "tsttool: grade: --versions takes a number of 1 or more\n"
+        << false;
+    QTest::newRow("--paper a5: 2")
+        << QByteArray("1,Ann,,ABCDB\n") << QStringList{"--paper", "a5"} << 2 << ""
+        << "tsttool: grade: --paper takes a4 or letter\n"
+        << false;
     QTest::newRow("answers and letters: 2")
         << QByteArray("1,Ann,,ABCDB\n") << QStringList{"ABCDB"} << 2 << ""
-        << "tsttool: grade: with --answers give only the test file\n" << false;
+        << "tsttool: grade: with --answers give only the test file\n"
+        << false;
 }
 
 void GradeClassToolTest::statusAndMessages() {
@@ -166,8 +167,11 @@ void GradeClassToolTest::statusAndMessages() {
     QFETCH(bool, written);
     QVERIFY(writeFile(path("answers.csv"), answers));
     QStringList arguments{"grade", "class.tst", "--answers", "answers.csv"};
-    if (!extra.contains(QStringLiteral("-o"))) arguments << "-o" << "grades.csv";
-    if (extra.contains(QStringLiteral("--answers"))) arguments = QStringList{"grade", "class.tst", "-o", "grades.csv"};
+    if (!extra.contains(QStringLiteral("-o")))
+        arguments << "-o"
+                  << "grades.csv";
+    if (extra.contains(QStringLiteral("--answers")))
+        arguments = QStringList{"grade", "class.tst", "-o", "grades.csv"};
     arguments += extra;
     const Run r = run(arguments);
     QCOMPARE(r.err, err);
@@ -186,7 +190,8 @@ void GradeClassToolTest::reportHasFiguresChartsAndFlags() {
                 {QStringLiteral("-layout"), path("report.pdf"), QStringLiteral("-")})
             .simplified();
     for (const QString& expected :
-         {QStringLiteral("Class results: class"), QStringLiteral("11 students graded on 5 questions"),
+         {QStringLiteral("Class results: class"),
+          QStringLiteral("11 students graded on 5 questions"),
           QStringLiteral("Mean 2.55 right (50.9%)"), QStringLiteral("Median 3.0 right"),
           QStringLiteral("Reliability (KR-20)"), QStringLiteral("Standard error of measurement"),
           QStringLiteral("Scores"), QStringLiteral("Facility"), QStringLiteral("Discrimination"),
@@ -202,8 +207,10 @@ void GradeClassToolTest::reportHasFiguresChartsAndFlags() {
 void GradeClassToolTest::reportPaper_data() {
     QTest::addColumn<QString>("paper");
     QTest::addColumn<QString>("size");
-    QTest::newRow("a4") << "a4" << "595 x 842 pts (A4)";
-    QTest::newRow("letter") << "letter" << "612 x 792 pts (letter)";
+    QTest::newRow("a4") << "a4"
+                        << "595 x 842 pts (A4)";
+    QTest::newRow("letter") << "letter"
+                            << "612 x 792 pts (letter)";
 }
 
 void GradeClassToolTest::reportPaper() {

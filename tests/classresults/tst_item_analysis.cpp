@@ -81,7 +81,8 @@ void ItemAnalysisTest::kr20AgainstWuensch() {
     QCOMPARE(a.items.size(), 10);
     double sumPQ = 0;
     for (int q = 0; q < 10; ++q) {
-        QVERIFY2(std::abs(a.items[q].facility - publishedP[q]) < 1e-12, qPrintable(QString::number(q + 1)));
+        QVERIFY2(std::abs(a.items[q].facility - publishedP[q]) < 1e-12,
+                 qPrintable(QString::number(q + 1)));
         sumPQ += a.items[q].facility * (1 - a.items[q].facility);
     }
     QVERIFY(std::abs(sumPQ - 2.18) < 1e-12);
@@ -211,7 +212,7 @@ void ItemAnalysisTest::againstAPlainComputation() {
         }
         QVERIFY2(std::abs(item.discrimination - (upper - lower) / 3) < 1e-12, where);
         for (int c = 0; c < ChoiceKinds; ++c) {
-            const QChar letter = c <= ChoiceD ? QLatin1Char(char('A' + c))
+            const QChar letter = c <= ChoiceD       ? QLatin1Char(char('A' + c))
                                  : c == ChoiceBlank ? QLatin1Char('-')
                                                     : QLatin1Char('*');
             int chose = 0, upperChose = 0;
@@ -224,12 +225,12 @@ void ItemAnalysisTest::againstAPlainComputation() {
     }
     const double alpha = double(k) / (k - 1) * (1 - itemVariances / variance(total));
     QVERIFY(std::abs(a.test.kr20 - alpha) < 1e-12);
-    QVERIFY(std::abs(a.test.standardError -
-                     std::sqrt(variance(total)) * std::sqrt(1 - alpha)) < 1e-12);
+    QVERIFY(std::abs(a.test.standardError - std::sqrt(variance(total)) * std::sqrt(1 - alpha)) <
+            1e-12);
 
     // A few figures a person can check on the table above.
-    QCOMPARE(a.items[0].right, qint64(6));                 // question 1: A six times
-    QCOMPARE(a.items[1].chosen[ChoiceBlank], qint64(1));   // question 2: one blank
+    QCOMPARE(a.items[0].right, qint64(6));                // question 1: A six times
+    QCOMPARE(a.items[1].chosen[ChoiceBlank], qint64(1));  // question 2: one blank
     QCOMPARE(a.items[2].chosen[ChoiceUndecided], qint64(1));
     QCOMPARE(a.items[0].discrimination, 1.0);  // upper group 3 of 3 right, lower 0 of 3
 }
@@ -273,12 +274,11 @@ void ItemAnalysisTest::flags_data() {
         << QStringList{"A", "A"}
         << QStringList{"AA", "AA", "AA", "BA", "BA", "BA", "BA", "BA", "CB", "DB"}
         << int(ItemFlag::AlmostNoOneRight) << -1 << false;
-    QTest::newRow("nobody chose D") << QStringList{"A", "A"}
-                                    << QStringList{"AA", "BA", "CB", "AB"}
+    QTest::newRow("nobody chose D") << QStringList{"A", "A"} << QStringList{"AA", "BA", "CB", "AB"}
                                     << int(ItemFlag::DistractorNobodyChose) << 3 << true;
-    QTest::newRow("somebody chose C") << QStringList{"A", "A"}
-                                      << QStringList{"AA", "BA", "CB", "AB"}
-                                      << int(ItemFlag::DistractorNobodyChose) << 2 << false;
+    QTest::newRow("somebody chose C")
+        << QStringList{"A", "A"} << QStringList{"AA", "BA", "CB", "AB"}
+        << int(ItemFlag::DistractorNobodyChose) << 2 << false;
     // The strong students (the other questions right) chose B on question 1, keyed A.
     const QStringList fourA = {"A", "A", "A", "A"};
     QTest::newRow("upper group prefers B to the key")
@@ -321,7 +321,8 @@ void ItemAnalysisTest::trueFalseAndThreeOptionQuestionsFlagOnlyOfferedOptions() 
     const ClassAnalysis a = analyse(*test, 2, {"AA", "AA", "AB", "BC"});
     QCOMPARE(a.items[0].offered, (std::array<bool, 4>{true, true, false, false}));
     QCOMPARE(a.items[1].offered, (std::array<bool, 4>{true, true, true, false}));
-    QVERIFY(!findFlag(a.items[0], ItemFlag::DistractorNobodyChose));  // B was chosen; C, D not offered
+    QVERIFY(
+        !findFlag(a.items[0], ItemFlag::DistractorNobodyChose));  // B was chosen; C, D not offered
     QVERIFY(!findFlag(a.items[1], ItemFlag::DistractorNobodyChose));  // D is not offered
     const ItemFlag* wrongKey = findFlag(a.items[0], ItemFlag::LikelyWrongKey);
     QVERIFY(!wrongKey);
