@@ -37,6 +37,10 @@ QString number(double value, int decimals) {
     return QString::number(value, 'f', decimals);
 }
 
+QString counted(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 QString percent(double share) { return QStringLiteral("%1%").arg(std::lround(share * 100)); }
 
 // A step for axis ticks: 1, 2 or 5 times a power of ten, giving at most `ticks` steps.
@@ -354,9 +358,10 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
 
         pages.text(QStringLiteral("Class results: %1").arg(options.title), font(16, true));
         pages.skip(gap / 2);
-        pages.text(
-            QStringLiteral("%1 students graded on %2 questions.").arg(t.students).arg(t.questions),
-            font(10));
+        pages.text(QStringLiteral("%1 graded on %2.")
+                       .arg(counted(t.students, "student", "students"),
+                            counted(t.questions, "question", "questions")),
+                   font(10));
         pages.skip(gap);
 
         // The test's figures, each with what it means.
@@ -370,13 +375,17 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
              QStringLiteral("%1 questions: how far scores spread around the mean")
                  .arg(number(t.standardDeviation, 2))},
             {QStringLiteral("Reliability (KR-20)"),
-             QStringLiteral("%1: 0 to 1, how consistently the questions measure the same thing; "
-                            "0.7 or more is usual for a class test")
-                 .arg(number(t.kr20, 2))},
+             std::isnan(t.kr20)
+                 ? QStringLiteral("none: it needs two questions or more and scores that differ")
+                 : QStringLiteral("%1: 0 to 1, how consistently the questions measure the same "
+                                  "thing; 0.7 or more is usual for a class test")
+                       .arg(number(t.kr20, 2))},
             {QStringLiteral("Standard error of measurement"),
-             QStringLiteral("%1 questions: a student's score could well lie this much higher or "
-                            "lower on another day")
-                 .arg(number(t.standardError, 2))},
+             std::isnan(t.standardError)
+                 ? QStringLiteral("none: it needs the reliability")
+                 : QStringLiteral("%1 questions: a student's score could well lie this much "
+                                  "higher or lower on another day")
+                       .arg(number(t.standardError, 2))},
         };
         painter.setFont(font(10, true));
         qreal nameWidth = 0;
@@ -422,9 +431,9 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
         pages.text(QStringLiteral("Bars: the point-biserial correlation of the question with the "
                                   "rest of the test. Dots: the upper-lower index, the facility "
                                   "in the top %1% of the class minus that in the bottom %1% "
-                                  "(%2 students each). Above 0.2 is good; below 0 is a warning.")
+                                  "(%2 each). Above 0.2 is good; below 0 is a warning.")
                        .arg(std::lround(kGroupShare * 100))
-                       .arg(number(t.groupSize, 0)),
+                       .arg(counted(qint64(t.groupSize), "student", "students")),
                    font(8.5));
 
         // Each question: its figures, its options as bars, its flags.

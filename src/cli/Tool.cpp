@@ -236,6 +236,13 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
 
 int runGrade(const QCommandLineParser& parser, Io& io) {
     if (parser.isSet(answersOption())) return runGradeClass(parser, io);
+    for (const QCommandLineOption* option :
+         {&outputOption(), &reportOption(), &versionsOption(), &paperOption()}) {
+        if (parser.isSet(*option)) {
+            return io.fail(ToolUsage, QStringLiteral("grade: --%1 goes with --answers")
+                                          .arg(option->names().constLast()));
+        }
+    }
     if (parser.positionalArguments().size() != 2) {
         return io.fail(ToolUsage, QStringLiteral("grade: usage: tsttool grade FILE ANSWERS, or "
                                                  "grade FILE --answers CSV -o OUT (see tsttool "

@@ -227,6 +227,11 @@ void GradeClassToolTest::singleAnswerFormStillWorks() {
     const Run r = run({"grade", "class.tst", "ABCDA"});
     QCOMPARE(r.status, 0);
     QVERIFY(r.out.startsWith(QStringLiteral("Out of 5 questions\nyou answered 4 correctly.\n")));
+    // The class options do not slip into it unnoticed.
+    const Run withOutput = run({"grade", "class.tst", "ABCDA", "-o", "grades.csv"});
+    QCOMPARE(withOutput.status, 2);
+    QCOMPARE(withOutput.err, QStringLiteral("tsttool: grade: --output goes with --answers\n"));
+    QVERIFY(!QFile::exists(path("grades.csv")));
 }
 
 QTEST_GUILESS_MAIN(GradeClassToolTest)
