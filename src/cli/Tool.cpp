@@ -239,8 +239,9 @@ int runGrade(const QCommandLineParser& parser, Io& io) {
     for (const QCommandLineOption* option :
          {&outputOption(), &reportOption(), &versionsOption(), &paperOption()}) {
         if (parser.isSet(*option)) {
-            return io.fail(ToolUsage, QStringLiteral("grade: --%1 goes with --answers")
-                                          .arg(option->names().constLast()));
+            return io.fail(
+                ToolUsage,
+                QStringLiteral("grade: --%1 goes with --answers").arg(option->names().constLast()));
         }
     }
     if (parser.positionalArguments().size() != 2) {
