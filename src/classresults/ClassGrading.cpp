@@ -251,9 +251,12 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             continue;
         }
         if (blankRow(row)) continue;
+        // The heading: named as documented, or at least with its answers column
+        // so named (a teacher may call the first one "id").
         if (std::exchange(firstRow, false) &&
-            row.fields.first().trimmed().toLower() == "student_id")
-            continue;  // the heading
+            (row.fields.first().trimmed().toLower() == "student_id" ||
+             (row.fields.size() == kFields && row.fields.at(3).trimmed().toLower() == "answers")))
+            continue;
         if (row.fields.size() != kFields) {
             leaveOut(row.line, QStringLiteral("%1 fields where 4 belong "
                                               "(student_id,name,version,answers)")

@@ -234,6 +234,7 @@ void ClassGradingTest::headingIsOptionalAndLineEndsAreAny_data() {
     QTest::newRow("heading in capitals, BOM, no final line end") << QByteArray(
         "\xEF\xBB\xBF"
         "Student_ID,Name,Version,Answers\r\n1,Ann,,AB");
+    QTest::newRow("heading with other names") << QByteArray("ID,Student,Form,Answers\n1,Ann,,AB\n");
     QTest::newRow("blank lines and empty rows") << QByteArray("\n1,Ann,,AB\n\n,,,\n");
     QTest::newRow("quoted fields") << QByteArray("\"1\",\"Ann\",\"\",\"AB\"\n");
 }
