@@ -55,8 +55,8 @@ class ItemAnalysisTest : public QObject {
     void degenerateClasses();
 };
 
-// Karl L. Wuensch, "The Kuder-Richardson 20" (KR20.txt, StatHelp, East Carolina
-// University): ten students, a ten-item quiz, the 0/1 data and the published
+// Karl L. Wuensch, "The Kuder-Richardson 20", StatHelp, East Carolina University,
+// https://core.ecu.edu/wuenschk/StatHelp/KR20.txt: ten students, a ten-item quiz, the 0/1 data and the published
 // p of each item, pq summing to 2.18, and the variance of the totals 5.84 (the
 // population variance: the sum of squares 58.4 over 10). KR-20 follows from
 // those published figures: 10/9 * (1 - 2.18/5.84) = 0.6963.
@@ -96,8 +96,9 @@ void ItemAnalysisTest::kr20AgainstWuensch() {
     QCOMPARE(a.test.median, 7.0);  // 2 2 7 7 7 | 7 8 8 9 9
 }
 
-// James Dean Brown, "Point-biserial correlation coefficients", Shiken: JALT
-// Testing & Evaluation SIG Newsletter 5(3), 2001, Table 2: eight students with
+// James Dean Brown, "Point-biserial correlation coefficients", Statistics
+// Corner, Shiken (JALT Testing & Evaluation SIG newsletter),
+// https://hosted.jalt.org/test/bro_12.htm, Table 2: eight students with
 // totals 50 45 45 40 35 30 30 25; item 1 right for the first four, item 2 for
 // the last four, item 3 for all. Published r_pbi: .91, -.91 and .00 (Mp 45,
 // Mq 30, St 8.29, the population SD). The exact value is 0.9045; the article
