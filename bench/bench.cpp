@@ -10,7 +10,9 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include "ChildRun.h"
 #include "HostileFiles.h"
 #include "app/Forms.h"
+#include "classresults/ClassGrading.h"
 #include "platform/ScriptedPlatform.h"
 #include "testfile/TestFile.h"
 
@@ -192,6 +195,64 @@ void ScanHugeFileWithoutQuotes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * OneGiB);
 }
 
+// ---- Grading a class ---------------------------------------------------------
+
+// A district's answers: 100,000 students on 100 questions (12 MB), written by
+// the same child that measures the peak memory, on first use.
+QString g_classDir;
+bool classReady() {
+    static bool ready = [] {
+        g_classDir = g_dir->filePath("class");
+        QDir().mkpath(g_classDir);
+        std::fprintf(stderr, "Writing answers of 100,000 students in %s ...\n",
+                     qPrintable(g_classDir));
+        const ChildRun made = runChild(CLASS_GRADER, {"make", g_classDir, "100000"}, 300);
+        return made.exited && made.exitCode == 0;
+    }();
+    return ready;
+}
+
+void GradeClass100k(benchmark::State& state) {
+    if (!classReady()) {
+        state.SkipWithError("cannot write the answers");
+        return;
+    }
+    TestProgram test;
+    qint16 count = 0;
+    if (!ReadTestFile(g_classDir + "/class.tst", test, count).ok()) {
+        state.SkipWithError("cannot read the test");
+        return;
+    }
+    for (auto _ : state) {
+        const ClassGradingResult result =
+            gradeClassFiles(test, count, g_classDir + "/answers.csv", g_classDir + "/grades.csv");
+        benchmark::DoNotOptimize(analyseClass(result.tally, test));
+        if (result.graded != 100000) state.SkipWithError("not every row was graded");
+    }
+}
+
+// The floor: reading the answers and writing as many bytes as the gradebook
+// holds, plainly.
+void PlainReadAnswersWriteGradebook(benchmark::State& state) {
+    if (!classReady()) {
+        state.SkipWithError("cannot write the answers");
+        return;
+    }
+    const QString answers = g_classDir + "/answers.csv";
+    const qint64 inSize = QFileInfo(answers).size();
+    const QByteArray out(QFileInfo(g_classDir + "/grades.csv").exists()
+                             ? QFileInfo(g_classDir + "/grades.csv").size()
+                             : inSize * 3,
+                         'x');
+    std::vector<char> buffer(static_cast<std::size_t>(inSize));
+    for (auto _ : state) {
+        if (!readPlain(answers, buffer.data(), buffer.size()) ||
+            !writeAndRename(g_classDir + "/plain.csv", out, false))
+            state.SkipWithError("read or write failed");
+        benchmark::DoNotOptimize(buffer.data());
+    }
+}
+
 // ---- Windows -----------------------------------------------------------------
 
 // Creating and showing a window, letting the events of the show run, then
@@ -245,6 +306,8 @@ BENCHMARK(SaveTestAndCompanion)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(PlainWriteAndRename)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(PlainWriteSyncAndRename)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(ScanHugeFileWithoutQuotes)->Repetitions(9)->Iterations(1);
+BENCHMARK(GradeClass100k)->Repetitions(9)->Iterations(1);
+BENCHMARK(PlainReadAnswersWriteGradebook)->Repetitions(9)->Iterations(1);
 BENCHMARK(StudentWindow)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(InstructorWindow)->Repetitions(9)->MinTime(0.2);
 BENCHMARK(BareWindow)->Repetitions(9)->MinTime(0.2);
@@ -400,6 +463,35 @@ int main(int argc, char* argv[]) {
         std::printf("peak memory not measured: %s / %s\n", qPrintable(small.describe()),
                     qPrintable(huge.describe()));
     }
+    // A district's class: time against an absolute target, and the grader's
+    // peak memory for 100,000 students against 1,000.
+    {
+        const auto graded = reporter.figure("GradeClass100k");
+        const auto floor = reporter.figure("PlainReadAnswersWriteGradebook");
+        ratioRow("grade 100,000 students x 100 questions", graded, floor, 0);
+        row("  the same against its target", duration(graded.real), QString(), QString(),
+            QStringLiteral("%1 cpu").arg(duration(graded.cpu)), QStringLiteral("<= 1 s"),
+            graded.real < 0    ? QStringLiteral("not run")
+            : graded.real <= 1 ? QStringLiteral("met")
+                               : QStringLiteral("MISSED"));
+        if (!g_classDir.isEmpty()) {
+            QDir dir(g_classDir + "-small");
+            dir.mkpath(".");
+            runChild(CLASS_GRADER, {"make", dir.path(), "1000"}, 120);
+            const ChildRun few = runChild(CLASS_GRADER, {"grade", dir.path()}, 120);
+            const ChildRun many = runChild(CLASS_GRADER, {"grade", g_classDir}, 300);
+            if (few.peakKiB > 0 && many.peakKiB > 0) {
+                row("  extra peak memory over 1,000 students",
+                    QStringLiteral("%1 KiB").arg(many.peakKiB - few.peakKiB), QString(), QString(),
+                    QString(), QStringLiteral("flat"),
+                    QStringLiteral("peak %1 KiB; %2 KiB for 1,000")
+                        .arg(many.peakKiB)
+                        .arg(few.peakKiB));
+            }
+            dir.removeRecursively();
+            QDir(g_classDir).removeRecursively();
+        }
+    }
     ratioRow("create and show frmStudent", reporter.figure("StudentWindow"), bare, 1.2);
     ratioRow("create and show frmInstructor", reporter.figure("InstructorWindow"), bare, 1.2);
     ratioRow("  frmStudent against a bare 775x551 window", reporter.figure("StudentWindow"),
@@ -408,7 +500,8 @@ int main(int argc, char* argv[]) {
              reporter.figure("BareWindowAtFormSize"), 0);
     std::printf(
         "Floors: read(2) of the same bytes; write(2) + rename(2) of the same two files;\n"
-        "a bare QMainWindow with one button, created, shown and taken down alike.\n");
+        "a bare QMainWindow with one button, created, shown and taken down alike;\n"
+        "read(2) of the answers and write(2) + rename(2) of as many bytes as the gradebook.\n");
     benchmark::Shutdown();
     return 0;
 }

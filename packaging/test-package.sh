@@ -197,9 +197,10 @@ if [ -x "$root/usr/bin/tsttool" ]; then
     rc=0
     help="$("$root/usr/bin/tsttool" --help 2>&1)" || rc=$?
     [ "$rc" = 0 ] || fail "tsttool --help exited with $rc"
-    # The command names from the help's "Commands:" list and from the page's synopsis.
-    help_commands="$(awk '/^Commands:/ {on = 1; next} on && NF == 0 {on = 0} on {print $1}' <<<"$help" | sort)"
-    man_commands="$(zcat "$root/usr/share/man/man1/tsttool.1.gz" | sed -n 's/^\.B tsttool \([a-z-]*\)$/\1/p' | sort)"
+    # The command names from the help's "Commands:" list and from the page's synopsis
+    # (where a command with two forms, as grade, has a line for each).
+    help_commands="$(awk '/^Commands:/ {on = 1; next} on && NF == 0 {on = 0} on {print $1}' <<<"$help" | sort -u)"
+    man_commands="$(zcat "$root/usr/share/man/man1/tsttool.1.gz" | sed -n 's/^\.B tsttool \([a-z-]*\)$/\1/p' | sort -u)"
     for command in check show grade export import print; do
         grep -qx -- "$command" <<<"$help_commands" || fail "tsttool --help does not list '$command'"
     done

@@ -5,9 +5,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
+#include <algorithm>
 #include <memory>
 
 #include "cli/Aiken.h"
+#include "classresults/ClassGrading.h"
+#include "classresults/ClassReport.h"
 #include "cli/CsvImport.h"
 #include "cli/Gift.h"
 #include "cli/MoodleXml.h"
@@ -213,7 +217,124 @@ int runShow(const QCommandLineParser& parser, Io& io) {
     return ToolOk;
 }
 
+// The PDF writer needs Qt Gui for its fonts, but never a screen. The
+// application is made only when a PDF is due, so that a mistyped command line or
+// a broken test file meets no start-up message of the platform.
+bool guiForPdf(std::unique_ptr<QGuiApplication>& app, const QString& command, Io& io) {
+    if (!QCoreApplication::instance()) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "tsttool";
+        static char* argv[] = {name, nullptr};
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        io.fail(ToolFault, command + QStringLiteral(": the PDF writer needs a QGuiApplication"));
+        return false;
+    }
+    return true;
+}
+
+const QCommandLineOption& answersOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("answers"),
+        QStringLiteral("Grade the class in CSV (student_id,name,version,answers)."),
+        QStringLiteral("CSV"));
+    return option;
+}
+const QCommandLineOption& reportOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("report"), QStringLiteral("Also write the item analysis report as a PDF."),
+        QStringLiteral("PDF"));
+    return option;
+}
+const QCommandLineOption& versionsOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("versions"), QStringLiteral("The test was printed in versions 1 to N."),
+        QStringLiteral("N"));
+    return option;
+}
+const QCommandLineOption& paperOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("paper"),
+        QStringLiteral("Paper of the report: a4 or letter (default: the locale's)."),
+        QStringLiteral("SIZE"));
+    return option;
+}
+
+// grade TEST --answers CSV -o GRADES.csv [--report PDF]: the work is the class
+// library's; here are only the arguments, the messages and the exit status.
+int runGradeClass(const QCommandLineParser& parser, Io& io) {
+    if (parser.positionalArguments().size() != 1) {
+        return io.fail(ToolUsage, QStringLiteral("grade: with --answers give only the test file"));
+    }
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("grade: give the gradebook CSV to write with -o"));
+    }
+    ClassGradingOptions options;
+    if (parser.isSet(versionsOption())) {
+        bool number = false;
+        options.versions = parser.value(versionsOption()).toInt(&number);
+        if (!number || options.versions < 1) {
+            return io.fail(ToolUsage,
+                           QStringLiteral("grade: --versions takes a number of 1 or more"));
+        }
+    }
+    ClassReportOptions report;
+    report.pageSize = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                          ? QPageSize::Letter
+                          : QPageSize::A4;
+    if (parser.isSet(paperOption())) {
+        const QString paper = parser.value(paperOption()).toLower();
+        if (paper != QLatin1String("a4") && paper != QLatin1String("letter")) {
+            return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
+        }
+        report.pageSize = paper == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter;
+    }
+    const QString path = parser.positionalArguments().first();
+    const QString answers = parser.value(answersOption());
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+
+    options.problem = [&](const RowProblem& problem) {
+        io.err << kTool << ": " << answers << ':' << problem.line << ": " << problem.reason
+               << "; left out\n";
+    };
+    const ClassGradingResult result =
+        gradeClassFiles(*data, count, answers, parser.value(outputOption()), options);
+    if (!result.error.isEmpty()) return io.fail(ToolFault, result.error);
+    io.out << parser.value(outputOption()) << ": "
+           << plural(int(result.graded), "student", "students") << " graded";
+    if (result.leftOut > 0)
+        io.out << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
+    io.out << '\n';
+
+    if (parser.isSet(reportOption())) {
+        std::unique_ptr<QGuiApplication> app;
+        if (!guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
+        report.title = QFileInfo(path).completeBaseName();
+        const QByteArray pdf = classReportPdf(analyseClass(result.tally, *data), *data, report);
+        if (!writeOutput(parser.value(reportOption()), pdf, io)) return ToolFault;
+    }
+    return result.leftOut > 0 ? ToolSkipped : ToolOk;
+}
+
 int runGrade(const QCommandLineParser& parser, Io& io) {
+    if (parser.isSet(answersOption())) return runGradeClass(parser, io);
+    for (const QCommandLineOption* option :
+         {&outputOption(), &reportOption(), &versionsOption(), &paperOption()}) {
+        if (parser.isSet(*option)) {
+            return io.fail(
+                ToolUsage,
+                QStringLiteral("grade: --%1 goes with --answers").arg(option->names().constLast()));
+        }
+    }
+    if (parser.positionalArguments().size() != 2) {
+        return io.fail(ToolUsage, QStringLiteral("grade: usage: tsttool grade FILE ANSWERS, or "
+                                                 "grade FILE --answers CSV -o OUT (see tsttool "
+                                                 "grade --help)"));
+    }
     const QString path = parser.positionalArguments().at(0);
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
@@ -350,19 +471,8 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
     for (const Fault& fault : faults)
         io.warn(QStringLiteral("warning: ") + faultLine(inputName(path), fault));
 
-    // The PDF writer needs Qt Gui for its fonts, but never a screen. The
-    // application is made only now, so that a mistyped command line or a broken
-    // test file meets no start-up message of the platform.
     std::unique_ptr<QGuiApplication> app;
-    if (!QCoreApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "tsttool";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        return io.fail(ToolFault, QStringLiteral("print: the PDF writer needs a QGuiApplication"));
-    }
+    if (!guiForPdf(app, QStringLiteral("print"), io)) return ToolFault;
     const QString title =
         isStandardStream(path) ? QStringLiteral("Test") : QFileInfo(path).completeBaseName();
     const QByteArray pdf = testPdf(*data, count, title);
@@ -410,23 +520,43 @@ const QList<Command>& commands() {
          1,
          1},
         {QStringLiteral("grade"),
-         QStringLiteral("grade FILE ANSWERS"),
-         QStringLiteral("Grade a string of answer letters."),
-         QStringLiteral("Grades ANSWERS, one letter A, B, C or D a question (for example "
-                        "ABDC), as the test-taking program does and prints what its results "
-                        "window shows: the three score lines, then the answers four to a row, "
-                        "a wrong one framed by X."),
-         {QStringLiteral("0  graded"),
-          QStringLiteral("1  the file cannot be read as a test, or has no questions"),
+         QStringLiteral("grade FILE ANSWERS|--answers CSV -o OUT"),
+         QStringLiteral("Grade answer letters, or a whole class."),
+         QStringLiteral(
+             "Grades ANSWERS, one letter A, B, C or D a question (for example ABDC), as the "
+             "test-taking program does and prints what its results window shows: the three "
+             "score lines, then the answers four to a row, a wrong one framed by X. With "
+             "--answers: grades every row of CSV (student_id,name,version,answers; the "
+             "heading is optional) by the same rule into the gradebook CSV OUT: student_id, "
+             "name, version, right, percent, then Q1, Q2, ... holding each letter, a wrong one "
+             "framed by X (XBX). In answers, a question's letter is A-D, a blank or - for no "
+             "answer, * for an undecided mark (never right), in the test's own question "
+             "order. A row that cannot be graded (fields missing, a version outside 1..N with "
+             "--versions N, the wrong number of answers, other letters) is reported with its "
+             "line and left out. Text fields that begin with = + - @ get a leading ' so that "
+             "spreadsheets never run them as formulas. --report writes the item analysis: "
+             "test figures (mean, median, standard deviation, KR-20, standard error), a score "
+             "histogram, each question's facility and discrimination, its options as bars "
+             "with the key marked, and flags in words. Needs no display."),
+         {QStringLiteral("0  graded (with --answers: every row)"),
+          QStringLiteral("3  --answers: the gradebook was written, but rows were left out"),
+          QStringLiteral("1  the file cannot be read as a test, or has no questions; the CSV "
+                         "cannot be read, no row could be graded (nothing is written), or an "
+                         "output cannot be written"),
           QStringLiteral("2  unusable arguments, also ANSWERS of the wrong length or with other "
                          "letters")},
          [](QCommandLineParser& p) {
+             p.addOption(answersOption());
+             p.addOption(outputOption());
+             p.addOption(reportOption());
+             p.addOption(versionsOption());
+             p.addOption(paperOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
              p.addPositionalArgument(QStringLiteral("ANSWERS"),
                                      QStringLiteral("The letters chosen, one a question."));
          },
          runGrade,
-         2,
+         1,
          2},
         {QStringLiteral("export"),
          QStringLiteral("export --FORMAT FILE [-o OUT]"),
@@ -644,7 +774,8 @@ QString toolHelp() {
         "  0  success\n"
         "  1  a fault in a test file, or a file that cannot be read or written\n"
         "  2  unusable arguments\n"
-        "  3  import only: the test was written, but questions were skipped\n"
+        "  3  import or export: the file was written, but questions were left out;\n"
+        "     grade --answers: the gradebook was written, but rows were left out\n"
         "\n"
         "Messages go to standard error, one line each, naming the file and the place;\n"
         "control characters from a file or a file name are shown as escapes (\\x1b).\n"
@@ -656,7 +787,13 @@ QString toolHelp() {
 }
 
 bool toolMakesItsOwnApplication(const QStringList& arguments) {
-    return !arguments.isEmpty() && arguments.first() == QLatin1String("print");
+    if (arguments.isEmpty()) return false;
+    if (arguments.first() == QLatin1String("print")) return true;
+    // grade writes a PDF only with --report.
+    return arguments.first() == QLatin1String("grade") &&
+           std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+               return a == QLatin1String("--report") || a.startsWith(QLatin1String("--report="));
+           });
 }
 
 int runTool(const QStringList& arguments, QTextStream& out, QTextStream& terminalErr) {

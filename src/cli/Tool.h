@@ -8,7 +8,8 @@ enum ToolStatus {
     ToolOk = 0,
     ToolFault = 1,    // a fault in a file, or a file that could not be read or written
     ToolUsage = 2,    // unusable arguments
-    ToolSkipped = 3,  // import or export: the file was written, but questions were left out
+    ToolSkipped = 3,  // import or export: the file was written, but questions were left out;
+                      // grade --answers: the gradebook was written, but rows were left out
 };
 
 // Runs one command line of tsttool (the arguments after the program's name) and

@@ -219,7 +219,7 @@ void ToolTest::usage_data() {
     QTest::newRow("help") << QStringList{"help"} << 0 << "\nExit status:\n"
                           << "";
     QTest::newRow("help grade") << QStringList{"help", "grade"} << 0
-                                << "Usage: tsttool grade FILE ANSWERS\n"
+                                << "Usage: tsttool grade FILE ANSWERS|--answers CSV -o OUT\n"
                                 << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tsttool "
                                << "";
@@ -243,8 +243,9 @@ void ToolTest::usage_data() {
                                     << "tsttool: check: Unknown option 'bogus'. (see tsttool "
                                        "check --help)\n";
     QTest::newRow("grade without answers") << QStringList{"grade", "six.tst"} << 2 << ""
-                                           << "tsttool: grade: usage: tsttool grade FILE ANSWERS "
-                                              "(see tsttool grade --help)\n";
+                                           << "tsttool: grade: usage: tsttool grade FILE ANSWERS, "
+                                              "or grade FILE --answers CSV -o OUT (see tsttool "
+                                              "grade --help)\n";
     QTest::newRow("export without a format") << QStringList{"export", "six.tst"} << 2 << ""
                                              << "tsttool: export: give one of --gift, "
                                                 "--moodle-xml and --aiken\n";

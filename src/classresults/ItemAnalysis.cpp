@@ -1,0 +1,208 @@
+#include "classresults/ItemAnalysis.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+QString percentText(double share) { return QStringLiteral("%1%").arg(std::lround(share * 100)); }
+
+// How much of each score's students belong to a group of `size` students taken
+// from one end of the score scale: whole scores first, then a proportional share
+// of the score at the boundary. Sharing the boundary score is what picking
+// students there at random gives on average, so the result does not depend on
+// the order of the rows.
+std::vector<double> groupWeights(const ClassTally& tally, double size, bool fromTop) {
+    const int k = tally.questions();
+    std::vector<double> weight(std::size_t(k + 1), 0.0);
+    double left = size;
+    for (int step = 0; step <= k && left > 0; ++step) {
+        const int s = fromTop ? k - step : step;
+        const double count = double(tally.withScore(s));
+        if (count == 0) continue;
+        const double taken = std::min(count, left);
+        weight[std::size_t(s)] = taken / count;
+        left -= taken;
+    }
+    return weight;
+}
+
+void addFlags(ItemStatistics& item) {
+    if (item.key < 0) {
+        item.flags << ItemFlag{ItemFlag::KeyNotALetter, -1,
+                               QStringLiteral("The test's answer to this question is \"%1\", not "
+                                              "one of A-D, so no one can be right: fix the test.")
+                                   .arg(item.keyText)};
+        return;
+    }
+    const QChar keyLetter = QLatin1Char(char('A' + item.key));
+    if (item.facility >= kEasyFacility) {
+        item.flags << ItemFlag{ItemFlag::AlmostEveryoneRight, -1,
+                               QStringLiteral("Almost everyone got this right (%1): it tells "
+                                              "the students apart little.")
+                                   .arg(percentText(item.facility))};
+    } else if (item.facility <= kHardFacility) {
+        item.flags << ItemFlag{ItemFlag::AlmostNoOneRight, -1,
+                               QStringLiteral("Almost no one got this right (%1): check the key, "
+                                              "the wording and whether it was taught.")
+                                   .arg(percentText(item.facility))};
+    }
+    for (int option = 0; option < 4; ++option) {
+        if (option == item.key || !item.offered[std::size_t(option)]) continue;
+        const QChar letter = QLatin1Char(char('A' + option));
+        if (item.chosen[std::size_t(option)] == 0) {
+            item.flags << ItemFlag{ItemFlag::DistractorNobodyChose, option,
+                                   QStringLiteral("No one chose %1: as a wrong answer it draws "
+                                                  "no one; replace it with a likelier mistake.")
+                                       .arg(letter)};
+        }
+        if (item.upperShare[std::size_t(option)] > item.upperShare[std::size_t(item.key)]) {
+            item.flags << ItemFlag{
+                ItemFlag::LikelyWrongKey, option,
+                QStringLiteral("The strongest students chose %1 (%2) more often than the key "
+                               "%3 (%4): the key is likely wrong.")
+                    .arg(letter)
+                    .arg(percentText(item.upperShare[std::size_t(option)]))
+                    .arg(keyLetter)
+                    .arg(percentText(item.upperShare[std::size_t(item.key)]))};
+        }
+    }
+    if (item.discrimination < 0) {
+        item.flags << ItemFlag{ItemFlag::NegativeDiscrimination, -1,
+                               QStringLiteral("The weakest students did better on this question "
+                                              "than the strongest: look for a second reading of "
+                                              "it.")};
+    }
+}
+
+}  // namespace
+
+ClassTally::ClassTally(int questionCount)
+    : k_(questionCount),
+      scoreCount_(std::size_t(questionCount + 1), 0),
+      right_(std::size_t(questionCount * (questionCount + 1)), 0),
+      choice_(std::size_t(questionCount * ChoiceKinds * (questionCount + 1)), 0) {}
+
+void ClassTally::add(const Choice* choices, const bool* right, int rightCount) {
+    ++n_;
+    ++scoreCount_[std::size_t(rightCount)];
+    const int width = k_ + 1;
+    for (int q = 0; q < k_; ++q) {
+        if (right[q]) ++right_[std::size_t(q * width + rightCount)];
+        ++choice_[std::size_t((q * ChoiceKinds + choices[q]) * width + rightCount)];
+    }
+}
+
+double pointBiserialFromSums(double n, double sumX, double sumY, double sumYY, double sumXY) {
+    // Long double: n * sumYY reaches 1e16 for a district, past a double's exact integers.
+    const long double N = n;
+    const long double varX = N * sumX - static_cast<long double>(sumX) * sumX;  // x*x == x
+    const long double varY = N * sumYY - static_cast<long double>(sumY) * sumY;
+    const long double cov = N * sumXY - static_cast<long double>(sumX) * sumY;
+    if (varX <= 0 || varY <= 0) return kNaN;
+    return double(cov / std::sqrt(varX * varY));
+}
+
+QString choiceName(int choice) {
+    if (choice >= ChoiceA && choice <= ChoiceD) return QString(QLatin1Char(char('A' + choice)));
+    return choice == ChoiceBlank ? QStringLiteral("blank") : QStringLiteral("undecided");
+}
+
+ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
+    ClassAnalysis analysis;
+    const int k = tally.questions();
+    const qint64 n = tally.students();
+    analysis.test.students = n;
+    analysis.test.questions = k;
+    for (int s = 0; s <= k; ++s) analysis.scoreCounts.push_back(tally.withScore(s));
+    if (n == 0 || k == 0) return analysis;
+
+    const double N = double(n);
+    double sumT = 0;
+    for (int s = 0; s <= k; ++s) sumT += double(s) * double(tally.withScore(s));
+    const double mean = sumT / N;
+    double squares = 0;  // about the mean, for a variance free of cancellation
+    double sumTT = 0;
+    for (int s = 0; s <= k; ++s) {
+        const double c = double(tally.withScore(s));
+        squares += c * (s - mean) * (s - mean);
+        sumTT += c * double(s) * double(s);
+    }
+    const double variance = squares / N;
+
+    // The median: the middle score, or the mean of the two middle ones.
+    auto scoreAtRank = [&](qint64 rank) {  // rank 0..n-1 in ascending order
+        qint64 seen = 0;
+        for (int s = 0; s <= k; ++s) {
+            seen += tally.withScore(s);
+            if (rank < seen) return s;
+        }
+        return k;
+    };
+    const double median =
+        n % 2 ? double(scoreAtRank(n / 2)) : (scoreAtRank(n / 2 - 1) + scoreAtRank(n / 2)) / 2.0;
+
+    const double groupSize = std::max(1.0, std::round(kGroupShare * N));
+    const std::vector<double> upper = groupWeights(tally, groupSize, true);
+    const std::vector<double> lower = groupWeights(tally, groupSize, false);
+
+    double sumPQ = 0;
+    for (int q = 0; q < k; ++q) {
+        const QuestionRecord& record = test.TestQuestions(q + 1);
+        ItemStatistics item;
+        item.question = q + 1;
+        item.keyText = record.answer.trimmedText();
+        if (item.keyText.size() == 1 && item.keyText.at(0) >= QLatin1Char('A') &&
+            item.keyText.at(0) <= QLatin1Char('D'))
+            item.key = item.keyText.at(0).unicode() - 'A';
+        const bool trueFalse = record.type.trimmedText() == QLatin1String("T");
+        const QString options[4] = {record.opt1.trimmedText(), record.opt2.trimmedText(),
+                                    record.opt3.trimmedText(), record.opt4.trimmedText()};
+        for (int o = 0; o < 4; ++o)
+            item.offered[std::size_t(o)] = trueFalse ? o < 2 : !options[o].trimmed().isEmpty();
+
+        double sumXT = 0, upperRight = 0, lowerRight = 0;
+        for (int s = 0; s <= k; ++s) {
+            const double r = double(tally.rightAt(q, s));
+            item.right += tally.rightAt(q, s);
+            sumXT += r * s;
+            upperRight += r * upper[std::size_t(s)];
+            lowerRight += r * lower[std::size_t(s)];
+        }
+        for (int c = 0; c < ChoiceKinds; ++c) {
+            double inUpper = 0, inLower = 0;
+            for (int s = 0; s <= k; ++s) {
+                const double chose = double(tally.choiceAt(q, Choice(c), s));
+                item.chosen[std::size_t(c)] += tally.choiceAt(q, Choice(c), s);
+                inUpper += chose * upper[std::size_t(s)];
+                inLower += chose * lower[std::size_t(s)];
+            }
+            item.share[std::size_t(c)] = double(item.chosen[std::size_t(c)]) / N;
+            item.upperShare[std::size_t(c)] = inUpper / groupSize;
+            item.lowerShare[std::size_t(c)] = inLower / groupSize;
+        }
+        const double p = double(item.right) / N;
+        item.facility = p;
+        sumPQ += p * (1 - p);
+        item.discrimination = (upperRight - lowerRight) / groupSize;
+        // With the rest of the test: R = T - x, so sum R = sum T - sum x,
+        // sum R^2 = sum T^2 - 2 sum xT + sum x (x^2 = x), and sum xR = sum xT - sum x.
+        const double sumX = double(item.right);
+        item.pointBiserial =
+            pointBiserialFromSums(N, sumX, sumT - sumX, sumTT - 2 * sumXT + sumX, sumXT - sumX);
+        addFlags(item);
+        analysis.items << item;
+    }
+
+    TestStatistics& t = analysis.test;
+    t.mean = mean;
+    t.median = median;
+    t.standardDeviation = std::sqrt(variance);
+    t.groupSize = groupSize;
+    t.kr20 = k > 1 && variance > 0 ? double(k) / (k - 1) * (1 - sumPQ / variance) : kNaN;
+    t.standardError =
+        std::isnan(t.kr20) ? kNaN : t.standardDeviation * std::sqrt(std::max(0.0, 1 - t.kr20));
+    return analysis;
+}

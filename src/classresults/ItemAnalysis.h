@@ -1,0 +1,111 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <vector>
+
+#include "model/TestProgram.h"
+
+// What a student gave for one question: a letter, nothing, or a mark that the
+// reader could not decide between. Only a letter can be right.
+enum Choice { ChoiceA, ChoiceB, ChoiceC, ChoiceD, ChoiceBlank, ChoiceUndecided, ChoiceKinds };
+
+// The counts from which every figure of the item analysis follows, gathered one
+// student at a time. Its size depends on the number of questions only, never on
+// the number of students: for each question and each number of right answers
+// (0..k) it counts the students who made each choice and who were right. The
+// upper and lower 27% groups are read off these counts by score, so no student's
+// row is kept.
+class ClassTally {
+  public:
+    explicit ClassTally(int questionCount = 0);
+
+    // One student: choices[q] and right[q] for q = 0..questions()-1, in the
+    // test's own question order; rightCount is the number of true entries.
+    void add(const Choice* choices, const bool* right, int rightCount);
+
+    int questions() const { return k_; }
+    qint64 students() const { return n_; }
+    // Students with exactly s right answers, s = 0..questions().
+    qint64 withScore(int s) const { return scoreCount_[std::size_t(s)]; }
+    qint64 rightAt(int q, int s) const { return right_[std::size_t(q * (k_ + 1) + s)]; }
+    qint64 choiceAt(int q, Choice c, int s) const {
+        return choice_[std::size_t((q * ChoiceKinds + c) * (k_ + 1) + s)];
+    }
+
+  private:
+    int k_ = 0;
+    qint64 n_ = 0;
+    std::vector<qint64> scoreCount_;  // [s]
+    std::vector<qint64> right_;       // [q][s]
+    std::vector<qint64> choice_;      // [q][choice][s]
+};
+
+// A finding about one question, in words a teacher can act on.
+struct ItemFlag {
+    enum Kind {
+        KeyNotALetter,           // the test's answer is not A-D: no one can be right
+        AlmostEveryoneRight,     // facility at or above kEasyFacility
+        AlmostNoOneRight,        // facility at or below kHardFacility
+        DistractorNobodyChose,   // an offered wrong option that no one chose
+        LikelyWrongKey,          // the upper group chose a wrong option more often than the key
+        NegativeDiscrimination,  // the lower group did better than the upper group
+    };
+    Kind kind;
+    int option = -1;  // 0..3 for the flags about one option
+    QString text;
+};
+
+// Facility at or above this: "almost everyone right"; such a question tells
+// the students apart little.
+constexpr double kEasyFacility = 0.90;
+// Facility at or below this: "almost no one right", below the 25% that blind
+// guessing among four options gives.
+constexpr double kHardFacility = 0.20;
+// The share of the class in each of the upper and lower groups (Kelley's 27%).
+constexpr double kGroupShare = 0.27;
+
+struct ItemStatistics {
+    int question = 0;               // 1-based, the test's own order
+    int key = -1;                   // 0..3, or -1 when the test's answer is not A-D
+    QString keyText;                // the test's answer as written, trailing blanks removed
+    std::array<bool, 4> offered{};  // options the question shows (A, B for true/false)
+    qint64 right = 0;
+    double facility = 0;        // share of students right
+    double pointBiserial = 0;   // with the rest of the test; NaN when undefined
+    double discrimination = 0;  // upper-group facility minus lower-group facility
+    std::array<qint64, ChoiceKinds> chosen{};
+    std::array<double, ChoiceKinds> share{};       // of all students
+    std::array<double, ChoiceKinds> upperShare{};  // of the upper 27%
+    std::array<double, ChoiceKinds> lowerShare{};  // of the lower 27%
+    QList<ItemFlag> flags;
+};
+
+struct TestStatistics {
+    qint64 students = 0;
+    int questions = 0;
+    double mean = 0;  // number right
+    double median = 0;
+    double standardDeviation = 0;  // of the number right, over the class (divides by n)
+    double kr20 = 0;               // NaN with one question or no spread of scores
+    double standardError = 0;      // of measurement: SD * sqrt(1 - KR-20); NaN with KR-20
+    double groupSize = 0;          // students in each of the upper and lower groups
+};
+
+struct ClassAnalysis {
+    TestStatistics test;
+    QList<ItemStatistics> items;
+    std::vector<qint64> scoreCounts;  // [s]: students with s right, s = 0..questions
+};
+
+// Pearson's correlation of a 0/1 variable x with y, from the sums over n cases:
+// the point-biserial correlation. NaN when either does not vary.
+double pointBiserialFromSums(double n, double sumX, double sumY, double sumYY, double sumXY);
+
+// The analysis of a tally. test gives each question's answer and type, records
+// 1..tally.questions(). A class of no students gives an empty analysis.
+ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test);
+
+// A choice's letter for people: A-D, "blank" or "undecided".
+QString choiceName(int choice);

@@ -1,0 +1,89 @@
+// The charts drawn into an image, as a window would show them: the key's bar is
+// the dark one and its length is the key's share.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QtTest>
+
+#include "classresults/ClassReport.h"
+
+namespace {
+
+bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 80; }
+
+// The longest run of dark pixels along row y: a filled bar, never text.
+int longestDarkRun(const QImage& image, int y) {
+    int best = 0, run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        run = dark(image, x, y) ? run + 1 : 0;
+        best = std::max(best, run);
+    }
+    return best;
+}
+
+// The widest stretch of white between two drawn pixels along row y: the inside
+// of an empty bar's frame (its thin lines may come out grey).
+int widestLightGap(const QImage& image, int y) {
+    int best = 0, lastDark = -1;
+    for (int x = 0; x < image.width(); ++x) {
+        if (qGray(image.pixel(x, y)) > 200) continue;
+        if (lastDark >= 0) best = std::max(best, x - lastDark);
+        lastDark = x;
+    }
+    return best;
+}
+
+}  // namespace
+
+class ClassChartsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void keyBarIsDarkAndAsLongAsItsShare_data();
+    void keyBarIsDarkAndAsLongAsItsShare();
+};
+
+void ClassChartsTest::keyBarIsDarkAndAsLongAsItsShare_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<double>("share");
+    QTest::newRow("A, a quarter") << 0 << 0.25;
+    QTest::newRow("C, three quarters") << 2 << 0.75;
+}
+
+void ClassChartsTest::keyBarIsDarkAndAsLongAsItsShare() {
+    QFETCH(int, key);
+    QFETCH(double, share);
+    ItemStatistics item;
+    item.question = 1;
+    item.key = key;
+    item.offered = {true, true, true, true};
+    for (int c = 0; c < 4; ++c) item.share[std::size_t(c)] = c == key ? share : (1 - share) / 3;
+    item.chosen = {1, 1, 1, 1, 0, 0};
+
+    QImage image(800, 200, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const qreal height = optionBarsHeight(painter, item);
+    QVERIFY(height > 0 && height < 200);
+    paintOptionBars(painter, QRectF(0, 0, 800, height), item);
+    painter.end();
+
+    // Rows: A, B, C, D, blank, each height / 5 tall; look through the middle of each.
+    const qreal row = height / 5;
+    auto middle = [&](int r) { return int(row * (r + 0.5)); };
+    // Only the key's row holds a long dark run: its bar, as long as its share
+    // of the frame that the empty blank row shows whole.
+    const int frame = widestLightGap(image, middle(4));
+    QVERIFY(frame > 200);
+    for (int r = 0; r < 4; ++r) {
+        const double measured = double(longestDarkRun(image, middle(r))) / frame;
+        if (r == key) {
+            QVERIFY2(std::abs(measured - share) < 0.02, qPrintable(QString::number(measured)));
+        } else {
+            QVERIFY2(measured < 0.05,
+                     qPrintable(QStringLiteral("row %1: %2").arg(r).arg(measured)));
+        }
+    }
+}
+
+QTEST_MAIN(ClassChartsTest)
+#include "tst_class_charts.moc"

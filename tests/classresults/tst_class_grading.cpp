@@ -1,0 +1,370 @@
+// Grading a class from an answers CSV into a gradebook CSV.
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "class_fixtures.h"
+#include "taking/Grading.h"
+
+using classfixture::grade;
+using classfixture::rowsOf;
+using classfixture::testWithKeys;
+
+namespace {
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+// A device that takes only `room` bytes, then fails every write, as a full disk does.
+class FullDevice : public QIODevice {
+  public:
+    explicit FullDevice(qint64 room) : room_(room) {}
+
+  protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override {
+        if (room_ <= 0) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        const qint64 n = std::min(len, room_);
+        room_ -= n;
+        return n;
+    }
+
+  private:
+    qint64 room_;
+};
+
+}  // namespace
+
+class ClassGradingTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void gradebookOfASmallClass();
+    void percentIsTheResultsWindowsOwn_data();
+    void percentIsTheResultsWindowsOwn();
+    void blankAndUndecidedAreNeverRight();
+    void rowsLeftOut_data();
+    void rowsLeftOut();
+    void quoteNeverClosedEndsTheFile();
+    void headingIsOptionalAndLineEndsAreAny_data();
+    void headingIsOptionalAndLineEndsAreAny();
+    void versionsSeamMapsToTheTestsOrder();
+    void spreadsheetFieldsAreSafe_data();
+    void spreadsheetFieldsAreSafe();
+    void progressReachesTheEnd();
+    void fullDiskIsAnError();
+    void filesAreReplacedWholeOrNotAtAll();
+};
+
+// The sample class, byte for byte: the gradebook a teacher would import.
+void ClassGradingTest::gradebookOfASmallClass() {
+    auto test = testWithKeys({"A", "C", "B"});
+    const QByteArray csv =
+        "student_id,name,version,answers\n"
+        "1001,Ann Lee,1,ACB\n"
+        "1002,\"Smith, Bob\",2,AC-\n"
+        "1003,=cmd|' /C calc'!A0,,BB*\n"
+        "1004,\"Zoë \"\"Z\"\" Ng\",,A B\n";
+    const classfixture::Graded g = grade(*test, 3, csv);
+    QVERIFY(g.problems.isEmpty());
+    QCOMPARE(g.result.graded, qint64(4));
+    QCOMPARE(g.result.leftOut, qint64(0));
+    QVERIFY(g.result.error.isEmpty());
+    QCOMPARE(g.gradebook,
+             QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3\r\n"
+                        "1001,Ann Lee,1,3,100,A,C,B\r\n"
+                        "1002,\"Smith, Bob\",2,2,67,A,C,X-X\r\n"
+                        "1003,'=cmd|' /C calc'!A0,,0,0,XBX,XBX,X*X\r\n") +
+                 QString::fromUtf8("1004,\"Zoë \"\"Z\"\" Ng\",,2,67,A,X-X,B\r\n").toUtf8());
+}
+
+// Every percentage equals what the test-taking window's grading gives for the
+// same letters, the halves and the double rounding of 23 of 40 included.
+void ClassGradingTest::percentIsTheResultsWindowsOwn_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("right");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("1 of 8") << 8 << 1 << 12;
+    QTest::newRow("3 of 8") << 8 << 3 << 38;
+    QTest::newRow("5 of 8") << 8 << 5 << 62;
+    QTest::newRow("2 of 3") << 3 << 2 << 67;
+    QTest::newRow("1 of 40") << 40 << 1 << 2;
+    QTest::newRow("11 of 40") << 40 << 11 << 28;
+    QTest::newRow("23 of 40") << 40 << 23 << 57;
+    QTest::newRow("0 of 100") << 100 << 0 << 0;
+    QTest::newRow("100 of 100") << 100 << 100 << 100;
+}
+
+void ClassGradingTest::percentIsTheResultsWindowsOwn() {
+    QFETCH(int, count);
+    QFETCH(int, right);
+    QFETCH(int, percent);
+    QStringList keys;
+    for (int i = 0; i < count; ++i) keys << QString(QLatin1Char(char('A' + i % 4)));
+    auto test = testWithKeys(keys);
+    QString letters;
+    for (int i = 0; i < count; ++i)
+        letters += i < right ? keys[i].at(0) : QLatin1Char(char('A' + (i + 1) % 4));
+    const classfixture::Graded g = grade(*test, count, rowsOf({letters}));
+    const QList<QByteArray> fields = g.gradebook.split('\n').at(1).split(',');
+    QCOMPARE(fields.at(3).toInt(), right);
+    QCOMPARE(fields.at(4).toInt(), percent);
+
+    // The window's own grading of the same letters.
+    for (int i = 1; i <= count; ++i) test->StudentAnswers(i) = letters.at(i - 1);
+    const Grade window = gradeAnswers(*test, qint16(count));
+    QCOMPARE(int(window.correct), right);
+    QCOMPARE(int(window.percent), percent);
+}
+
+// The window's rule matches an empty answer to a blank answer field; a student
+// who left a question out must still not be right there.
+void ClassGradingTest::blankAndUndecidedAreNeverRight() {
+    auto test = testWithKeys({"", "a", "B"});
+    const classfixture::Graded g = grade(*test, 3, rowsOf({" *B", "-AB", "AAA"}));
+    QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3\r\n"
+                                     "s1,,,1,33,X-X,X*X,B\r\n"
+                                     "s2,,,1,33,X-X,XAX,B\r\n"
+                                     "s3,,,0,0,XAX,XAX,XAX\r\n"));
+}
+
+void ClassGradingTest::rowsLeftOut_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<int>("versions");
+    QTest::addColumn<qint64>("line");
+    QTest::addColumn<QString>("reason");
+
+    const QByteArray good = "1,Ann,1,ABC\n";
+    QTest::newRow("too few answers")
+        << good + "2,Bob,,AB\n"
+        << 0 << qint64(2) << QString("2 answers for a test of 3 questions");
+    QTest::newRow("too many answers")
+        << good + "2,Bob,,ABCD\n"
+        << 0 << qint64(2) << QString("4 answers for a test of 3 questions");
+    QTest::newRow("lower case") << good + "2,Bob,,AbC\n"
+                                << 0 << qint64(2)
+                                << QString(
+                                       "answer 2 is \"b\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("letter E") << good + "2,Bob,,ABE\n"
+                              << 0 << qint64(2)
+                              << QString(
+                                     "answer 3 is \"E\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("a letter beyond ASCII")
+        << good + QString::fromUtf8("2,Bob,,xé\u00c9\n").toUtf8() << 0 << qint64(2)
+        << QString("answer 1 is \"x\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("accented letter")
+        << good + QString::fromUtf8("2,Bob,,AÉC\n").toUtf8() << 0 << qint64(2)
+        << QString::fromUtf8("answer 2 is \"É\", not one of A, B, C, D, a blank, - or *");
+    QTest::newRow("counted in characters, not bytes")
+        << good + QString::fromUtf8("2,Bob,,AÉ\n").toUtf8() << 0 << qint64(2)
+        << QString("2 answers for a test of 3 questions");
+    QTest::newRow("answers not UTF-8")
+        << good +
+               "2,Bob,,A\xc9"
+               "C\n"
+        << 0 << qint64(2) << QString("the answers are not UTF-8 text");
+    QTest::newRow("three fields")
+        << good + "2,Bob,ABC\n"
+        << 0 << qint64(2) << QString("3 fields where 4 belong (student_id,name,version,answers)");
+    QTest::newRow("version not a number")
+        << good + "2,Bob,two,ABC\n"
+        << 0 << qint64(2) << QString("unknown version \"two\": a version is a number of 1 or more");
+    QTest::newRow("version 0") << good + "2,Bob,0,ABC\n"
+                               << 0 << qint64(2)
+                               << QString(
+                                      "unknown version \"0\": a version is a number of 1 or more");
+    QTest::newRow("version beyond --versions")
+        << good + "2,Bob,3,ABC\n"
+        << 2 << qint64(2) << QString("unknown version 3: the test has versions 1 to 2");
+    QTest::newRow("no version with --versions")
+        << good + "2,Bob,,ABC\n"
+        << 2 << qint64(2) << QString("no version given: the test has versions 1 to 2");
+    QTest::newRow("not UTF-8") << good + "2,Bj\xf6rn,,ABC\n"
+                               << 0 << qint64(2)
+                               << QString("not UTF-8 text (save the file as UTF-8 CSV)");
+    // A quoted name over two lines: the next row's line number still counts both.
+    QTest::newRow("line after a two-line field")
+        << QByteArray("1,\"Ann\nLee\",,ABC\n2,Bob,,AB\n") << 0 << qint64(3)
+        << QString("2 answers for a test of 3 questions");
+    QTest::newRow("row over 64 KiB")
+        << good + "2," + QByteArray(70000, 'x') + ",,ABC\n"
+        << 0 << qint64(2) << QString("the row is longer than 65536 bytes");
+}
+
+void ClassGradingTest::rowsLeftOut() {
+    QFETCH(QByteArray, csv);
+    QFETCH(int, versions);
+    QFETCH(qint64, line);
+    QFETCH(QString, reason);
+    auto test = testWithKeys({"A", "B", "C"});
+    ClassGradingOptions options;
+    options.versions = versions;
+    const classfixture::Graded g = grade(*test, 3, csv + "4,Dee,1,ABC\n", options);
+    QCOMPARE(g.problems.size(), 1);
+    QCOMPARE(g.problems.first().line, line);
+    QCOMPARE(g.problems.first().reason, reason);
+    QCOMPARE(g.result.leftOut, qint64(1));
+    // The rows around it are graded: the first and the last.
+    QCOMPARE(g.result.graded, qint64(2));
+    QCOMPARE(g.result.tally.students(), qint64(2));
+    QVERIFY(g.gradebook.endsWith("4,Dee,1,3,100,A,B,C\r\n"));
+}
+
+// A quote never closed takes the rest of the file into its field, as CSV
+// quoting says: one row left out, from its first line, and nothing after it.
+void ClassGradingTest::quoteNeverClosedEndsTheFile() {
+    auto test = testWithKeys({"A", "B", "C"});
+    const classfixture::Graded g =
+        grade(*test, 3, "1,Ann,,ABC\n2,\"Bob,,ABC\n3,Cy,,ABC\n4,Dee,,ABC\n");
+    QCOMPARE(g.problems.size(), 1);
+    QCOMPARE(g.problems.first().line, qint64(2));
+    QCOMPARE(g.problems.first().reason, QStringLiteral("a quoted field is never closed"));
+    QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3\r\n"
+                                     "1,Ann,,3,100,A,B,C\r\n"));
+}
+
+void ClassGradingTest::headingIsOptionalAndLineEndsAreAny_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("heading, LF") << QByteArray("student_id,name,version,answers\n1,Ann,,AB\n");
+    QTest::newRow("no heading, CR LF") << QByteArray("1,Ann,,AB\r\n");
+    QTest::newRow("heading in capitals, BOM, no final line end") << QByteArray(
+        "\xEF\xBB\xBF"
+        "Student_ID,Name,Version,Answers\r\n1,Ann,,AB");
+    QTest::newRow("heading with other names") << QByteArray("ID,Student,Form,Answers\n1,Ann,,AB\n");
+    QTest::newRow("blank lines and empty rows") << QByteArray("\n1,Ann,,AB\n\n,,,\n");
+    QTest::newRow("quoted fields") << QByteArray("\"1\",\"Ann\",\"\",\"AB\"\n");
+}
+
+void ClassGradingTest::headingIsOptionalAndLineEndsAreAny() {
+    QFETCH(QByteArray, csv);
+    auto test = testWithKeys({"A", "C"});
+    const classfixture::Graded g = grade(*test, 2, csv);
+    QVERIFY(g.problems.isEmpty());
+    QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2\r\n"
+                                     "1,Ann,,1,50,A,XBX\r\n"));
+}
+
+// Answers typed in a version's printed order go through the seam; here a
+// stand-in that prints version 2 in reverse.
+void ClassGradingTest::versionsSeamMapsToTheTestsOrder() {
+    auto test = testWithKeys({"A", "B", "C"});
+    ClassGradingOptions options;
+    options.versions = 3;
+    QList<int> asked;
+    options.toOriginalOrder = [&](int version, QString& answers, QString* error) {
+        asked << version;
+        if (version == 3) {
+            *error = QStringLiteral("version 3 is not known to this test");
+            return false;
+        }
+        if (version == 2) std::reverse(answers.begin(), answers.end());
+        return true;
+    };
+    const classfixture::Graded g =
+        grade(*test, 3, "1,Ann,1,ABC\n2,Bob,2,CBA\n3,Cy,3,ABC\n", options);
+    QCOMPARE(asked, (QList<int>{1, 2, 3}));
+    QCOMPARE(g.problems.size(), 1);
+    QCOMPARE(g.problems.first().reason, QStringLiteral("version 3 is not known to this test"));
+    QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3\r\n"
+                                     "1,Ann,1,3,100,A,B,C\r\n"
+                                     "2,Bob,2,3,100,A,B,C\r\n"));
+}
+
+// OWASP's advice on CSV injection: a leading apostrophe before = + - @ tab and CR.
+void ClassGradingTest::spreadsheetFieldsAreSafe_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("field");
+    QTest::newRow("formula") << "=1+2" << QByteArray("'=1+2");
+    QTest::newRow("plus") << "+31 6 123" << QByteArray("'+31 6 123");
+    QTest::newRow("minus") << "-2+3" << QByteArray("'-2+3");
+    QTest::newRow("at") << "@SUM(A1)" << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << "\t=1" << QByteArray("'\t=1");
+    QTest::newRow("CR") << "\r=1" << QByteArray("\"'\r=1\"");
+    QTest::newRow("formula with a comma") << "=SUM(A1,B1)" << QByteArray("\"'=SUM(A1,B1)\"");
+    QTest::newRow("inner equals is harmless") << "a=b" << QByteArray("a=b");
+    QTest::newRow("comma") << "Lee, Ann" << QByteArray("\"Lee, Ann\"");
+    QTest::newRow("quote") << "Ann \"A\"" << QByteArray("\"Ann \"\"A\"\"\"");
+    QTest::newRow("line break") << "a\nb" << QByteArray("\"a\nb\"");
+    QTest::newRow("empty") << "" << QByteArray("");
+}
+
+void ClassGradingTest::spreadsheetFieldsAreSafe() {
+    QFETCH(QString, text);
+    QFETCH(QByteArray, field);
+    QCOMPARE(spreadsheetField(text), field);
+}
+
+void ClassGradingTest::progressReachesTheEnd() {
+    auto test = testWithKeys({"A"});
+    QStringList answers;
+    for (int i = 0; i < 10000; ++i) answers << QStringLiteral("A");
+    const QByteArray csv = rowsOf(answers);
+    ClassGradingOptions options;
+    QList<QPair<qint64, qint64>> calls;
+    options.progress = [&](qint64 done, qint64 total) { calls.append({done, total}); };
+    const classfixture::Graded g = grade(*test, 1, csv, options);
+    QCOMPARE(g.result.graded, qint64(10000));
+    QVERIFY(calls.size() >= 3);  // every 4096 rows and at the end
+    for (int i = 1; i < calls.size(); ++i) QVERIFY(calls[i].first >= calls[i - 1].first);
+    QCOMPARE(calls.last(), qMakePair(qint64(csv.size()), qint64(csv.size())));
+}
+
+void ClassGradingTest::fullDiskIsAnError() {
+    auto test = testWithKeys({"A"});
+    QStringList answers;
+    for (int i = 0; i < 50000; ++i) answers << QStringLiteral("A");
+    QByteArray csv = rowsOf(answers);
+    QBuffer in(&csv);
+    in.open(QIODevice::ReadOnly);
+    FullDevice out(1000);
+    out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const ClassGradingResult result = gradeClass(*test, 1, in, out);
+    QCOMPARE(result.error, QStringLiteral("No space left on device"));
+}
+
+void ClassGradingTest::filesAreReplacedWholeOrNotAtAll() {
+    QTemporaryDir dir;
+    auto test = testWithKeys({"A", "B"});
+    const QString answers = dir.filePath("answers.csv");
+    const QString gradebook = dir.filePath("grades.csv");
+    {
+        QFile f(gradebook);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old gradebook\n");
+    }
+    // No row can be graded: the old gradebook stays.
+    {
+        QFile f(answers);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1,Ann,,A\n2,Bob,,ABC\n");
+    }
+    ClassGradingResult result = gradeClassFiles(*test, 2, answers, gradebook);
+    QCOMPARE(result.graded, qint64(0));
+    QCOMPARE(
+        result.error,
+        QStringLiteral("%1: no row could be graded; %2 was not written").arg(answers, gradebook));
+    QCOMPARE(readFile(gradebook), QByteArray("old gradebook\n"));
+
+    // A missing answers file, and a folder in the gradebook's place.
+    result = gradeClassFiles(*test, 2, dir.filePath("missing.csv"), gradebook);
+    QVERIFY(result.error.startsWith(dir.filePath("missing.csv") + ": cannot open: "));
+    {
+        QFile f(answers);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1,Ann,,AB\n");
+    }
+    result = gradeClassFiles(*test, 2, answers, dir.path());
+    QCOMPARE(result.error, dir.path() + QStringLiteral(": cannot write: It is a folder."));
+
+    result = gradeClassFiles(*test, 2, answers, gradebook);
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(readFile(gradebook), QByteArray("student_id,name,version,right,percent,Q1,Q2\r\n"
+                                             "1,Ann,,2,100,A,B\r\n"));
+}
+
+QTEST_GUILESS_MAIN(ClassGradingTest)
+#include "tst_class_grading.moc"

@@ -1,0 +1,238 @@
+// tsttool grade --answers, run as a teacher runs it: exit status, messages,
+// the gradebook, and the report read back with poppler-utils.
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "testfile/TestFile.h"
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Runs a poppler tool and returns its standard output.
+QString poppler(const QString& tool, const QStringList& arguments) {
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) return QStringLiteral("<%1 missing: install poppler-utils>").arg(tool);
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+}  // namespace
+
+class GradeClassToolTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void gradesTheSampleClass();
+    void statusAndMessages_data();
+    void statusAndMessages();
+    void reportHasFiguresChartsAndFlags();
+    void reportPaper_data();
+    void reportPaper();
+    void singleAnswerFormStillWorks();
+
+  private:
+    Run run(const QStringList& arguments);
+    QString path(const QString& name) const { return dir_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+Run GradeClassToolTest::run(const QStringList& arguments) {
+    // No display and no platform: the report must find its own way.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
+    Run r;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        r.err = QStringLiteral("<did not finish normally>");
+        return r;
+    }
+    r.status = process.exitCode();
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    // Qt's own notice about XDG_RUNTIME_DIR is no message of ours.
+    QStringList lines = r.err.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });
+    r.err = lines.join(QLatin1Char('\n'));
+    return r;
+}
+
+void GradeClassToolTest::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    TestProgram test;
+    test.ClearTestQuestions();
+    test.TestQuestions(1).set(QStringLiteral("What is 2 + 2?"), {"4", "3", "22", "5"}, "A", "M");
+    test.TestQuestions(2).set(QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
+    test.TestQuestions(3).set(QStringLiteral("The capital of France is"),
+                              {"Rome", "Madrid", "Paris", "Berlin"}, "C", "M");
+    test.TestQuestions(4).set(QStringLiteral("Which is prime?"), {"4", "6", "9", "7"}, "D", "M");
+    test.TestQuestions(5).set(QStringLiteral("The largest planet is"),
+                              {"Mars", "Jupiter", "Venus", "Earth"}, "B", "M");
+    QVERIFY(WriteTestFile(path("class.tst"), test, 5));
+    QVERIFY(QFile::copy(QStringLiteral(FIXTURES "/answers.csv"), path("answers.csv")));
+}
+
+void GradeClassToolTest::gradesTheSampleClass() {
+    const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv"});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QStringLiteral("grades.csv: 11 students graded\n"));
+    QCOMPARE(r.status, 0);
+    const QList<QByteArray> rows = readFile(path("grades.csv")).split('\n');
+    QCOMPARE(rows.size(), 13);  // heading, 11 students, and the end after the last CR LF
+    QCOMPARE(rows.at(0), QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3,Q4,Q5\r"));
+    QCOMPARE(rows.at(1), QByteArray("1001,Ann Lee,1,5,100,A,B,C,D,B\r"));
+    QCOMPARE(rows.at(2), QByteArray("1002,\"Smith, Bob\",2,4,80,A,B,C,D,XAX\r"));
+    QCOMPARE(rows.at(6), QByteArray("1006,Fay,2,3,60,A,X-X,C,D,XCX\r"));
+    QCOMPARE(rows.at(8), QByteArray("1008,Hana,2,2,40,A,XCX,X*X,D,XAX\r"));
+    QCOMPARE(rows.at(10), QByteArray("1010,'=Jo,2,1,20,XDX,XAX,XDX,D,XDX\r"));
+    QCOMPARE(rows.at(11), QByteArray("1011,Kim,1,0,0,XBX,XAX,XDX,XCX,X-X\r"));
+}
+
+void GradeClassToolTest::statusAndMessages_data() {
+    QTest::addColumn<QByteArray>("answers");
+    QTest::addColumn<QStringList>("extra");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<bool>("written");
+
+    QTest::newRow("rows left out: 3")
+        << QByteArray("1,Ann,1,ABCDB\n2,Bob,2,ABCD\n3,Cy,7,ABCDB\n4,Di,1,abcdb\n")
+        << QStringList{"--versions", "2"} << 3 << "grades.csv: 1 student graded, 3 rows left out\n"
+        << "tsttool: answers.csv:2: 4 answers for a test of 5 questions; left out\n"
+           "tsttool: answers.csv:3: unknown version 7: the test has versions 1 to 2; left out\n"
+           "tsttool: answers.csv:4: answer 1 is \"a\", not one of A, B, C, D, a blank, - or *; "
+           "left out\n"
+        << true;
+    QTest::newRow("no row graded: 1, nothing written")
+        << QByteArray("1,Ann,,ABC\n") << QStringList{} << 1 << ""
+        << "tsttool: answers.csv:1: 3 answers for a test of 5 questions; left out\n"
+           "tsttool: answers.csv: no row could be graded; grades.csv was not written\n"
+        << false;
+    QTest::newRow("answers missing: 1")
+        << QByteArray() << QStringList{"--answers", "none.csv"} << 1 << ""
+        << "tsttool: none.csv: cannot open: No such file or "
+           "directory\n"
+        << false;
+    QTest::newRow("no -o: 2") << QByteArray("1,Ann,,ABCDB\n") << QStringList{"-o"} << 2 << ""
+                              << "tsttool: grade: Missing value after '-o'. (see tsttool grade "
+                                 "--help)\n"
+                              << false;
+    QTest::newRow("--versions 0: 2")
+        << QByteArray("1,Ann,,ABCDB\n") << QStringList{"--versions", "0"} << 2 << ""
+        << "tsttool: grade: --versions takes a number of 1 or more\n"
+        << false;
+    QTest::newRow("--paper a5: 2")
+        << QByteArray("1,Ann,,ABCDB\n") << QStringList{"--paper", "a5"} << 2 << ""
+        << "tsttool: grade: --paper takes a4 or letter\n"
+        << false;
+    QTest::newRow("answers and letters: 2")
+        << QByteArray("1,Ann,,ABCDB\n") << QStringList{"ABCDB"} << 2 << ""
+        << "tsttool: grade: with --answers give only the test file\n"
+        << false;
+}
+
+void GradeClassToolTest::statusAndMessages() {
+    QFETCH(QByteArray, answers);
+    QFETCH(QStringList, extra);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(bool, written);
+    QVERIFY(writeFile(path("answers.csv"), answers));
+    QStringList arguments{"grade", "class.tst", "--answers", "answers.csv"};
+    if (!extra.contains(QStringLiteral("-o")))
+        arguments << "-o"
+                  << "grades.csv";
+    if (extra.contains(QStringLiteral("--answers")))
+        arguments = QStringList{"grade", "class.tst", "-o", "grades.csv"};
+    arguments += extra;
+    const Run r = run(arguments);
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.out, out);
+    QCOMPARE(r.status, status);
+    QCOMPARE(QFile::exists(path("grades.csv")), written);
+}
+
+void GradeClassToolTest::reportHasFiguresChartsAndFlags() {
+    const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv",
+                       "--report", "report.pdf"});
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.status, 0);
+    const QString text =
+        poppler(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), path("report.pdf"), QStringLiteral("-")})
+            .simplified();
+    for (const QString& expected :
+         {QStringLiteral("Class results: class"),
+          QStringLiteral("11 students graded on 5 questions"),
+          QStringLiteral("Mean 2.55 right (50.9%)"), QStringLiteral("Median 3.0 right"),
+          QStringLiteral("Reliability (KR-20)"), QStringLiteral("Standard error of measurement"),
+          QStringLiteral("Scores"), QStringLiteral("Facility"), QStringLiteral("Discrimination"),
+          QStringLiteral("Question 1"), QStringLiteral("Question 5"),
+          QStringLiteral("What is 2 + 2?"), QStringLiteral("Right: 55% (6 of 11)"),
+          QStringLiteral("No one chose B: as a wrong answer it draws no one")}) {
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in: ") + text));
+    }
+    // The key is marked beside its letter, once per question.
+    QCOMPARE(text.count(QStringLiteral("✓ key")), 5);
+}
+
+void GradeClassToolTest::reportPaper_data() {
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("a4") << "a4"
+                        << "595 x 842 pts (A4)";
+    QTest::newRow("letter") << "letter"
+                            << "612 x 792 pts (letter)";
+}
+
+void GradeClassToolTest::reportPaper() {
+    QFETCH(QString, paper);
+    QFETCH(QString, size);
+    const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv",
+                       "--report", "report.pdf", "--paper", paper});
+    QCOMPARE(r.status, 0);
+    const QString info = poppler(QStringLiteral("pdfinfo"), {path("report.pdf")});
+    QVERIFY2(info.contains(QStringLiteral("Page size:       ") + size), qPrintable(info));
+}
+
+void GradeClassToolTest::singleAnswerFormStillWorks() {
+    const Run r = run({"grade", "class.tst", "ABCDA"});
+    QCOMPARE(r.status, 0);
+    QVERIFY(r.out.startsWith(QStringLiteral("Out of 5 questions\nyou answered 4 correctly.\n")));
+    // The class options do not slip into it unnoticed.
+    const Run withOutput = run({"grade", "class.tst", "ABCDA", "-o", "grades.csv"});
+    QCOMPARE(withOutput.status, 2);
+    QCOMPARE(withOutput.err, QStringLiteral("tsttool: grade: --output goes with --answers\n"));
+    QVERIFY(!QFile::exists(path("grades.csv")));
+}
+
+QTEST_GUILESS_MAIN(GradeClassToolTest)
+#include "tst_grade_class_tool.moc"
