@@ -2,6 +2,8 @@
 # Quick when everything is there: apt-get runs only for what dpkg lacks.
 
 BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
+# Paper tests: the code on each answer sheet.
+BUILD_PACKAGES+=(libqrencode-dev)
 RUN_PACKAGES=(xvfb xauth)
 TEST_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 # The fuzzer and the sanitizer build.

@@ -10,10 +10,11 @@
 #include "cli/CsvImport.h"
 #include "cli/Gift.h"
 #include "cli/MoodleXml.h"
-#include "cli/PdfPrint.h"
+#include "cli/PaperOptions.h"
 #include "cli/PortableQuestion.h"
 #include "cli/TestInspection.h"
 #include "cli/TestView.h"
+#include "paper/HandOut.h"
 #include "testfile/TestFile.h"
 
 #ifndef TSTTOOL_VERSION
@@ -216,20 +217,10 @@ int runImport(const QCommandLineParser& parser, Io& io) {
     return test.skipped.isEmpty() ? ToolOk : ToolSkipped;
 }
 
-int runPrint(const QCommandLineParser& parser, Io& io) {
-    if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("print: give the PDF file to write with -o"));
-    }
-    const QString path = parser.positionalArguments().first();
-    auto data = std::make_unique<TestProgram>();
-    qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
-
-    // The PDF writer needs Qt Gui for its fonts, but never a screen. The
-    // application is made only now, so that a mistyped command line or a broken
-    // test file meets no start-up message of the platform.
-    std::unique_ptr<QGuiApplication> app;
+// The PDF writer needs Qt Gui for its fonts, but never a screen. The
+// application is made only when a command gets this far, so that a mistyped
+// command line or a broken test file meets no start-up message of the platform.
+bool ensureGuiApplication(std::unique_ptr<QGuiApplication>& app, const QString& command, Io& io) {
     if (!QCoreApplication::instance()) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
@@ -237,10 +228,51 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
     } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        return io.fail(ToolFault, QStringLiteral("print: the PDF writer needs a QGuiApplication"));
+        io.fail(ToolFault, command + QStringLiteral(": the PDF writer needs a QGuiApplication"));
+        return false;
     }
-    const QByteArray pdf = testPdf(*data, count, QFileInfo(path).completeBaseName());
-    return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
+    return true;
+}
+
+const QCommandLineOption& keyOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("key"), QStringLiteral("Write the answer keys to FILE (a PDF of their own)."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
+int runPrint(const QCommandLineParser& parser, Io& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("print: give the PDF file to write with -o"));
+    }
+    PaperRequest request;
+    QString error;
+    if (!readPaperRequest(parser, &request, &error)) return io.fail(ToolUsage, "print: " + error);
+    const QString target = parser.value(outputOption());
+    const QString keyTarget = parser.value(keyOption());
+    if (parser.isSet(keyOption()) &&
+        QFileInfo(keyTarget).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) {
+        return io.fail(ToolUsage, QStringLiteral("print: the key needs a file of its own, not "
+                                                 "the hand-out's"));
+    }
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+
+    std::unique_ptr<QGuiApplication> app;
+    if (!ensureGuiApplication(app, QStringLiteral("print"), io)) return ToolFault;
+    const QString title =
+        request.title.isEmpty() ? QFileInfo(path).completeBaseName() : request.title;
+    const QList<Version> versions = requestedVersions(
+        *data, count, request, testFingerprint(testFileBytes(*data, count)));
+    if (parser.isSet(keyOption()) &&
+        !writeOutput(keyTarget, keyPdf(*data, versions, title, request.paper), io)) {
+        return ToolFault;
+    }
+    return writeOutput(target, handOutPdf(*data, versions, title, request.paper), io) ? ToolOk
+                                                                                       : ToolFault;
 }
 
 const QList<Command>& commands() {
@@ -347,17 +379,28 @@ const QList<Command>& commands() {
          1,
          1},
         {QStringLiteral("print"),
-         QStringLiteral("print FILE -o TEST.pdf"),
-         QStringLiteral("Make a printable PDF with an answer key."),
-         QStringLiteral("Writes an A4 PDF: the numbered questions with options lettered A to D "
-                        "(A and B for true/false), then an answer key on a page of its own. "
-                        "Needs no display."),
+         QStringLiteral("print FILE -o TEST.pdf [--key KEY.pdf]"),
+         QStringLiteral("Make a printable hand-out, and its answer keys."),
+         QStringLiteral(
+             "Writes the hand-out as a PDF: a title (--title, else the file's name without its "
+             "extension), a line for the name and the date, the numbered questions with their "
+             "options lettered A to D (A and B for true/false; a blank option is left off), and "
+             "\"Page N of M\" on every page. No answer is printed on it: --key writes the "
+             "answer keys to a PDF of their own. With --versions N the hand-out holds N versions "
+             "one after the other, each with its questions and the options of each "
+             "multiple-choice question in another order (true/false keeps True, False; a blank "
+             "option never comes before a filled one), each page naming its version, and the "
+             "key file holds one key a version. The same seed makes the same versions; without "
+             "--seed the seed is taken from the test, so the versions of one test, and its "
+             "answer sheets, always agree. Needs no display."),
          {QStringLiteral("0  written"),
-          QStringLiteral("1  the file cannot be read as a test or has no questions, or the PDF "
+          QStringLiteral("1  the file cannot be read as a test or has no questions, or a PDF "
                          "cannot be written"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(outputOption());
+             p.addOption(keyOption());
+             addPaperOptions(p, true);
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
          },
          runPrint,
