@@ -11,9 +11,11 @@
 #include "cli/Gift.h"
 #include "cli/MoodleXml.h"
 #include "cli/PaperOptions.h"
+#include "cli/Roster.h"
 #include "cli/PortableQuestion.h"
 #include "cli/TestInspection.h"
 #include "cli/TestView.h"
+#include "paper/AnswerSheet.h"
 #include "paper/HandOut.h"
 #include "testfile/TestFile.h"
 
@@ -275,6 +277,55 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
                                                                                        : ToolFault;
 }
 
+const QCommandLineOption& rosterOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("roster"),
+        QStringLiteral("A CSV of the students, name then student ID: one sheet each."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
+int runSheets(const QCommandLineParser& parser, Io& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("sheets: give the PDF file to write with -o"));
+    }
+    PaperRequest request;
+    QString error;
+    if (!readPaperRequest(parser, &request, &error)) return io.fail(ToolUsage, "sheets: " + error);
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+
+    QList<Student> students;
+    if (parser.isSet(rosterOption())) {
+        const QString rosterPath = parser.value(rosterOption());
+        QFile roster(rosterPath);
+        if (QFileInfo(rosterPath).isDir() || !roster.open(QIODevice::ReadOnly)) {
+            return io.fail(ToolFault, QStringLiteral("%1: cannot open: %2")
+                                          .arg(rosterPath, QFileInfo(rosterPath).isDir()
+                                                               ? QStringLiteral("It is a folder.")
+                                                               : roster.errorString()));
+        }
+        int line = 0;
+        if (!readRoster(roster.readAll(), &students, &line, &error)) {
+            const QString place = line ? QStringLiteral("%1:%2").arg(rosterPath).arg(line) : rosterPath;
+            return io.fail(ToolFault, QStringLiteral("%1: %2").arg(place, error));
+        }
+    }
+
+    std::unique_ptr<QGuiApplication> app;
+    if (!ensureGuiApplication(app, QStringLiteral("sheets"), io)) return ToolFault;
+    const QString title =
+        request.title.isEmpty() ? QFileInfo(path).completeBaseName() : request.title;
+    const QString fingerprint = testFingerprint(testFileBytes(*data, count));
+    const QList<Version> versions = requestedVersions(*data, count, request, fingerprint);
+    const QByteArray pdf =
+        answerSheetsPdf(*data, versions, title, fingerprint, students, request.paper);
+    return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
+}
+
 const QList<Command>& commands() {
     static const QList<Command> list = {
         {QStringLiteral("check"),
@@ -406,6 +457,31 @@ const QList<Command>& commands() {
          runPrint,
          1,
          1},
+        {QStringLiteral("sheets"),
+         QStringLiteral("sheets FILE -o SHEETS.pdf [--roster CSV]"),
+         QStringLiteral("Make answer sheets that a scan can read."),
+         QStringLiteral(
+             "Writes answer sheets as a PDF, one page a sheet: bubbles A to D (A and B for "
+             "true/false) for every question in the order of its version, four corner marks, "
+             "and a code carrying the test's fingerprint, the version and the page, so a "
+             "scanned sheet needs no other file. With --roster (UTF-8 CSV: name, student ID; an "
+             "optional heading row begins with \"name\"): one sheet a student, the name and ID "
+             "printed and in the code, the versions handed out in turn. Without: one blank sheet "
+             "a version, with a name line and bubbles for an ID of up to 10 digits, to copy. "
+             "Give the same --versions and --seed as to print. Needs no display."),
+         {QStringLiteral("0  written"),
+          QStringLiteral("1  the test or the roster cannot be read (the message names the "
+                         "line), or the PDF cannot be written"),
+          QStringLiteral("2  unusable arguments")},
+         [](QCommandLineParser& p) {
+             p.addOption(outputOption());
+             p.addOption(rosterOption());
+             addPaperOptions(p, true);
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+         },
+         runSheets,
+         1,
+         1},
     };
     return list;
 }
@@ -517,7 +593,8 @@ QString toolHelp() {
 }
 
 bool toolMakesItsOwnApplication(const QStringList& arguments) {
-    return !arguments.isEmpty() && arguments.first() == QLatin1String("print");
+    return !arguments.isEmpty() && (arguments.first() == QLatin1String("print") ||
+                                    arguments.first() == QLatin1String("sheets"));
 }
 
 int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {

@@ -82,6 +82,9 @@ class ToolTest : public QObject {
     void printMakesAHandOutAndAKeyOfItsOwn();
     void printWithoutKeyWritesOnlyTheHandOut();
     void printVersionsAgreeWithTheirKeys();
+    void sheetsOneAStudentOrOneAVersion();
+    void sheetsRefuseABadRoster_data();
+    void sheetsRefuseABadRoster();
 
   private:
     Run run(const QStringList& arguments) { return runIn(dir_->path(), arguments); }
@@ -110,7 +113,7 @@ void ToolTest::usage_data() {
                                 << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tsttool "
                                << "";
-    for (const char* command : {"check", "show", "grade", "export", "import", "print"}) {
+    for (const char* command : {"check", "show", "grade", "export", "import", "print", "sheets"}) {
         QTest::addRow("%s --help", command)
             << QStringList{command, "--help"} << 0
             << QStringLiteral("Usage: tsttool %1").arg(QLatin1String(command)) << "";
@@ -160,6 +163,11 @@ void ToolTest::usage_data() {
     QTest::newRow("print key into the hand-out")
         << QStringList{"print", "six.tst", "-o", "a.pdf", "--key", "./a.pdf"} << 2 << ""
         << "tsttool: print: the key needs a file of its own, not the hand-out's\n";
+    QTest::newRow("sheets without -o") << QStringList{"sheets", "six.tst"} << 2 << ""
+                                       << "tsttool: sheets: give the PDF file to write with -o\n";
+    QTest::newRow("sheets --paper legal")
+        << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--paper", "legal"} << 2 << ""
+        << "tsttool: sheets: --paper takes a4 or letter, not \"legal\"\n";
     QTest::newRow("grade with lower-case letters")
         << QStringList{"grade", "six.tst", "abcdab"} << 2 << ""
         << "tsttool: six.tst: answer 1 is \"a\", not one of A, B, C, D\n";
@@ -537,6 +545,72 @@ void ToolTest::printVersionsAgreeWithTheirKeys() {
     const Run other = run({"print", "v.tst", "-o", "other.pdf", "--versions", "3", "--seed", "8"});
     QCOMPARE(other.status, 0);
     QVERIFY(pdfPages(path(QStringLiteral("other.pdf"))) != pages);
+}
+
+void ToolTest::sheetsOneAStudentOrOneAVersion() {
+    // A heading, a BOM, a quoted name with a comma, an empty line, an ID with letters.
+    QVERIFY(writeBytes(path(QStringLiteral("roster.csv")),
+                       "\xEF\xBB\xBFName,Student ID\r\nAnn Lee,1001\r\n\"Dunn, Cy\",1002\r\n\r\n"
+                       "Zo\xC3\xAB Brown,S-77\r\n"));
+    const Run roster = run({"sheets", "six.tst", "-o", "roster.pdf", "--roster", "roster.csv",
+                            "--versions", "2", "--title", "Unit test"});
+    QVERIFY2(!roster.err.contains(QStringLiteral("tsttool:")), qPrintable(roster.err));
+    QCOMPARE(roster.status, 0);
+    QCOMPARE(roster.out, QString());
+    const QStringList pages = pdfPages(path(QStringLiteral("roster.pdf")));
+    QCOMPARE(pages.size(), 3);
+    const QStringList names{"Ann Lee", "Dunn, Cy", QString::fromUtf8("Zo\u00eb Brown")};
+    const QStringList ids{"1001", "1002", "S-77"};
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(pages.at(k).contains(QStringLiteral("Name: ") + names.at(k)), qPrintable(pages.at(k)));
+        QVERIFY(pages.at(k).contains(QStringLiteral("Student ID: ") + ids.at(k)));
+        QVERIFY(pages.at(k).contains(QStringLiteral("Unit test")));
+        QVERIFY(pages.at(k).contains(QStringLiteral("Answer sheet, version %1").arg(k % 2 + 1)));
+    }
+
+    const Run blank = run({"sheets", "six.tst", "-o", "blank.pdf", "--versions", "3"});
+    QCOMPARE(blank.status, 0);
+    const QStringList blankPages = pdfPages(path(QStringLiteral("blank.pdf")));
+    QCOMPARE(blankPages.size(), 3);
+    for (int v = 0; v < 3; ++v) {
+        QVERIFY(blankPages.at(v).contains(QStringLiteral("Answer sheet, version %1").arg(v + 1)));
+        QVERIFY(blankPages.at(v).contains(QStringLiteral("Name:")));
+        QVERIFY(blankPages.at(v).contains(QStringLiteral("Student ID: write it in the boxes")));
+        QVERIFY(blankPages.at(v).trimmed().startsWith(QStringLiteral("six")));
+    }
+    const Run one = run({"sheets", "six.tst", "-o", "one.pdf", "--paper", "letter"});
+    QCOMPARE(one.status, 0);
+    QCOMPARE(pdfPages(path(QStringLiteral("one.pdf"))).size(), 1);
+    QVERIFY(pdfPageSize(path(QStringLiteral("one.pdf"))).contains(QStringLiteral("letter")));
+}
+
+void ToolTest::sheetsRefuseABadRoster_data() {
+    QTest::addColumn<QByteArray>("roster");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no ID") << QByteArray("Ann,1\nBo\n")
+                           << "tsttool: r.csv:2: no student ID; a row is: name, student ID\n";
+    QTest::newRow("no name") << QByteArray("name,id\n,7\n")
+                             << "tsttool: r.csv:2: no name; a row is: name, student ID\n";
+    QTest::newRow("an ID twice") << QByteArray("Ann,1\nBo,2\nCy,1\n")
+                                 << "tsttool: r.csv:3: the student ID 1 comes twice\n";
+    QTest::newRow("nobody") << QByteArray("name,id\n\n")
+                            << "tsttool: r.csv: no student in the roster\n";
+    QTest::newRow("not UTF-8") << QByteArray("Ann,1\nZo\xEB,2\n")
+                               << "tsttool: r.csv:2: not UTF-8 text\n";
+    QTest::newRow("an ID too long")
+        << QByteArray("Ann," + QByteArray(33, '9') + "\n")
+        << "tsttool: r.csv:1: the student ID \"" + QString(32, QLatin1Char('9')) +
+               "\" is not usable: at most 32 characters, no control characters\n";
+}
+
+void ToolTest::sheetsRefuseABadRoster() {
+    QFETCH(QByteArray, roster);
+    QFETCH(QString, err);
+    QVERIFY(writeBytes(path(QStringLiteral("r.csv")), roster));
+    const Run r = run({"sheets", "six.tst", "-o", "s.pdf", "--roster", "r.csv"});
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.status, 1);
+    QVERIFY(!QFile::exists(path(QStringLiteral("s.pdf"))));
 }
 
 QTEST_MAIN(ToolTest)
