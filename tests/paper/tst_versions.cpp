@@ -4,6 +4,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "paper/AnswersCsv.h"
 #include "paper/Versions.h"
 
 namespace {
@@ -60,6 +61,10 @@ class VersionsTest : public QObject {
     void answersComeBackInTheTestsOrder();
     void numberZeroIsNotAScrambledVersion();
     void fingerprint();
+    void answersCsvBytes();
+    void answersCsvRoundTrip();
+    void answersCsvRefuses_data();
+    void answersCsvRefuses();
 };
 
 void VersionsTest::originalIsTheTestsOwnOrder() {
@@ -211,6 +216,66 @@ void VersionsTest::fingerprint() {
     QCOMPARE(testFingerprint(QByteArray()), QStringLiteral("e3b0c442"));
     QCOMPARE(testFingerprint("abc"), QStringLiteral("ba7816bf"));
     QCOMPARE(defaultSeed(QStringLiteral("ba7816bf")), 0xba7816bfu);
+}
+
+void VersionsTest::answersCsvBytes() {
+    const QList<AnswerRow> rows{{"1001", "Ann Lee", 0, "AB-*"},
+                                {"1002", "Dunn, Cy", 2, "DCBA"},
+                                {"S \"7\"", " Bo ", 13, ""}};
+    QCOMPARE(answersCsv(rows), QByteArray("student_id,name,version,answers\n"
+                                          "1001,Ann Lee,0,AB-*\n"
+                                          "1002,\"Dunn, Cy\",2,DCBA\n"
+                                          "\"S \"\"7\"\"\",\" Bo \",13,\n"));
+    QCOMPARE(answersCsv({}), QByteArray("student_id,name,version,answers\n"));
+}
+
+void VersionsTest::answersCsvRoundTrip() {
+    const QList<AnswerRow> rows{{"1001", QString::fromUtf8("Zo\u00eb \"Z\", Brown"), 1, "ABCD-*"},
+                                {"", "", 0, "--"},
+                                {"7", "two\nlines", 100, "A"}};
+    QList<AnswerRow> back;
+    int line = -1;
+    QString error;
+    QVERIFY2(readAnswersCsv(answersCsv(rows), &back, &line, &error), qPrintable(error));
+    QCOMPARE(back, rows);
+    QCOMPARE(line, 0);
+    // Windows line ends and a BOM, as a spreadsheet may save it.
+    QByteArray crlf = answersCsv(rows);
+    crlf.replace("\n", "\r\n");
+    QVERIFY(readAnswersCsv("\xEF\xBB\xBF" + crlf, &back, &line, &error));
+    QCOMPARE(back.size(), 3);
+    QCOMPARE(back.at(2).name, QStringLiteral("two\r\nlines"));
+}
+
+void VersionsTest::answersCsvRefuses_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QByteArray() << 1
+                           << "the first line must read student_id,name,version,answers";
+    QTest::newRow("other heading") << QByteArray("id,name,version,answers\n") << 1
+                                   << "the first line must read student_id,name,version,answers";
+    QTest::newRow("three fields") << QByteArray("student_id,name,version,answers\n1,a,0\n") << 2
+                                  << "3 fields; a row has 4: student_id, name, version, answers";
+    QTest::newRow("a version of -1")
+        << QByteArray("student_id,name,version,answers\n\n1,a,-1,A\n") << 3
+        << "the version \"-1\" is not a number of 0 or more";
+    QTest::newRow("lower case") << QByteArray("student_id,name,version,answers\n1,a,0,Ab\n") << 2
+                                << "the answer \"b\" is not one of A, B, C, D, - and *";
+    QTest::newRow("unclosed quote") << QByteArray("student_id,name,version,answers\n1,\"a,0,A\n")
+                                    << 2 << "a quoted field is never closed";
+}
+
+void VersionsTest::answersCsvRefuses() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, error);
+    QList<AnswerRow> rows;
+    int gotLine = 0;
+    QString gotError;
+    QVERIFY(!readAnswersCsv(bytes, &rows, &gotLine, &gotError));
+    QCOMPARE(gotError, error);
+    QCOMPARE(gotLine, line);
 }
 
 QTEST_MAIN(VersionsTest)
