@@ -10,6 +10,8 @@ TEST_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # Reading PDFs back in the companion command's tests.
 TEST_PACKAGES+=(poppler-utils)
+# Reading the code of answer sheets back in their tests.
+TEST_PACKAGES+=(libzxing-dev)
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before dpkg-shlibdeps; groff checks the manual pages

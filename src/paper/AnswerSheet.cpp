@@ -140,12 +140,13 @@ void drawSheet(SheetPainter& s, const TestProgram& data, const Version& version,
     // The answers, in the version's order.
     for (int p = 1; p <= version.size(); ++p) {
         const QuestionRecord r = version.printedRecord(data, p);
-        const bool trueFalse = r.type.trimmedText() == QLatin1String("T");
         const QPointF a = answerBubbleCentre(p, 1);
         s.text(QRectF(a.x() - kFirstBubble, a.y() - kRowPitch / 2, kFirstBubble - 4, kRowPitch),
                QString::number(p), sans(9, true), Qt::AlignRight | Qt::AlignVCenter);
-        for (int option = 1; option <= (trueFalse ? 2 : 4); ++option) {
-            s.bubble(answerBubbleCentre(p, option), kBubble, answerLetter(option));
+        for (int option = 1; option <= 4; ++option) {
+            if (sheetOffers(r, option)) {
+                s.bubble(answerBubbleCentre(p, option), kBubble, answerLetter(option));
+            }
         }
     }
     // Faint rules every five rows help the eye along a row.
@@ -165,6 +166,15 @@ void drawSheet(SheetPainter& s, const TestProgram& data, const Version& version,
 }
 
 }  // namespace
+
+bool sheetOffers(const QuestionRecord& printed, int option) {
+    if (option < 1 || option > 4) return false;
+    if (printed.type.trimmedText() == QLatin1String("T")) return option <= 2;
+    const FixedText<50>* fields[] = {&printed.opt1, &printed.opt2, &printed.opt3, &printed.opt4};
+    bool anyFilled = false;
+    for (const FixedText<50>* field : fields) anyFilled = anyFilled || !field->text().trimmed().isEmpty();
+    return !anyFilled || !fields[option - 1]->text().trimmed().isEmpty();
+}
 
 QByteArray answerSheetsPdf(const TestProgram& data, const QList<Version>& versions,
                            const QString& title, const QString& fingerprint,

@@ -8,6 +8,11 @@
 #include "model/TestProgram.h"
 #include "paper/Versions.h"
 
+// Whether a sheet has a bubble for an option (1..4) of a question as printed:
+// A and B on a true/false question; on multiple choice every option with text
+// (all four when none has any, so the question can still be answered).
+bool sheetOffers(const QuestionRecord& printed, int option);
+
 // A student of a roster.
 struct Student {
     QString name;
@@ -23,8 +28,8 @@ inline int versionIndexFor(int student, int versionCount) { return student % ver
 // one blank sheet a version, with a line for the name and a grid of bubbles for
 // an ID of up to 10 digits. Every sheet has four corner marks, a code with the
 // test's fingerprint, the seed, the version and the page, and bubbles A to D
-// (A and B for a true/false question) for every question in the version's
-// order. Needs a QGuiApplication for its fonts.
+// (A and B for a true/false question, only the filled options of a multiple
+// choice) for every question in the version's order. Needs a QGuiApplication for its fonts.
 QByteArray answerSheetsPdf(const TestProgram& data, const QList<Version>& versions,
                            const QString& title, const QString& fingerprint,
                            const QList<Student>& students, QPageSize::PageSizeId paper);

@@ -156,8 +156,11 @@ QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions,
                     painter.setFont(serif(16, true));
                     painter.drawText(QRectF(0, 0, width - side, titleHeight), title, wrapping());
                     painter.setFont(serif(11, true));
-                    painter.drawText(QRectF(width - side, 0, side, line), Qt::AlignRight | Qt::AlignTop,
-                                     versionLabel(version));
+                    // Level with the title's first line.
+                    const qreal titleLine =
+                        QFontMetricsF(serif(16, true), writer.pdf.get()).lineSpacing();
+                    painter.drawText(QRectF(width - side, 0, side, titleLine),
+                                     Qt::AlignRight | Qt::AlignVCenter, versionLabel(version));
                     // Name ______   Date ______
                     painter.setFont(serif(11));
                     const qreal base = titleHeight + line * 2;

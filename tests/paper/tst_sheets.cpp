@@ -20,13 +20,18 @@ namespace {
 
 constexpr int kRenderDpi = 150;
 
-// Questions 1..count: every third true/false, the rest multiple choice.
+// Questions 1..count: every third true/false, the rest multiple choice, every
+// fourth of them with three options and every seventh with only A and C filled.
 std::unique_ptr<TestProgram> test(int count) {
     auto data = std::make_unique<TestProgram>();
     data->ClearTestQuestions();
     for (int i = 1; i <= count; ++i) {
         if (i % 3 == 0) {
             data->TestQuestions(i).set(QStringLiteral("TF %1").arg(i), {"True", "False"}, "A", "T");
+        } else if (i % 7 == 0) {
+            data->TestQuestions(i).set(QStringLiteral("MC %1").arg(i), {"a", "", "c"}, "C", "M");
+        } else if (i % 4 == 0) {
+            data->TestQuestions(i).set(QStringLiteral("MC %1").arg(i), {"a", "b", "c"}, "B", "M");
         } else {
             data->TestQuestions(i).set(QStringLiteral("MC %1").arg(i), {"a", "b", "c", "d"}, "D",
                                        "M");
@@ -115,6 +120,7 @@ class SheetsTest : public QObject {
     void codeRefusesOtherTexts();
     void blankSheetsOneAVersion_data();
     void blankSheetsOneAVersion();
+    void offeredOptions();
     void rosterSheetsHandOutVersionsInTurn();
 };
 
@@ -205,10 +211,20 @@ void SheetsTest::blankSheetsOneAVersion() {
         // bubble's edge, little within (the grey letter), nothing where no
         // bubble belongs.
         for (int p = 1; p <= 100; ++p) {
-            const bool trueFalse =
-                p <= count && versions.at(v).printedRecord(*data, p).type.trimmedText() == "T";
+            QString offered;  // the letters the printed question has
+            if (p <= count) {
+                const QuestionRecord r = versions.at(v).printedRecord(*data, p);
+                const int record = versions.at(v).recordAt(p);
+                offered = record % 3 == 0   ? QStringLiteral("AB")
+                          : record % 7 == 0 ? QStringLiteral("AB")  // two filled, moved to the front
+                          : record % 4 == 0 ? QStringLiteral("ABC")
+                                            : QStringLiteral("ABCD");
+                for (int option = 1; option <= 4; ++option) {
+                    QCOMPARE(sheetOffers(r, option), offered.contains(answerLetter(option)));
+                }
+            }
             for (int option = 1; option <= 4; ++option) {
-                const bool present = p <= count && (!trueFalse || option <= 2);
+                const bool present = offered.contains(answerLetter(option));
                 const QPointF c = answerBubbleCentre(p, option);
                 const qreal ring = darkness(page, frame, c, kBubble / 2 - 0.3, kBubble / 2 + 0.3);
                 const qreal inside = darkness(page, frame, c, 0, kBubble / 2 - 0.6);
@@ -232,6 +248,21 @@ void SheetsTest::blankSheetsOneAVersion() {
             }
         }
     }
+}
+
+void SheetsTest::offeredOptions() {
+    // The test's own order keeps a blank option in its place: no bubble there.
+    QuestionRecord r;
+    r.set(QStringLiteral("Q"), {"a", "", "c", "d"}, "A", "M");
+    QCOMPARE(sheetOffers(r, 1), true);
+    QCOMPARE(sheetOffers(r, 2), false);
+    QCOMPARE(sheetOffers(r, 4), true);
+    r.set(QStringLiteral("Q"), {}, "A", "M");  // nothing filled: all four, so it can be answered
+    for (int k = 1; k <= 4; ++k) QVERIFY(sheetOffers(r, k));
+    r.set(QStringLiteral("Q"), {"True", "False", "stray", "text"}, "A", "T");
+    QCOMPARE(sheetOffers(r, 3), false);
+    QCOMPARE(sheetOffers(r, 0), false);
+    QCOMPARE(sheetOffers(r, 5), false);
 }
 
 void SheetsTest::rosterSheetsHandOutVersionsInTurn() {
