@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <memory>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "cli/CsvImport.h"
 #include "cli/Gift.h"
 #include "cli/MoodleXml.h"
@@ -17,6 +20,7 @@
 #include "cli/TestView.h"
 #include "paper/AnswerSheet.h"
 #include "paper/HandOut.h"
+#include "paper/ScanRun.h"
 #include "testfile/TestFile.h"
 
 #ifndef TSTTOOL_VERSION
@@ -326,6 +330,48 @@ int runSheets(const QCommandLineParser& parser, Io& io) {
     return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
 }
 
+int runScan(const QCommandLineParser& parser, Io& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
+    }
+    QStringList inputs = parser.positionalArguments();
+    const QString path = inputs.takeFirst();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    QList<ScanPage> pages;
+    QString error;
+    if (!listScanPages(inputs, &pages, &error)) return io.fail(ToolFault, error);
+
+    // A long scan shows how far it is, on a terminal only.
+    const bool terminal = isatty(fileno(stderr));
+    const ScanSummary summary = scanPages(
+        *data, count, testFingerprint(testFileBytes(*data, count)), pages, 200,
+        [&](int done, int total) {
+            if (!terminal) return;
+            io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
+            if (done == total) io.err << '\n';
+            io.err.flush();
+        });
+    for (const QString& line : summary.notGraded) io.err << kTool << ": " << line << ", not graded\n";
+    for (const QString& line : summary.toReview) io.err << kTool << ": " << line << '\n';
+    if (summary.rows.isEmpty()) {
+        return io.fail(ToolFault, QStringLiteral("no sheet could be read; nothing was written"));
+    }
+    const QString target = parser.value(outputOption());
+    if (!writeOutput(target, answersCsv(summary.rows), io)) return ToolFault;
+    io.out << target << ": " << plural(int(summary.rows.size()), "sheet", "sheets") << " read";
+    if (!summary.notGraded.isEmpty()) {
+        io.out << ", " << plural(int(summary.notGraded.size()), "page", "pages") << " not graded";
+    }
+    if (!summary.toReview.isEmpty()) {
+        io.out << ", " << plural(int(summary.toReview.size()), "sheet", "sheets") << " to review";
+    }
+    io.out << '\n';
+    return summary.notGraded.isEmpty() && summary.toReview.isEmpty() ? ToolOk : ToolSkipped;
+}
+
 const QList<Command>& commands() {
     static const QList<Command> list = {
         {QStringLiteral("check"),
@@ -482,6 +528,37 @@ const QList<Command>& commands() {
          runSheets,
          1,
          1},
+        {QStringLiteral("scan"),
+         QStringLiteral("scan FILE INPUT... -o ANSWERS.csv"),
+         QStringLiteral("Read marked answer sheets into a CSV."),
+         QStringLiteral(
+             "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
+             "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "
+             "TIFF), or a folder of them. Writes a row a sheet, under the heading "
+             "student_id,name,version,answers: the ID (bubbled, or from a roster's sheet), the "
+             "roster's name, the version (0: the test's own order), and one character a "
+             "question in the test's own order: A to D, - blank, * undecided. It never "
+             "guesses: two marks on a question, a faint or half mark, a tick, a cross or the "
+             "shadow of an erasure make the question undecided, and the sheet is reported for "
+             "review. A page of another test, a page without a sheet, a sheet whose ID cannot "
+             "be read, and a second sheet of the same student are reported by file and page "
+             "and not graded."),
+         {QStringLiteral("0  every page read, nothing undecided"),
+          QStringLiteral("3  the answers were written, but pages were not graded or questions "
+                         "are undecided"),
+          QStringLiteral("1  the test or an input cannot be read, no sheet could be read, or "
+                         "ANSWERS.csv cannot be written"),
+          QStringLiteral("2  unusable arguments")},
+         [](QCommandLineParser& p) {
+             p.addOption(outputOption());
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
+             p.addPositionalArgument(QStringLiteral("INPUT"),
+                                     QStringLiteral("Scanned PDFs, images, or folders of them."),
+                                     QStringLiteral("INPUT..."));
+         },
+         runScan,
+         2,
+         -1},
     };
     return list;
 }
@@ -584,7 +661,8 @@ QString toolHelp() {
         "  0  success\n"
         "  1  a fault in a test file, or a file that cannot be read or written\n"
         "  2  unusable arguments\n"
-        "  3  import only: the test was written, but questions were skipped\n"
+        "  3  import: the test was written, but questions were skipped; scan: the\n"
+        "     answers were written, but pages were not graded or need review\n"
         "\n"
         "Messages go to standard error, one line each, naming the file and the place.\n"
         "Output files are replaced whole or not at all.\n"

@@ -113,7 +113,7 @@ void ToolTest::usage_data() {
                                 << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tsttool "
                                << "";
-    for (const char* command : {"check", "show", "grade", "export", "import", "print", "sheets"}) {
+    for (const char* command : {"check", "show", "grade", "export", "import", "print", "sheets", "scan"}) {
         QTest::addRow("%s --help", command)
             << QStringList{command, "--help"} << 0
             << QStringLiteral("Usage: tsttool %1").arg(QLatin1String(command)) << "";
@@ -168,6 +168,15 @@ void ToolTest::usage_data() {
     QTest::newRow("sheets --paper legal")
         << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--paper", "legal"} << 2 << ""
         << "tsttool: sheets: --paper takes a4 or letter, not \"legal\"\n";
+    QTest::newRow("scan without -o") << QStringList{"scan", "six.tst", "in.pdf"} << 2 << ""
+                                     << "tsttool: scan: give the answers file to write with -o\n";
+    QTest::newRow("scan without input")
+        << QStringList{"scan", "six.tst", "-o", "a.csv"} << 2 << ""
+        << "tsttool: scan: usage: tsttool scan FILE INPUT... -o ANSWERS.csv (see tsttool scan "
+           "--help)\n";
+    QTest::newRow("scan a missing input")
+        << QStringList{"scan", "six.tst", "nothing.pdf", "-o", "a.csv"} << 1 << ""
+        << "tsttool: nothing.pdf: cannot open: No such file or directory\n";
     QTest::newRow("grade with lower-case letters")
         << QStringList{"grade", "six.tst", "abcdab"} << 2 << ""
         << "tsttool: six.tst: answer 1 is \"a\", not one of A, B, C, D\n";

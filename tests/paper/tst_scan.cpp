@@ -3,12 +3,16 @@
 // every doubtful mark flagged and no answer read as another.
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
 #include "SheetMarker.h"
 #include "paper/AnswerSheet.h"
+#include "paper/ScanRun.h"
 #include "paper/Scanner.h"
 #include "testfile/TestFile.h"
 
@@ -90,6 +94,7 @@ class ScanTest : public QObject {
     void readsMarkedSheets();
     void rosterSheetTakesItsStudentFromTheCode();
     void refusesWhatIsNotOurSheet();
+    void tsttoolScansAPileOfPages();
 };
 
 void ScanTest::readsMarkedSheets_data() {
@@ -168,6 +173,92 @@ void ScanTest::refusesWhatIsNotOurSheet() {
     QImage blank(1240, 1754, QImage::Format_Grayscale8);
     blank.fill(255);
     QCOMPARE(reader.read(blank).status, ReadSheet::NoCode);
+}
+
+// A scanner's PDF of the given pages, each drawn over a whole A4 page.
+bool writeScannedPdf(const QString& path, const QList<QImage>& pages) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QPdfWriter writer(&file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(200);
+    QPainter painter(&writer);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        painter.drawImage(QRect(0, 0, writer.width(), writer.height()), pages.at(i));
+    }
+    return true;
+}
+
+void ScanTest::tsttoolScansAPileOfPages() {
+    QTemporaryDir dir;
+    auto data = fortyQuestions();
+    const QByteArray testBytes = testFileBytes(*data, kCount);
+    QFile test(dir.filePath(QStringLiteral("quiz.tst")));
+    QVERIFY(test.open(QIODevice::WriteOnly) && test.write(testBytes) == testBytes.size());
+    test.close();
+    const QString fingerprint = testFingerprint(testBytes);
+    const QList<Version> versions{Version::scrambled(*data, kCount, defaultSeed(fingerprint), 1),
+                                  Version::scrambled(*data, kCount, defaultSeed(fingerprint), 2)};
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    auto marked = [&](const Version& v, const QString& id, QString* expected, const QString& fp) {
+        QImage page = renderFirstPage(
+            answerSheetsPdf(*data, {v}, QStringLiteral("Quiz"), fp, {}, QPageSize::A4), 200)
+                          .convertToFormat(QImage::Format_RGB32);
+        *expected = v.toOriginalOrder(markSheet(page, frame, *data, v, id));
+        return page;
+    };
+    QString first, second, other, again;
+    const QList<QImage> pile{marked(versions.at(0), "1234", &first, fingerprint),
+                             marked(versions.at(1), "5678", &second, fingerprint),
+                             marked(versions.at(0), "9999", &other, "0badcafe"),
+                             marked(versions.at(1), "1234", &again, fingerprint)};
+    QVERIFY(writeScannedPdf(dir.filePath(QStringLiteral("pile.pdf")), pile));
+    // And a phone's photo in a folder, of a roster's sheet.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
+    QImage photo = renderFirstPage(answerSheetsPdf(*data, {versions.at(1)}, QStringLiteral("Quiz"),
+                                                   fingerprint, {{"Ann Lee", "A-1"}}, QPageSize::A4),
+                                   200)
+                       .convertToFormat(QImage::Format_RGB32);
+    const QString photoAnswers =
+        versions.at(1).toOriginalOrder(markSheet(photo, frame, *data, versions.at(1), QString()));
+    QVERIFY(proof::damaged(photo, Damage{-4, false, 0.05, 0.8, 8, 60, 0.3}, 7)
+                .save(dir.filePath(QStringLiteral("photos/ann.jpg")), "JPEG", 60));
+
+    QProcess tool;
+    tool.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(TSTTOOL_PATH),
+               {"scan", "quiz.tst", "pile.pdf", "photos", "-o", "answers.csv"});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QStringList err = QString::fromUtf8(tool.readAllStandardError())
+                                .split(QLatin1Char('\n'))
+                                .filter(QStringLiteral("tsttool: "));
+    QCOMPARE(out, QStringLiteral("answers.csv: 3 sheets read, 2 pages not graded, 3 sheets to review\n"));
+    QCOMPARE(tool.exitCode(), 3);
+    QCOMPARE(err.size(), 5);
+    QVERIFY2(err.at(0).startsWith(QStringLiteral("tsttool: pile.pdf: page 3: a sheet of another "
+                                                 "test (test 0badcafe, not ")),
+             qPrintable(err.at(0)));
+    QCOMPARE(err.at(1), QStringLiteral("tsttool: pile.pdf: page 4: student 1234 again (first on "
+                                       "pile.pdf: page 1), not graded"));
+    // Every sheet has the same kinds of doubtful marks at the same printed places.
+    QVERIFY2(err.at(2).startsWith(QStringLiteral("tsttool: pile.pdf: page 1: student 1234: questions ")),
+             qPrintable(err.at(2)));
+
+    QFile csv(dir.filePath(QStringLiteral("answers.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QList<AnswerRow> rows;
+    int line = 0;
+    QString error;
+    QVERIFY2(readAnswersCsv(csv.readAll(), &rows, &line, &error), qPrintable(error));
+    QCOMPARE(rows, (QList<AnswerRow>{{"1234", "", 1, first},
+                                     {"5678", "", 2, second},
+                                     {"A-1", "Ann Lee", 2, photoAnswers}}));
 }
 
 int main(int argc, char** argv) {
