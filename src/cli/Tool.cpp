@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <memory>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include "cli/TestView.h"
 #include "paper/AnswerSheet.h"
 #include "paper/HandOut.h"
+#include "paper/ReviewPdf.h"
 #include "paper/ScanRun.h"
 #include "testfile/TestFile.h"
 
@@ -330,6 +332,15 @@ int runSheets(const QCommandLineParser& parser, Io& io) {
     return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
 }
 
+const QCommandLineOption& reviewOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("review"),
+        QStringLiteral("Write a PDF with every sheet read, its marks circled and each undecided "
+                       "question highlighted."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
 int runScan(const QCommandLineParser& parser, Io& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
@@ -343,6 +354,20 @@ int runScan(const QCommandLineParser& parser, Io& io) {
     QList<ScanPage> pages;
     QString error;
     if (!listScanPages(inputs, &pages, &error)) return io.fail(ToolFault, error);
+    std::unique_ptr<QGuiApplication> app;
+    if (!ensureGuiApplication(app, QStringLiteral("scan"), io)) return ToolFault;
+    // The review is written page by page as the scan goes, into a file that
+    // replaces the old one only when it is whole.
+    std::unique_ptr<QSaveFile> reviewFile;
+    std::unique_ptr<ReviewPdf> review;
+    if (parser.isSet(reviewOption())) {
+        reviewFile = std::make_unique<QSaveFile>(parser.value(reviewOption()));
+        if (!reviewFile->open(QIODevice::WriteOnly)) {
+            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
+                                          .arg(parser.value(reviewOption()), reviewFile->errorString()));
+        }
+        review = std::make_unique<ReviewPdf>(reviewFile.get());
+    }
 
     // A long scan shows how far it is, on a terminal only.
     const bool terminal = isatty(fileno(stderr));
@@ -353,11 +378,22 @@ int runScan(const QCommandLineParser& parser, Io& io) {
             io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
             if (done == total) io.err << '\n';
             io.err.flush();
-        });
+        },
+        review.get());
+    if (review) {
+        const bool any = review->pages() > 0;
+        review.reset();  // ends the PDF
+        if (!any) {
+            reviewFile->cancelWriting();
+        } else if (!reviewFile->commit()) {
+            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
+                                          .arg(parser.value(reviewOption()), reviewFile->errorString()));
+        }
+    }
     for (const QString& line : summary.notGraded) io.err << kTool << ": " << line << ", not graded\n";
     for (const QString& line : summary.toReview) io.err << kTool << ": " << line << '\n';
     if (summary.rows.isEmpty()) {
-        return io.fail(ToolFault, QStringLiteral("no sheet could be read; nothing was written"));
+        return io.fail(ToolFault, QStringLiteral("no sheet could be graded; no answers were written"));
     }
     const QString target = parser.value(outputOption());
     if (!writeOutput(target, answersCsv(summary.rows), io)) return ToolFault;
@@ -540,7 +576,9 @@ const QList<Command>& commands() {
              "question in the test's own order: A to D, - blank, * undecided. It never "
              "guesses: two marks on a question, a faint or half mark, a tick, a cross or the "
              "shadow of an erasure make the question undecided, and the sheet is reported for "
-             "review. A page of another test, a page without a sheet, a sheet whose ID cannot "
+             "review. --review writes a PDF of every sheet found, each mark read circled "
+             "(green where the question was decided, red where not) and each undecided question "
+             "highlighted. A page of another test, a page without a sheet, a sheet whose ID cannot "
              "be read, and a second sheet of the same student are reported by file and page "
              "and not graded."),
          {QStringLiteral("0  every page read, nothing undecided"),
@@ -551,6 +589,7 @@ const QList<Command>& commands() {
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(outputOption());
+             p.addOption(reviewOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
              p.addPositionalArgument(QStringLiteral("INPUT"),
                                      QStringLiteral("Scanned PDFs, images, or folders of them."),
@@ -672,7 +711,8 @@ QString toolHelp() {
 
 bool toolMakesItsOwnApplication(const QStringList& arguments) {
     return !arguments.isEmpty() && (arguments.first() == QLatin1String("print") ||
-                                    arguments.first() == QLatin1String("sheets"));
+                                    arguments.first() == QLatin1String("sheets") ||
+                                    arguments.first() == QLatin1String("scan"));
 }
 
 int runTool(const QStringList& arguments, QTextStream& out, QTextStream& err) {

@@ -2,13 +2,15 @@
 
 #include <QHash>
 
+#include "paper/ReviewPdf.h"
+
 QString pageName(const ScanPage& page) {
     return page.page == 0 ? page.file : QStringLiteral("%1: page %2").arg(page.file).arg(page.page);
 }
 
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, int dpi,
-                      const std::function<void(int, int)>& progress) {
+                      const std::function<void(int, int)>& progress, ReviewPdf* review) {
     ScanSummary summary;
     summary.pages = int(pages.size());
     const SheetReader reader(data, count, fingerprint);
@@ -22,6 +24,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
             summary.notGraded << QStringLiteral("%1: %2").arg(name, error);
         } else {
             const ReadSheet sheet = reader.read(image);
+            if (review && sheet.status == ReadSheet::Read) review->add(name, sheet);
             if (sheet.status != ReadSheet::Read) {
                 summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
             } else if (sheet.idUndecided || sheet.studentId.isEmpty()) {

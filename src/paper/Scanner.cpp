@@ -25,8 +25,8 @@ constexpr double kCanon = 8.0;
 // A bubble's darkness against the paper around it: 0 white, 1 black. Below
 // kEmpty it is empty (the grey letter alone gives about 0.1); from kFilled on it
 // is filled; anything between is a mark that cannot be decided.
-constexpr double kEmpty = 0.22;
-constexpr double kFilled = 0.55;
+constexpr double kEmpty = kAnyMark;
+constexpr double kFilled = kFilledMark;
 
 cv::Mat grayMat(const QImage& image) {
     const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
@@ -232,11 +232,14 @@ ReadSheet SheetReader::read(const QImage& page) const {
         const QuestionRecord printed = version.printedRecord(data_, p);
         QList<double> marks;
         QList<int> options;
+        std::array<double, 4> all{-1, -1, -1, -1};
         for (int option = 1; option <= 4; ++option) {
             if (!sheetOffers(printed, option)) continue;
             options << option;
             marks << darkness(canon, answerBubbleCentre(p, option), kBubble);
+            all[option - 1] = marks.last();
         }
+        sheet.darkness << all;
         const int pick = chosen(marks);
         sheet.printed += pick == -1   ? QLatin1Char('-')
                          : pick == -2 ? QLatin1Char('*')
@@ -263,6 +266,12 @@ ReadSheet SheetReader::read(const QImage& page) const {
             }
         }
         if (sheet.idUndecided) sheet.studentId.clear();
+    }
+    cv::Mat small;
+    cv::resize(canon, small, cv::Size(), kReviewScale / kCanon, kReviewScale / kCanon, cv::INTER_AREA);
+    sheet.straightened = QImage(small.cols, small.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < small.rows; ++y) {
+        memcpy(sheet.straightened.scanLine(y), small.ptr(y), size_t(small.cols));
     }
     sheet.status = ReadSheet::Read;
     return sheet;

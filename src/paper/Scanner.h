@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <array>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -26,7 +27,17 @@ struct ReadSheet {
     bool idUndecided = false;
     QString printed;  // one character a printed question: A-D, '-' blank, '*' undecided
     QString answers;  // the same in the test's own order
+    // For the review: the darkness (0 white to 1 black) of options 1..4 of each
+    // printed question, -1 where the sheet has no bubble; and the sheet
+    // straightened to its frame at kReviewScale pixels a millimetre.
+    QList<std::array<double, 4>> darkness;
+    QImage straightened;
 };
+
+// A bubble darker than this holds a mark of some kind; from kFilledMark on it is filled.
+constexpr double kAnyMark = 0.22;
+constexpr double kFilledMark = 0.55;
+constexpr double kReviewScale = 4.0;
 
 class SheetReader {
   public:

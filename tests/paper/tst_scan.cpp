@@ -232,7 +232,8 @@ void ScanTest::tsttoolScansAPileOfPages() {
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     tool.setProcessEnvironment(env);
     tool.start(QStringLiteral(TSTTOOL_PATH),
-               {"scan", "quiz.tst", "pile.pdf", "photos", "-o", "answers.csv"});
+               {"scan", "quiz.tst", "pile.pdf", "photos", "-o", "answers.csv", "--review",
+                "review.pdf"});
     QVERIFY(tool.waitForFinished(120000));
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     const QStringList err = QString::fromUtf8(tool.readAllStandardError())
@@ -249,6 +250,23 @@ void ScanTest::tsttoolScansAPileOfPages() {
     // Every sheet has the same kinds of doubtful marks at the same printed places.
     QVERIFY2(err.at(2).startsWith(QStringLiteral("tsttool: pile.pdf: page 1: student 1234: questions ")),
              qPrintable(err.at(2)));
+
+    // The review: every sheet found (not the other test's), marks circled.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("review.pdf")), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QStringList reviewPages =
+        QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts)
+            .filter(QStringLiteral("student"));
+    QCOMPARE(reviewPages.size(), 4);
+    QVERIFY(reviewPages.at(0).contains(QStringLiteral("pile.pdf: page 1")));
+    QVERIFY(reviewPages.at(2).contains(QStringLiteral("pile.pdf: page 4")));
+    QVERIFY(reviewPages.at(3).contains(QStringLiteral("Ann Lee")));
+    QVERIFY(reviewPages.at(0).contains(QStringLiteral("undecided (test's numbers):")));
+    if (qEnvironmentVariableIsSet("BREVOX_KEEP_REVIEW")) {
+        QFile::copy(dir.filePath(QStringLiteral("review.pdf")), qEnvironmentVariable("BREVOX_KEEP_REVIEW"));
+    }
 
     QFile csv(dir.filePath(QStringLiteral("answers.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
