@@ -5,9 +5,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <array>
 #include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <optional>
 
@@ -320,13 +320,12 @@ bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* e
 
 QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
     if (page.page == 0) {
-        const cv::Mat mat = cv::imread(page.file.toStdString(), cv::IMREAD_GRAYSCALE);
-        if (mat.empty()) {
-            *error = QStringLiteral("not an image that can be read");
-            return {};
-        }
-        QImage image(mat.cols, mat.rows, QImage::Format_Grayscale8);
-        for (int y = 0; y < mat.rows; ++y) memcpy(image.scanLine(y), mat.ptr(y), size_t(mat.cols));
+        // Qt's readers (TIFF from qt6-image-formats-plugins); a phone's photo is
+        // turned upright as its EXIF orientation says.
+        QImageReader reader(page.file);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (image.isNull()) *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
         return image;
     }
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(page.file);

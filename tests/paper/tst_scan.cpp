@@ -152,7 +152,14 @@ void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
                       .convertToFormat(QImage::Format_RGB32);
     const QString expected =
         markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QString());
-    const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(page);
+    // As a scanner's TIFF file.
+    QTemporaryDir dir;
+    const QString tiff = dir.filePath(QStringLiteral("scan.tiff"));
+    QVERIFY(page.save(tiff, "TIFF"));
+    QString error;
+    const QImage loaded = loadScanPage({tiff, 0}, 0, &error);
+    QVERIFY2(!loaded.isNull(), qPrintable(error));
+    const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(loaded);
     QCOMPARE(read.status, ReadSheet::Read);
     QCOMPARE(read.studentId, QStringLiteral("S-1001"));
     QCOMPARE(read.code.name, QStringLiteral("Ann Lee"));
