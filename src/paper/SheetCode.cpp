@@ -43,6 +43,13 @@ std::optional<SheetCode> SheetCode::decode(const QString& text) {
     code.page = values.value(QStringLiteral("p")).toInt(&pageOk);
     code.studentId = values.value(QStringLiteral("id"));
     code.name = values.value(QStringLiteral("n"));
+    // A code is printed by us; one whose ID or name holds control characters is
+    // not, and they would reach terminals and files unescaped.
+    for (const QString& text : {code.studentId, code.name}) {
+        for (const QChar c : text) {
+            if (c.category() == QChar::Other_Control) return std::nullopt;
+        }
+    }
     static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{8}$"));
     if (!hex.match(code.fingerprint).hasMatch() || !seedOk || !versionOk || code.version < 0 ||
         !pageOk || code.page < 1) {

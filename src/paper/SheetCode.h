@@ -19,7 +19,8 @@ struct SheetCode {
     QString name;
 
     QString encoded() const;
-    // Nothing for a text that is not a sheet code of this form.
+    // Nothing for a text that is not a sheet code of this form, or whose ID or
+    // name holds a control character (our sheets never carry one).
     static std::optional<SheetCode> decode(const QString& text);
 
     bool operator==(const SheetCode& o) const {

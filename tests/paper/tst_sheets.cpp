@@ -161,6 +161,8 @@ void SheetsTest::codeRefusesOtherTexts_data() {
     QTest::newRow("page 0") << "BVX1;t=0badcafe;s=1;v=1;p=0";
     QTest::newRow("no page") << "BVX1;t=0badcafe;s=1;v=1";
     QTest::newRow("a part without =") << "BVX1;t=0badcafe;s=1;v=1;p=1;junk";
+    QTest::newRow("an escape in the name") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7;n=%1B%5B2J";
+    QTest::newRow("a line break in the ID") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7%0A8;n=A";
 }
 
 void SheetsTest::codeRefusesOtherTexts() {
