@@ -8,6 +8,9 @@
 namespace {
 
 constexpr int kMaxIdLength = 32;
+// The name travels in the sheet's code too; a longer one would make its modules
+// too small for a 150 dpi scan.
+constexpr int kMaxNameLength = 60;
 
 bool hasControl(const QString& text) {
     for (const QChar c : text) {
@@ -50,6 +53,11 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
         if (name.isEmpty()) return fail(QStringLiteral("no name; a row is: name, student ID"));
         if (id.isEmpty()) return fail(QStringLiteral("no student ID; a row is: name, student ID"));
         if (hasControl(name)) return fail(QStringLiteral("the name holds a control character"));
+        if (name.size() > kMaxNameLength) {
+            return fail(QStringLiteral("the name has %1 characters; at most %2 fit on a sheet")
+                            .arg(name.size())
+                            .arg(kMaxNameLength));
+        }
         if (id.size() > kMaxIdLength || hasControl(id)) {
             return fail(QStringLiteral("the student ID \"%1\" is not usable: at most %2 "
                                        "characters, no control characters")

@@ -45,7 +45,12 @@ class SheetPainter {
               const QColor& colour = Qt::black) {
         p_.setFont(font);
         p_.setPen(colour);
-        p_.drawText(rect(mm), flags, text);
+        // A line too long for its place ends in an ellipsis rather than a cut glyph.
+        const QString shown = (flags & Qt::TextSingleLine)
+                                  ? QFontMetricsF(font, p_.device())
+                                        .elidedText(text, Qt::ElideRight, rect(mm).width())
+                                  : text;
+        p_.drawText(rect(mm), flags, shown);
     }
 
     void line(QPointF from, QPointF to, qreal widthMm, const QColor& colour = Qt::black) {
@@ -70,9 +75,10 @@ class SheetPainter {
     }
 
     // The QR code, its modules filling the square.
-    void code(const QRectF& mm, const QString& payload) {
-        const QByteArray bytes = payload.toUtf8();
-        QRcode* qr = QRcode_encodeString8bit(bytes.constData(), 0, QR_ECLEVEL_M);
+    void code(const QRectF& mm, const QByteArray& bytes) {
+        QRcode* qr = QRcode_encodeData(int(bytes.size()),
+                                       reinterpret_cast<const unsigned char*>(bytes.constData()), 0,
+                                       QR_ECLEVEL_M);
         if (!qr) return;
         const int n = qr->width;
         const qreal module = mm.width() / n;

@@ -50,8 +50,8 @@ std::optional<Code> findCode(const cv::Mat& gray) {
         hints);
     if (!result.isValid()) return std::nullopt;
     const ZXing::ByteArray& bytes = result.bytes();
-    const std::optional<SheetCode> code = SheetCode::decode(QString::fromLatin1(
-        reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    const std::optional<SheetCode> code = SheetCode::decode(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     if (!code) return std::nullopt;
     const auto& p = result.position();
     return Code{*code,

@@ -1,48 +1,67 @@
 #include "paper/SheetCode.h"
 
+#include <QByteArrayList>
 #include <QHash>
 #include <QRegularExpression>
-#include <QStringList>
-#include <QUrl>
+#include <QStringDecoder>
 
 namespace {
 
-const QString kMagic = QStringLiteral("BVX1");
+const QByteArray kMagic = QByteArrayLiteral("BVX1");
 
-QString enc(const QString& value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+// UTF-8 as it is, but for the separators, the percent sign and control bytes:
+// a name in any script stays short, so the code's modules stay large.
+QByteArray enc(const QString& value) {
+    QByteArray out;
+    for (const char c : value.toUtf8()) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == '%' || b == ';' || b == '=' || b < 0x20 || b == 0x7F) {
+            out += '%' + QByteArray::number(b, 16).rightJustified(2, '0').toUpper();
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
 
-}  // namespace
-
-QString SheetCode::encoded() const {
-    QString text = QStringLiteral("%1;t=%2;s=%3;v=%4;p=%5")
-                       .arg(kMagic, enc(fingerprint))
-                       .arg(seed)
-                       .arg(version)
-                       .arg(page);
-    if (!studentId.isEmpty()) text += QStringLiteral(";id=%1;n=%2").arg(enc(studentId), enc(name));
+// Nothing when the bytes are not UTF-8.
+std::optional<QString> dec(const QByteArray& value) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(QByteArray::fromPercentEncoding(value));
+    if (utf8.hasError()) return std::nullopt;
     return text;
 }
 
-std::optional<SheetCode> SheetCode::decode(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char(';'));
+}  // namespace
+
+QByteArray SheetCode::encoded() const {
+    QByteArray text = kMagic + ";t=" + enc(fingerprint) + ";s=" + QByteArray::number(seed) +
+                      ";v=" + QByteArray::number(version) + ";p=" + QByteArray::number(page);
+    if (!studentId.isEmpty()) text += ";id=" + enc(studentId) + ";n=" + enc(name);
+    return text;
+}
+
+std::optional<SheetCode> SheetCode::decode(const QByteArray& text) {
+    const QByteArrayList parts = text.split(';');
     if (parts.isEmpty() || parts.first() != kMagic) return std::nullopt;
-    QHash<QString, QString> values;
+    QHash<QByteArray, QString> values;
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        const qsizetype eq = parts.at(i).indexOf(QLatin1Char('='));
+        const qsizetype eq = parts.at(i).indexOf('=');
         if (eq <= 0) return std::nullopt;
-        values.insert(parts.at(i).left(eq),
-                      QUrl::fromPercentEncoding(parts.at(i).mid(eq + 1).toLatin1()));
+        const std::optional<QString> value = dec(parts.at(i).mid(eq + 1));
+        if (!value) return std::nullopt;
+        values.insert(parts.at(i).left(eq), *value);
     }
     SheetCode code;
     bool seedOk = false;
     bool versionOk = false;
     bool pageOk = false;
-    code.fingerprint = values.value(QStringLiteral("t"));
-    code.seed = values.value(QStringLiteral("s")).toUInt(&seedOk);
-    code.version = values.value(QStringLiteral("v")).toInt(&versionOk);
-    code.page = values.value(QStringLiteral("p")).toInt(&pageOk);
-    code.studentId = values.value(QStringLiteral("id"));
-    code.name = values.value(QStringLiteral("n"));
+    code.fingerprint = values.value("t");
+    code.seed = values.value("s").toUInt(&seedOk);
+    code.version = values.value("v").toInt(&versionOk);
+    code.page = values.value("p").toInt(&pageOk);
+    code.studentId = values.value("id");
+    code.name = values.value("n");
     // A code is printed by us; one whose ID or name holds control characters is
     // not, and they would reach terminals and files unescaped.
     for (const QString& text : {code.studentId, code.name}) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 
@@ -8,8 +9,9 @@
 // (and the seed the version was made from), which page, and for a sheet made
 // from a roster the student's ID and name.
 //
-// Written as text: "BVX1;t=FINGERPRINT;s=SEED;v=VERSION;p=PAGE[;id=ID;n=NAME]",
-// each value percent-encoded (UTF-8), version 0 meaning the test's own order.
+// Written as bytes: "BVX1;t=FINGERPRINT;s=SEED;v=VERSION;p=PAGE[;id=ID;n=NAME]",
+// each value UTF-8 with '%', ';', '=' and control bytes percent-encoded;
+// version 0 means the test's own order.
 struct SheetCode {
     QString fingerprint;
     quint32 seed = 0;
@@ -18,10 +20,10 @@ struct SheetCode {
     QString studentId;  // empty on a blank sheet
     QString name;
 
-    QString encoded() const;
+    QByteArray encoded() const;
     // Nothing for a text that is not a sheet code of this form, or whose ID or
     // name holds a control character (our sheets never carry one).
-    static std::optional<SheetCode> decode(const QString& text);
+    static std::optional<SheetCode> decode(const QByteArray& text);
 
     bool operator==(const SheetCode& o) const {
         return fingerprint == o.fingerprint && seed == o.seed && version == o.version &&

@@ -606,6 +606,9 @@ void ToolTest::sheetsRefuseABadRoster_data() {
                             << "tsttool: r.csv: no student in the roster\n";
     QTest::newRow("not UTF-8") << QByteArray("Ann,1\nZo\xEB,2\n")
                                << "tsttool: r.csv:2: not UTF-8 text\n";
+    QTest::newRow("a name too long")
+        << QByteArray(QByteArray(61, 'n') + ",1\n")
+        << "tsttool: r.csv:1: the name has 61 characters; at most 60 fit on a sheet\n";
     QTest::newRow("an ID too long")
         << QByteArray("Ann," + QByteArray(33, '9') + "\n")
         << "tsttool: r.csv:1: the student ID \"" + QString(32, QLatin1Char('9')) +

@@ -68,10 +68,10 @@ std::optional<SheetCode> readCode(const QImage& page) {
                          int(page.bytesPerLine())),
         hints);
     if (!result.isValid()) return std::nullopt;
-    // The code is plain ASCII (its values are percent-encoded), read as raw bytes.
+    // The code's raw bytes (its values are UTF-8), not ZXing's guess at a text.
     const ZXing::ByteArray& bytes = result.bytes();
-    return SheetCode::decode(QString::fromLatin1(reinterpret_cast<const char*>(bytes.data()),
-                                                 qsizetype(bytes.size())));
+    return SheetCode::decode(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
 // Maps the frame's millimetres to pixels of a rendered page.
@@ -132,6 +132,7 @@ void SheetsTest::codeRoundTrip_data() {
     QTest::newRow("separators in the name") << "A-7;x=1" << "O'Neil; Bo = Jr. 100%";
     QTest::newRow("beyond Latin-1") << QString::fromUtf8("\u00c9-12") << QString::fromUtf8(
                                                                            "Zo\u00eb \u5f20\u4f1f");
+    QTest::newRow("a long name in Chinese") << "20231001" << QString(60, QChar(0x5f20));
 }
 
 void SheetsTest::codeRoundTrip() {
@@ -144,9 +145,12 @@ void SheetsTest::codeRoundTrip() {
     code.page = 1;
     code.studentId = studentId;
     code.name = name;
-    const std::optional<SheetCode> back = SheetCode::decode(code.encoded());
+    const QByteArray bytes = code.encoded();
+    const std::optional<SheetCode> back = SheetCode::decode(bytes);
     QVERIFY(back.has_value());
     QVERIFY(*back == code);
+    // Names stay as UTF-8: only separators, '%' and control bytes are escaped.
+    QCOMPARE(bytes.contains(name.toUtf8()), !name.contains(QRegularExpression("[;=%]")));
 }
 
 void SheetsTest::codeRefusesOtherTexts_data() {
@@ -163,11 +167,12 @@ void SheetsTest::codeRefusesOtherTexts_data() {
     QTest::newRow("a part without =") << "BVX1;t=0badcafe;s=1;v=1;p=1;junk";
     QTest::newRow("an escape in the name") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7;n=%1B%5B2J";
     QTest::newRow("a line break in the ID") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7%0A8;n=A";
+    QTest::newRow("not UTF-8") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7;n=%E9t%E9";
 }
 
 void SheetsTest::codeRefusesOtherTexts() {
     QFETCH(QString, text);
-    QVERIFY(!SheetCode::decode(text).has_value());
+    QVERIFY(!SheetCode::decode(text.toUtf8()).has_value());
 }
 
 void SheetsTest::blankSheetsOneAVersion_data() {
@@ -271,9 +276,10 @@ void SheetsTest::rosterSheetsHandOutVersionsInTurn() {
     auto data = test(5);
     const QList<Version> versions{Version::scrambled(*data, 5, 3, 1),
                                   Version::scrambled(*data, 5, 3, 2)};
+    // The longest name a roster takes, in a script of three UTF-8 bytes a letter.
     const QList<Student> students{{"Ann Lee", "1001"},
                                   {QString::fromUtf8("Zo\u00eb Brown"), "1002"},
-                                  {"Cy Dunn", "1003"}};
+                                  {QString(60, QChar(0x5f20)), QString(32, QLatin1Char('9'))}};
     const QList<QImage> pages = render(
         answerSheetsPdf(*data, versions, QStringLiteral("Quiz"), "0badcafe", students, QPageSize::A4));
     QCOMPARE(pages.size(), 3);
