@@ -30,8 +30,7 @@ QFont sans(qreal points, bool bold = false) {
 // Draws in millimetres of the sheet's frame on a page of device pixels.
 class SheetPainter {
   public:
-    SheetPainter(QPainter& painter, QPointF frameOrigin)
-        : p_(painter), origin_(frameOrigin) {}
+    SheetPainter(QPainter& painter, QPointF frameOrigin) : p_(painter), origin_(frameOrigin) {}
 
     qreal px(qreal mm) const { return mm * kDpi / 25.4; }
     QPointF at(QPointF mm) const { return origin_ + QPointF(px(mm.x()), px(mm.y())); }
@@ -86,8 +85,8 @@ class SheetPainter {
         for (int y = 0; y < n; ++y) {
             for (int x = 0; x < n; ++x) {
                 if (qr->data[y * n + x] & 1) {
-                    dark.addRect(rect(QRectF(mm.left() + x * module, mm.top() + y * module, module,
-                                             module)));
+                    dark.addRect(rect(
+                        QRectF(mm.left() + x * module, mm.top() + y * module, module, module)));
                 }
             }
         }
@@ -106,9 +105,9 @@ void drawSheet(SheetPainter& s, const TestProgram& data, const Version& version,
                const QString& title, const SheetCode& code, const Student* student) {
     using namespace sheet;
     // Corner marks.
-    for (const QPointF corner : {QPointF(0, 0), QPointF(kFrame.width() - kMark, 0),
-                                 QPointF(0, kFrame.height() - kMark),
-                                 QPointF(kFrame.width() - kMark, kFrame.height() - kMark)}) {
+    for (const QPointF corner :
+         {QPointF(0, 0), QPointF(kFrame.width() - kMark, 0), QPointF(0, kFrame.height() - kMark),
+          QPointF(kFrame.width() - kMark, kFrame.height() - kMark)}) {
         s.fill(QRectF(corner, QSizeF(kMark, kMark)));
     }
     s.code(kCode, code.encoded());
@@ -139,7 +138,8 @@ void drawSheet(SheetPainter& s, const TestProgram& data, const Version& version,
         for (int c = 0; c < kIdDigits; ++c) {
             const QPointF top = idBubbleCentre(c, 0);
             s.box(QRectF(top.x() - kIdPitch / 2, kIdBoxTop, kIdPitch, 5.5));
-            for (int d = 0; d <= 9; ++d) s.bubble(idBubbleCentre(c, d), kIdBubble, QString::number(d));
+            for (int d = 0; d <= 9; ++d)
+                s.bubble(idBubbleCentre(c, d), kIdBubble, QString::number(d));
         }
     }
 
@@ -178,7 +178,8 @@ bool sheetOffers(const QuestionRecord& printed, int option) {
     if (printed.type.trimmedText() == QLatin1String("T")) return option <= 2;
     const FixedText<50>* fields[] = {&printed.opt1, &printed.opt2, &printed.opt3, &printed.opt4};
     bool anyFilled = false;
-    for (const FixedText<50>* field : fields) anyFilled = anyFilled || !field->text().trimmed().isEmpty();
+    for (const FixedText<50>* field : fields)
+        anyFilled = anyFilled || !field->text().trimmed().isEmpty();
     return !anyFilled || !fields[option - 1]->text().trimmed().isEmpty();
 }
 
@@ -191,8 +192,8 @@ QByteArray answerSheetsPdf(const TestProgram& data, const QList<Version>& versio
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0),
-                                         QPageLayout::Millimeter));
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         writer.setTitle(QStringLiteral("Answer sheets: %1").arg(title));
         writer.setCreator(QStringLiteral("tsttool"));
         QPainter painter(&writer);

@@ -50,7 +50,9 @@ bool splitRows(const QString& text, QList<Row>* rows, int* badLine) {
             current.clear();
             any = true;
         } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) ++i;
+            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
+                text.at(i + 1) == QLatin1Char('\n'))
+                ++i;
             if (any || !current.isEmpty()) {
                 row.fields << current;
                 rows->append(row);
@@ -100,7 +102,8 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
     if (parsed.isEmpty() ||
         parsed.first().fields.join(QLatin1Char(',')) != QLatin1String(answersCsvHeading())) {
         *line = 1;
-        *error = QStringLiteral("the first line must read %1").arg(QLatin1String(answersCsvHeading()));
+        *error =
+            QStringLiteral("the first line must read %1").arg(QLatin1String(answersCsvHeading()));
         return false;
     }
     for (qsizetype r = 1; r < parsed.size(); ++r) {
@@ -124,8 +127,8 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
         answer.answers = row.fields.at(3);
         for (const QChar c : answer.answers) {
             if (!QStringLiteral("ABCD-*").contains(c)) {
-                *error = QStringLiteral("the answer \"%1\" is not one of A, B, C, D, - and *")
-                             .arg(c);
+                *error =
+                    QStringLiteral("the answer \"%1\" is not one of A, B, C, D, - and *").arg(c);
                 return false;
             }
         }

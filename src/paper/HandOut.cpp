@@ -78,8 +78,8 @@ struct Block {
 
 }  // namespace
 
-QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions,
-                      const QString& title, QPageSize::PageSizeId paper) {
+QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions, const QString& title,
+                      QPageSize::PageSizeId paper) {
     Writer writer(title, paper);
     {
         QPainter painter(writer.pdf.get());
@@ -94,8 +94,9 @@ QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions,
         const qreal runningHead = small.lineSpacing() * 2.5;  // title, version and a rule
         const qreal bottom = height - footer;
         // Room beside the title for "Version N".
-        const qreal side =
-            QFontMetricsF(serif(11, true), writer.pdf.get()).horizontalAdvance(QStringLiteral("Version 9999")) * 1.3;
+        const qreal side = QFontMetricsF(serif(11, true), writer.pdf.get())
+                               .horizontalAdvance(QStringLiteral("Version 9999")) *
+                           1.3;
 
         auto measure = [&](const QString& text, qreal w) {
             return painter.boundingRect(QRectF(0, 0, w, 1e9), text, wrapping()).height();
@@ -150,8 +151,9 @@ QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions,
             auto drawPageFrame = [&](int index) {
                 painter.setFont(serif(9));
                 const QString pageText = QStringLiteral("Page %1 of %2").arg(index + 1).arg(pages);
-                painter.drawText(QRectF(0, height - small.lineSpacing(), width, small.lineSpacing()),
-                                 Qt::AlignHCenter | Qt::AlignBottom, pageText);
+                painter.drawText(
+                    QRectF(0, height - small.lineSpacing(), width, small.lineSpacing()),
+                    Qt::AlignHCenter | Qt::AlignBottom, pageText);
                 if (index == 0) {
                     painter.setFont(serif(16, true));
                     painter.drawText(QRectF(0, 0, width - side, titleHeight), title, wrapping());
@@ -205,8 +207,9 @@ QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions,
                 for (const auto& [letter, text] : block.options) {
                     const qreal oh = measure(text, textWidth - letterWidth);
                     painter.drawText(QRectF(numberWidth, y, letterWidth, line), QString(letter));
-                    painter.drawText(QRectF(numberWidth + letterWidth, y, textWidth - letterWidth, oh),
-                                     text, wrapping());
+                    painter.drawText(
+                        QRectF(numberWidth + letterWidth, y, textWidth - letterWidth, oh), text,
+                        wrapping());
                     y += oh;
                 }
             }
@@ -234,7 +237,8 @@ QByteArray keyPdf(const TestProgram& data, const QList<Version>& versions, const
 
             painter.setFont(serif(16, true));
             QString heading = QStringLiteral("Answer key: %1").arg(title);
-            if (!version.isOriginal()) heading += QStringLiteral(", version %1").arg(version.number());
+            if (!version.isOriginal())
+                heading += QStringLiteral(", version %1").arg(version.number());
             const qreal headingHeight =
                 painter.boundingRect(QRectF(0, 0, width, 1e9), heading, wrapping()).height();
             painter.drawText(QRectF(0, 0, width, headingHeight), heading, wrapping());
@@ -270,7 +274,8 @@ QByteArray keyPdf(const TestProgram& data, const QList<Version>& versions, const
                 QString answer = version.printedRecord(data, p).answer.trimmedText();
                 if (answer.isEmpty()) answer = QStringLiteral("(blank)");
                 QString entry = QStringLiteral("%1.  %2").arg(p).arg(answer);
-                if (!version.isOriginal()) entry += QStringLiteral("  (%1)").arg(version.recordAt(p));
+                if (!version.isOriginal())
+                    entry += QStringLiteral("  (%1)").arg(version.recordAt(p));
                 painter.drawText(QRectF(x, y, columnWidth, line), entry);
             }
         }

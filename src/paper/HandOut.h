@@ -17,8 +17,8 @@
 // title and version in a small head; every page ends with "Page N of M". The
 // questions are numbered in printed order, their options lettered A to D (A and
 // B on true/false), a blank option left off. No answer is printed.
-QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions,
-                      const QString& title, QPageSize::PageSizeId paper);
+QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions, const QString& title,
+                      QPageSize::PageSizeId paper);
 
 // The keys, one version after the other, each from a new page: the right letter
 // of every printed question, and for a scrambled version the question's number

@@ -45,9 +45,9 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
     QString head = QStringLiteral("%1    student %2").arg(pageName, sheet.studentId);
     if (!sheet.code.name.isEmpty()) head += QStringLiteral(" (%1)").arg(sheet.code.name);
     if (sheet.code.version > 0) head += QStringLiteral("    version %1").arg(sheet.code.version);
-    head += undecided.isEmpty()
-                ? QStringLiteral("    nothing undecided")
-                : QStringLiteral("    undecided (test's numbers): %1").arg(undecided.join(QStringLiteral(", ")));
+    head += undecided.isEmpty() ? QStringLiteral("    nothing undecided")
+                                : QStringLiteral("    undecided (test's numbers): %1")
+                                      .arg(undecided.join(QStringLiteral(", ")));
     const qreal headHeight = p.fontMetrics().lineSpacing() * 2.5;
     p.drawText(QRectF(0, 0, width, headHeight), Qt::AlignLeft | Qt::TextWordWrap, head);
 
@@ -62,10 +62,11 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
         const bool open = sheet.printed.at(pos - 1) == QLatin1Char('*');
         if (open) {
             const QPointF first = sheet::answerBubbleCentre(pos, 1);
-            p.fillRect(QRectF(at(first - QPointF(sheet::kFirstBubble - 1, sheet::kRowPitch / 2)),
-                              QSizeF(sheet::kFirstBubble + 3 * sheet::kBubblePitch + 2, sheet::kRowPitch) *
-                                  scale),
-                       QColor(255, 60, 60, 70));
+            p.fillRect(
+                QRectF(at(first - QPointF(sheet::kFirstBubble - 1, sheet::kRowPitch / 2)),
+                       QSizeF(sheet::kFirstBubble + 3 * sheet::kBubblePitch + 2, sheet::kRowPitch) *
+                           scale),
+                QColor(255, 60, 60, 70));
         }
         for (int option = 1; option <= 4; ++option) {
             const double d = sheet.darkness.at(pos - 1)[option - 1];

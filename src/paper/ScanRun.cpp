@@ -41,14 +41,16 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                     {sheet.studentId, sheet.code.name, sheet.code.version, sheet.answers});
                 QStringList undecided;
                 for (int q = 0; q < sheet.answers.size(); ++q) {
-                    if (sheet.answers.at(q) == QLatin1Char('*')) undecided << QString::number(q + 1);
+                    if (sheet.answers.at(q) == QLatin1Char('*'))
+                        undecided << QString::number(q + 1);
                 }
                 if (!undecided.isEmpty()) {
-                    summary.toReview << QStringLiteral("%1: student %2: %3 %4 undecided")
-                                            .arg(name, sheet.studentId,
-                                                 undecided.size() == 1 ? QStringLiteral("question")
-                                                                       : QStringLiteral("questions"),
-                                                 undecided.join(QStringLiteral(", ")));
+                    summary.toReview
+                        << QStringLiteral("%1: student %2: %3 %4 undecided")
+                               .arg(name, sheet.studentId,
+                                    undecided.size() == 1 ? QStringLiteral("question")
+                                                          : QStringLiteral("questions"),
+                                    undecided.join(QStringLiteral(", ")));
                 }
             }
         }

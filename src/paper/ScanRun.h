@@ -14,9 +14,9 @@ class ReviewPdf;
 // every page that could not be graded, every sheet with undecided questions,
 // reported by file and page.
 struct ScanSummary {
-    QList<AnswerRow> rows;   // one a graded sheet, in the order of the pages
-    QStringList notGraded;   // "FILE: page N: why", a page left out
-    QStringList toReview;    // "FILE: page N: student ID: questions 3, 9 undecided"
+    QList<AnswerRow> rows;  // one a graded sheet, in the order of the pages
+    QStringList notGraded;  // "FILE: page N: why", a page left out
+    QStringList toReview;   // "FILE: page N: student ID: questions 3, 9 undecided"
     int pages = 0;
 };
 

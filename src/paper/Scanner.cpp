@@ -54,10 +54,11 @@ std::optional<Code> findCode(const cv::Mat& gray) {
         QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     if (!code) return std::nullopt;
     const auto& p = result.position();
-    return Code{*code,
-                {cv::Point2f(p.topLeft().x, p.topLeft().y), cv::Point2f(p.topRight().x, p.topRight().y),
-                 cv::Point2f(p.bottomRight().x, p.bottomRight().y),
-                 cv::Point2f(p.bottomLeft().x, p.bottomLeft().y)}};
+    return Code{
+        *code,
+        {cv::Point2f(p.topLeft().x, p.topLeft().y), cv::Point2f(p.topRight().x, p.topRight().y),
+         cv::Point2f(p.bottomRight().x, p.bottomRight().y),
+         cv::Point2f(p.bottomLeft().x, p.bottomLeft().y)}};
 }
 
 cv::Point2f apply(const cv::Mat& h, cv::Point2f mm) {
@@ -172,8 +173,8 @@ ReadSheet SheetReader::read(const QImage& page) const {
     sheet.code = found->code;
     if (sheet.code.fingerprint != fingerprint_) {
         sheet.status = ReadSheet::OtherTest;
-        sheet.problem =
-            QStringLiteral("a sheet of another test (test %1, not %2)").arg(sheet.code.fingerprint, fingerprint_);
+        sheet.problem = QStringLiteral("a sheet of another test (test %1, not %2)")
+                            .arg(sheet.code.fingerprint, fingerprint_);
         return sheet;
     }
     if (sheet.code.page != 1) {
@@ -184,11 +185,10 @@ ReadSheet SheetReader::read(const QImage& page) const {
     }
 
     // A first guess of the frame from the code's corners, then the corner marks.
-    const std::vector<cv::Point2f> codeMm{
-        {float(kCode.left()), float(kCode.top())},
-        {float(kCode.right()), float(kCode.top())},
-        {float(kCode.right()), float(kCode.bottom())},
-        {float(kCode.left()), float(kCode.bottom())}};
+    const std::vector<cv::Point2f> codeMm{{float(kCode.left()), float(kCode.top())},
+                                          {float(kCode.right()), float(kCode.top())},
+                                          {float(kCode.right()), float(kCode.bottom())},
+                                          {float(kCode.left()), float(kCode.bottom())}};
     const std::vector<cv::Point2f> codePx(found->corners.begin(), found->corners.end());
     const cv::Mat guess = cv::getPerspectiveTransform(codeMm, codePx);
     const double pxPerMm = cv::norm(codePx[1] - codePx[0]) / kCode.width();
@@ -206,7 +206,8 @@ ReadSheet SheetReader::read(const QImage& page) const {
         const cv::Point2f guessPx = apply(guess, mm);
         const cv::Point2f* best = nullptr;
         for (const cv::Point2f& candidate : candidates) {
-            if (!best || cv::norm(candidate - guessPx) < cv::norm(*best - guessPx)) best = &candidate;
+            if (!best || cv::norm(candidate - guessPx) < cv::norm(*best - guessPx))
+                best = &candidate;
         }
         // Farther than a quarter of the frame's width from the guess is no longer this corner.
         if (!best || cv::norm(*best - guessPx) > kFrame.width() / 4 * pxPerMm ||
@@ -225,9 +226,10 @@ ReadSheet SheetReader::read(const QImage& page) const {
                         cv::Size(int(kFrame.width() * kCanon), int(kFrame.height() * kCanon)),
                         cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
 
-    const Version version = sheet.code.version == 0
-                                ? Version::original(count_)
-                                : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
+    const Version version =
+        sheet.code.version == 0
+            ? Version::original(count_)
+            : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
     for (int p = 1; p <= count_; ++p) {
         const QuestionRecord printed = version.printedRecord(data_, p);
         QList<double> marks;
@@ -268,7 +270,8 @@ ReadSheet SheetReader::read(const QImage& page) const {
         if (sheet.idUndecided) sheet.studentId.clear();
     }
     cv::Mat small;
-    cv::resize(canon, small, cv::Size(), kReviewScale / kCanon, kReviewScale / kCanon, cv::INTER_AREA);
+    cv::resize(canon, small, cv::Size(), kReviewScale / kCanon, kReviewScale / kCanon,
+               cv::INTER_AREA);
     sheet.straightened = QImage(small.cols, small.rows, QImage::Format_Grayscale8);
     for (int y = 0; y < small.rows; ++y) {
         memcpy(sheet.straightened.scanLine(y), small.ptr(y), size_t(small.cols));
@@ -325,7 +328,8 @@ QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
         QImageReader reader(page.file);
         reader.setAutoTransform(true);
         const QImage image = reader.read();
-        if (image.isNull()) *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
+        if (image.isNull())
+            *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
         return image;
     }
     const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(page.file);

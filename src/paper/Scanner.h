@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QImage>
-#include <array>
 #include <QList>
 #include <QString>
+#include <array>
 #include <functional>
 
 #include "model/TestProgram.h"

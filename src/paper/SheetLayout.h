@@ -37,12 +37,12 @@ constexpr double kIdBubble = 4.0;     // diameter
 // The answers: 4 columns of 25 questions, numbered down each column.
 constexpr int kRows = 25;
 constexpr int kColumns = 4;
-constexpr double kAnswerTop = 116.0;      // centre of the first row
+constexpr double kAnswerTop = 116.0;  // centre of the first row
 constexpr double kRowPitch = 5.4;
 constexpr double kColumnPitch = 48.0;
-constexpr double kFirstBubble = 13.0;     // centre of bubble A from the column's left
+constexpr double kFirstBubble = 13.0;  // centre of bubble A from the column's left
 constexpr double kBubblePitch = 7.0;
-constexpr double kBubble = 4.6;           // diameter
+constexpr double kBubble = 4.6;  // diameter
 
 inline QPointF idBubbleCentre(int digitColumn, int digit) {
     return {kIdLeft + kIdPitch / 2 + digitColumn * kIdPitch, kIdFirstRow + digit * kIdPitch};

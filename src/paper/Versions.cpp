@@ -42,10 +42,14 @@ class Shuffler {
 
 const FixedText<50>& optionField(const QuestionRecord& r, int option) {
     switch (option) {
-        case 1: return r.opt1;
-        case 2: return r.opt2;
-        case 3: return r.opt3;
-        default: return r.opt4;
+        case 1:
+            return r.opt1;
+        case 2:
+            return r.opt2;
+        case 3:
+            return r.opt3;
+        default:
+            return r.opt4;
     }
 }
 

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
-
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QtGlobal>
+#include <array>
 
 #include "model/TestProgram.h"
 

@@ -5,25 +5,25 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QMetaType>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTransform>
-#include <QMetaType>
 
 #include "paper/SheetLayout.h"
 
 namespace proof {
 
 enum class Mark {
-    Filled,     // a bubble filled in
-    Half,       // half filled
-    Light,      // a light pencil grey all over
-    Tick,       // a tick inside the bubble
-    Cross,      // a cross inside the bubble
-    Erased,     // filled, then rubbed out: a grey shadow stays
-    StrayDot,   // a dot between two bubbles, not in either
+    Filled,    // a bubble filled in
+    Half,      // half filled
+    Light,     // a light pencil grey all over
+    Tick,      // a tick inside the bubble
+    Cross,     // a cross inside the bubble
+    Erased,    // filled, then rubbed out: a grey shadow stays
+    StrayDot,  // a dot between two bubbles, not in either
 };
 
 // Where the frame's millimetres fall on a page rendered at dpi.
@@ -117,7 +117,8 @@ inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
         if (d.perspective != 0) {
             const double in = w * d.perspective / 2;
             QTransform::quadToQuad(QPolygonF{{0, 0}, {w, 0}, {w, h}, {0, h}},
-                                   QPolygonF{{in, h * 0.02}, {w - in, h * 0.02}, {w, h}, {0, h}}, t);
+                                   QPolygonF{{in, h * 0.02}, {w - in, h * 0.02}, {w, h}, {0, h}},
+                                   t);
         }
         QTransform turn;
         turn.translate(w / 2, h / 2);
@@ -139,8 +140,8 @@ inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
             auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
             for (int x = 0; x < page.width(); ++x) {
                 // A shadow falling from the right, and light fading down the page.
-                const double light =
-                    1.0 - d.shadow * (double(x) / page.width()) * (0.5 + 0.5 * double(y) / page.height());
+                const double light = 1.0 - d.shadow * (double(x) / page.width()) *
+                                               (0.5 + 0.5 * double(y) / page.height());
                 const int noise = d.noise ? int(random.bounded(2 * d.noise + 1)) - d.noise : 0;
                 const int v = std::clamp(int(qGray(line[x]) * light) + noise, 0, 255);
                 line[x] = qRgb(v, v, v);

@@ -64,18 +64,49 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         const int pick = offered.at(p % offered.size());
         const int other = offered.at((p + 1) % offered.size());
         auto at = [&](int option) { return sheet::answerBubbleCentre(p, option); };
-        auto put = [&](int option, Mark kind) { proof::mark(page, frame, at(option), sheet::kBubble, kind); };
+        auto put = [&](int option, Mark kind) {
+            proof::mark(page, frame, at(option), sheet::kBubble, kind);
+        };
         const QChar letter(u'A' + pick - 1);
         switch (p % 10) {
-            case 1: expected += QLatin1Char('-'); break;
-            case 2: put(pick, Mark::Half); expected += QLatin1Char('*'); break;
-            case 3: put(pick, Mark::Light); expected += QLatin1Char('*'); break;
-            case 4: put(pick, Mark::Tick); expected += QLatin1Char('*'); break;
-            case 5: put(pick, Mark::Cross); expected += QLatin1Char('*'); break;
-            case 6: put(pick, Mark::Filled); put(other, Mark::Erased); expected += QLatin1Char('*'); break;
-            case 7: put(pick, Mark::Filled); put(other, Mark::Filled); expected += QLatin1Char('*'); break;
-            case 8: put(pick, Mark::Filled); put(offered.first(), Mark::StrayDot); expected += letter; break;
-            default: put(pick, Mark::Filled); expected += letter; break;
+            case 1:
+                expected += QLatin1Char('-');
+                break;
+            case 2:
+                put(pick, Mark::Half);
+                expected += QLatin1Char('*');
+                break;
+            case 3:
+                put(pick, Mark::Light);
+                expected += QLatin1Char('*');
+                break;
+            case 4:
+                put(pick, Mark::Tick);
+                expected += QLatin1Char('*');
+                break;
+            case 5:
+                put(pick, Mark::Cross);
+                expected += QLatin1Char('*');
+                break;
+            case 6:
+                put(pick, Mark::Filled);
+                put(other, Mark::Erased);
+                expected += QLatin1Char('*');
+                break;
+            case 7:
+                put(pick, Mark::Filled);
+                put(other, Mark::Filled);
+                expected += QLatin1Char('*');
+                break;
+            case 8:
+                put(pick, Mark::Filled);
+                put(offered.first(), Mark::StrayDot);
+                expected += letter;
+                break;
+            default:
+                put(pick, Mark::Filled);
+                expected += letter;
+                break;
         }
     }
     for (int c = 0; c < id.size(); ++c) {
@@ -106,8 +137,8 @@ void ScanTest::readsMarkedSheets_data() {
         << 150 << int(QPageSize::Letter) << Damage{3, false, 0, 0.5, 6, 0, 0};
     QTest::newRow("scanner, 300 dpi, -10 degrees")
         << 300 << int(QPageSize::A4) << Damage{-10, false, 0, 0, 4, 0, 0};
-    QTest::newRow("upside down, 200 dpi") << 200 << int(QPageSize::A4)
-                                          << Damage{1.5, true, 0, 0, 0, 0, 0};
+    QTest::newRow("upside down, 200 dpi")
+        << 200 << int(QPageSize::A4) << Damage{1.5, true, 0, 0, 0, 0, 0};
     QTest::newRow("phone: perspective, blur, noise, JPEG 40, shadow")
         << 200 << int(QPageSize::A4) << Damage{-4, false, 0.06, 1.0, 12, 40, 0.45};
 }
@@ -124,8 +155,8 @@ void ScanTest::readsMarkedSheets() {
         answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {}, pageSize), dpi);
     QVERIFY(!page.isNull());
     page = page.convertToFormat(QImage::Format_RGB32);
-    const QString expected = markSheet(page, proof::PageFrame(pageSize, dpi), *data, version,
-                                       QStringLiteral("4071"));
+    const QString expected =
+        markSheet(page, proof::PageFrame(pageSize, dpi), *data, version, QStringLiteral("4071"));
     const QImage scanned = proof::damaged(page, damage, 1);
 
     const SheetReader reader(*data, kCount, fingerprint);
@@ -145,11 +176,11 @@ void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::original(kCount);
-    QImage page = renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"),
-                                                  fingerprint, {{"Ann Lee", "S-1001"}},
-                                                  QPageSize::A4),
-                                  200)
-                      .convertToFormat(QImage::Format_RGB32);
+    QImage page =
+        renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint,
+                                        {{"Ann Lee", "S-1001"}}, QPageSize::A4),
+                        200)
+            .convertToFormat(QImage::Format_RGB32);
     const QString expected =
         markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QString());
     // As a scanner's TIFF file.
@@ -171,7 +202,8 @@ void ScanTest::refusesWhatIsNotOurSheet() {
     auto data = fortyQuestions();
     const Version version = Version::original(kCount);
     const QImage other = renderFirstPage(
-        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), "0badcafe", {}, QPageSize::A4), 150);
+        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), "0badcafe", {}, QPageSize::A4),
+        150);
     const SheetReader reader(*data, kCount, testFingerprint(testFileBytes(*data, kCount)));
     const ReadSheet read = reader.read(other);
     QCOMPARE(read.status, ReadSheet::OtherTest);
@@ -210,9 +242,10 @@ void ScanTest::tsttoolScansAPileOfPages() {
                                   Version::scrambled(*data, kCount, defaultSeed(fingerprint), 2)};
     const proof::PageFrame frame(QPageSize::A4, 200);
     auto marked = [&](const Version& v, const QString& id, QString* expected, const QString& fp) {
-        QImage page = renderFirstPage(
-            answerSheetsPdf(*data, {v}, QStringLiteral("Quiz"), fp, {}, QPageSize::A4), 200)
-                          .convertToFormat(QImage::Format_RGB32);
+        QImage page =
+            renderFirstPage(
+                answerSheetsPdf(*data, {v}, QStringLiteral("Quiz"), fp, {}, QPageSize::A4), 200)
+                .convertToFormat(QImage::Format_RGB32);
         *expected = v.toOriginalOrder(markSheet(page, frame, *data, v, id));
         return page;
     };
@@ -224,10 +257,11 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QVERIFY(writeScannedPdf(dir.filePath(QStringLiteral("pile.pdf")), pile));
     // And a phone's photo in a folder, of a roster's sheet.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
-    QImage photo = renderFirstPage(answerSheetsPdf(*data, {versions.at(1)}, QStringLiteral("Quiz"),
-                                                   fingerprint, {{"Ann Lee", "A-1"}}, QPageSize::A4),
-                                   200)
-                       .convertToFormat(QImage::Format_RGB32);
+    QImage photo =
+        renderFirstPage(answerSheetsPdf(*data, {versions.at(1)}, QStringLiteral("Quiz"),
+                                        fingerprint, {{"Ann Lee", "A-1"}}, QPageSize::A4),
+                        200)
+            .convertToFormat(QImage::Format_RGB32);
     const QString photoAnswers =
         versions.at(1).toOriginalOrder(markSheet(photo, frame, *data, versions.at(1), QString()));
     QVERIFY(proof::damaged(photo, Damage{-4, false, 0.05, 0.8, 8, 60, 0.3}, 7)
@@ -238,15 +272,15 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(TSTTOOL_PATH),
-               {"scan", "quiz.tst", "pile.pdf", "photos", "-o", "answers.csv", "--review",
-                "review.pdf"});
+    tool.start(QStringLiteral(TSTTOOL_PATH), {"scan", "quiz.tst", "pile.pdf", "photos", "-o",
+                                              "answers.csv", "--review", "review.pdf"});
     QVERIFY(tool.waitForFinished(120000));
     const QString out = QString::fromUtf8(tool.readAllStandardOutput());
     const QStringList err = QString::fromUtf8(tool.readAllStandardError())
                                 .split(QLatin1Char('\n'))
                                 .filter(QStringLiteral("tsttool: "));
-    QCOMPARE(out, QStringLiteral("answers.csv: 3 sheets read, 2 pages not graded, 3 sheets to review\n"));
+    QCOMPARE(out, QStringLiteral(
+                      "answers.csv: 3 sheets read, 2 pages not graded, 3 sheets to review\n"));
     QCOMPARE(tool.exitCode(), 3);
     QCOMPARE(err.size(), 5);
     QVERIFY2(err.at(0).startsWith(QStringLiteral("tsttool: pile.pdf: page 3: a sheet of another "
@@ -255,24 +289,27 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QCOMPARE(err.at(1), QStringLiteral("tsttool: pile.pdf: page 4: student 1234 again (first on "
                                        "pile.pdf: page 1), not graded"));
     // Every sheet has the same kinds of doubtful marks at the same printed places.
-    QVERIFY2(err.at(2).startsWith(QStringLiteral("tsttool: pile.pdf: page 1: student 1234: questions ")),
-             qPrintable(err.at(2)));
+    QVERIFY2(
+        err.at(2).startsWith(QStringLiteral("tsttool: pile.pdf: page 1: student 1234: questions ")),
+        qPrintable(err.at(2)));
 
     // The review: every sheet found (not the other test's), marks circled.
     QProcess text;
     text.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("review.pdf")), QStringLiteral("-")});
+               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("review.pdf")),
+                QStringLiteral("-")});
     QVERIFY(text.waitForFinished(60000));
-    const QStringList reviewPages =
-        QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\f'), Qt::SkipEmptyParts)
-            .filter(QStringLiteral("student"));
+    const QStringList reviewPages = QString::fromUtf8(text.readAllStandardOutput())
+                                        .split(QLatin1Char('\f'), Qt::SkipEmptyParts)
+                                        .filter(QStringLiteral("student"));
     QCOMPARE(reviewPages.size(), 4);
     QVERIFY(reviewPages.at(0).contains(QStringLiteral("pile.pdf: page 1")));
     QVERIFY(reviewPages.at(2).contains(QStringLiteral("pile.pdf: page 4")));
     QVERIFY(reviewPages.at(3).contains(QStringLiteral("Ann Lee")));
     QVERIFY(reviewPages.at(0).contains(QStringLiteral("undecided (test's numbers):")));
     if (qEnvironmentVariableIsSet("BREVOX_KEEP_REVIEW")) {
-        QFile::copy(dir.filePath(QStringLiteral("review.pdf")), qEnvironmentVariable("BREVOX_KEEP_REVIEW"));
+        QFile::copy(dir.filePath(QStringLiteral("review.pdf")),
+                    qEnvironmentVariable("BREVOX_KEEP_REVIEW"));
     }
 
     QFile csv(dir.filePath(QStringLiteral("answers.csv")));

@@ -47,13 +47,13 @@ QList<QImage> render(const QByteArray& pdf) {
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
     file.close();
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(kRenderDpi),
-                                         QStringLiteral("-gray"), file.fileName(),
-                                         dir.filePath(QStringLiteral("page"))});
+    p.start(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(kRenderDpi), QStringLiteral("-gray"),
+             file.fileName(), dir.filePath(QStringLiteral("page"))});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
     QList<QImage> pages;
-    QStringList names = QDir(dir.path()).entryList({QStringLiteral("page*.pgm")}, QDir::Files,
-                                                   QDir::Name);
+    QStringList names =
+        QDir(dir.path()).entryList({QStringLiteral("page*.pgm")}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
         pages << QImage(dir.filePath(name)).convertToFormat(QImage::Format_Grayscale8);
     }
@@ -63,10 +63,10 @@ QList<QImage> render(const QByteArray& pdf) {
 std::optional<SheetCode> readCode(const QImage& page) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    const ZXing::Result result = ZXing::ReadBarcode(
-        ZXing::ImageView(page.constBits(), page.width(), page.height(), ZXing::ImageFormat::Lum,
-                         int(page.bytesPerLine())),
-        hints);
+    const ZXing::Result result =
+        ZXing::ReadBarcode(ZXing::ImageView(page.constBits(), page.width(), page.height(),
+                                            ZXing::ImageFormat::Lum, int(page.bytesPerLine())),
+                           hints);
     if (!result.isValid()) return std::nullopt;
     // The code's raw bytes (its values are UTF-8), not ZXing's guess at a text.
     const ZXing::ByteArray& bytes = result.bytes();
@@ -128,10 +128,12 @@ void SheetsTest::codeRoundTrip_data() {
     QTest::addColumn<QString>("studentId");
     QTest::addColumn<QString>("name");
     QTest::newRow("blank sheet") << QString() << QString();
-    QTest::newRow("plain") << "20231001" << "Ann Lee";
-    QTest::newRow("separators in the name") << "A-7;x=1" << "O'Neil; Bo = Jr. 100%";
-    QTest::newRow("beyond Latin-1") << QString::fromUtf8("\u00c9-12") << QString::fromUtf8(
-                                                                           "Zo\u00eb \u5f20\u4f1f");
+    QTest::newRow("plain") << "20231001"
+                           << "Ann Lee";
+    QTest::newRow("separators in the name") << "A-7;x=1"
+                                            << "O'Neil; Bo = Jr. 100%";
+    QTest::newRow("beyond Latin-1")
+        << QString::fromUtf8("\u00c9-12") << QString::fromUtf8("Zo\u00eb \u5f20\u4f1f");
     QTest::newRow("a long name in Chinese") << "20231001" << QString(60, QChar(0x5f20));
 }
 
@@ -222,8 +224,9 @@ void SheetsTest::blankSheetsOneAVersion() {
             if (p <= count) {
                 const QuestionRecord r = versions.at(v).printedRecord(*data, p);
                 const int record = versions.at(v).recordAt(p);
-                offered = record % 3 == 0   ? QStringLiteral("AB")
-                          : record % 7 == 0 ? QStringLiteral("AB")  // two filled, moved to the front
+                offered = record % 3 == 0 ? QStringLiteral("AB")
+                          : record % 7 == 0
+                              ? QStringLiteral("AB")  // two filled, moved to the front
                           : record % 4 == 0 ? QStringLiteral("ABC")
                                             : QStringLiteral("ABCD");
                 for (int option = 1; option <= 4; ++option) {
@@ -280,8 +283,8 @@ void SheetsTest::rosterSheetsHandOutVersionsInTurn() {
     const QList<Student> students{{"Ann Lee", "1001"},
                                   {QString::fromUtf8("Zo\u00eb Brown"), "1002"},
                                   {QString(60, QChar(0x5f20)), QString(32, QLatin1Char('9'))}};
-    const QList<QImage> pages = render(
-        answerSheetsPdf(*data, versions, QStringLiteral("Quiz"), "0badcafe", students, QPageSize::A4));
+    const QList<QImage> pages = render(answerSheetsPdf(*data, versions, QStringLiteral("Quiz"),
+                                                       "0badcafe", students, QPageSize::A4));
     QCOMPARE(pages.size(), 3);
     const Frame frame(QPageSize::A4);
     for (int k = 0; k < 3; ++k) {

@@ -107,7 +107,8 @@ void VersionsTest::pinnedOrderOnEveryPlatform() {
         for (int k = 1; k <= 4; ++k) options += QString::number(v.originalOption(p, k));
         options += QLatin1Char(' ');
     }
-    QCOMPARE(options, QStringLiteral("3214 3421 1234 4132 1234 4231 1234 2134 3142 1432 1234 2134 "));
+    QCOMPARE(options,
+             QStringLiteral("3214 3421 1234 4132 1234 4231 1234 2134 3142 1432 1234 2134 "));
 }
 
 void VersionsTest::everyVersionIsAReordering() {
@@ -144,9 +145,8 @@ void VersionsTest::optionsFollowTheirRules() {
             bool blankSeen = false;
             for (int k = 1; k <= 4; ++k) {
                 const bool blank = optionText(printed, k).isEmpty();
-                QVERIFY2(!(blankSeen && !blank), qPrintable(QStringLiteral("version %1 position %2")
-                                                                .arg(n)
-                                                                .arg(p)));
+                QVERIFY2(!(blankSeen && !blank),
+                         qPrintable(QStringLiteral("version %1 position %2").arg(n).arg(p)));
                 blankSeen = blankSeen || blank;
             }
         }
@@ -257,9 +257,8 @@ void VersionsTest::answersCsvRefuses_data() {
                                    << "the first line must read student_id,name,version,answers";
     QTest::newRow("three fields") << QByteArray("student_id,name,version,answers\n1,a,0\n") << 2
                                   << "3 fields; a row has 4: student_id, name, version, answers";
-    QTest::newRow("a version of -1")
-        << QByteArray("student_id,name,version,answers\n\n1,a,-1,A\n") << 3
-        << "the version \"-1\" is not a number of 0 or more";
+    QTest::newRow("a version of -1") << QByteArray("student_id,name,version,answers\n\n1,a,-1,A\n")
+                                     << 3 << "the version \"-1\" is not a number of 0 or more";
     QTest::newRow("lower case") << QByteArray("student_id,name,version,answers\n1,a,0,Ab\n") << 2
                                 << "the answer \"b\" is not one of A, B, C, D, - and *";
     QTest::newRow("unclosed quote") << QByteArray("student_id,name,version,answers\n1,\"a,0,A\n")
