@@ -1,22 +1,22 @@
 #include "cli/Tool.h"
 
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSaveFile>
-#include <memory>
-
 #include <cstdio>
-#include <unistd.h>
+#include <memory>
 
 #include "cli/CsvImport.h"
 #include "cli/Gift.h"
 #include "cli/MoodleXml.h"
 #include "cli/PaperOptions.h"
-#include "cli/Roster.h"
 #include "cli/PortableQuestion.h"
+#include "cli/Roster.h"
 #include "cli/TestInspection.h"
 #include "cli/TestView.h"
 #include "paper/AnswerSheet.h"
@@ -244,7 +244,8 @@ bool ensureGuiApplication(std::unique_ptr<QGuiApplication>& app, const QString& 
 
 const QCommandLineOption& keyOption() {
     static const QCommandLineOption option(
-        QStringLiteral("key"), QStringLiteral("Write the answer keys to FILE (a PDF of their own)."),
+        QStringLiteral("key"),
+        QStringLiteral("Write the answer keys to FILE (a PDF of their own)."),
         QStringLiteral("FILE"));
     return option;
 }
@@ -273,14 +274,14 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
     if (!ensureGuiApplication(app, QStringLiteral("print"), io)) return ToolFault;
     const QString title =
         request.title.isEmpty() ? QFileInfo(path).completeBaseName() : request.title;
-    const QList<Version> versions = requestedVersions(
-        *data, count, request, testFingerprint(testFileBytes(*data, count)));
+    const QList<Version> versions =
+        requestedVersions(*data, count, request, testFingerprint(testFileBytes(*data, count)));
     if (parser.isSet(keyOption()) &&
         !writeOutput(keyTarget, keyPdf(*data, versions, title, request.paper), io)) {
         return ToolFault;
     }
     return writeOutput(target, handOutPdf(*data, versions, title, request.paper), io) ? ToolOk
-                                                                                       : ToolFault;
+                                                                                      : ToolFault;
 }
 
 const QCommandLineOption& rosterOption() {
@@ -316,7 +317,8 @@ int runSheets(const QCommandLineParser& parser, Io& io) {
         }
         int line = 0;
         if (!readRoster(roster.readAll(), &students, &line, &error)) {
-            const QString place = line ? QStringLiteral("%1:%2").arg(rosterPath).arg(line) : rosterPath;
+            const QString place =
+                line ? QStringLiteral("%1:%2").arg(rosterPath).arg(line) : rosterPath;
             return io.fail(ToolFault, QStringLiteral("%1: %2").arg(place, error));
         }
     }
@@ -363,8 +365,9 @@ int runScan(const QCommandLineParser& parser, Io& io) {
     if (parser.isSet(reviewOption())) {
         reviewFile = std::make_unique<QSaveFile>(parser.value(reviewOption()));
         if (!reviewFile->open(QIODevice::WriteOnly)) {
-            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
-                                          .arg(parser.value(reviewOption()), reviewFile->errorString()));
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot write: %2")
+                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
         }
         review = std::make_unique<ReviewPdf>(reviewFile.get());
     }
@@ -386,14 +389,17 @@ int runScan(const QCommandLineParser& parser, Io& io) {
         if (!any) {
             reviewFile->cancelWriting();
         } else if (!reviewFile->commit()) {
-            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
-                                          .arg(parser.value(reviewOption()), reviewFile->errorString()));
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot write: %2")
+                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
         }
     }
-    for (const QString& line : summary.notGraded) io.err << kTool << ": " << line << ", not graded\n";
+    for (const QString& line : summary.notGraded)
+        io.err << kTool << ": " << line << ", not graded\n";
     for (const QString& line : summary.toReview) io.err << kTool << ": " << line << '\n';
     if (summary.rows.isEmpty()) {
-        return io.fail(ToolFault, QStringLiteral("no sheet could be graded; no answers were written"));
+        return io.fail(ToolFault,
+                       QStringLiteral("no sheet could be graded; no answers were written"));
     }
     const QString target = parser.value(outputOption());
     if (!writeOutput(target, answersCsv(summary.rows), io)) return ToolFault;

@@ -113,7 +113,8 @@ void ToolTest::usage_data() {
                                 << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tsttool "
                                << "";
-    for (const char* command : {"check", "show", "grade", "export", "import", "print", "sheets", "scan"}) {
+    for (const char* command :
+         {"check", "show", "grade", "export", "import", "print", "sheets", "scan"}) {
         QTest::addRow("%s --help", command)
             << QStringList{command, "--help"} << 0
             << QStringLiteral("Usage: tsttool %1").arg(QLatin1String(command)) << "";
@@ -153,7 +154,8 @@ void ToolTest::usage_data() {
         << "tsttool: print: --versions takes a number from 1 to 100, not \"101\"\n";
     QTest::newRow("print --seed not a number")
         << QStringList{"print", "six.tst", "-o", "a.pdf", "--versions", "2", "--seed", "-1"} << 2
-        << "" << "tsttool: print: --seed takes a number from 0 to 4294967295, not \"-1\"\n";
+        << ""
+        << "tsttool: print: --seed takes a number from 0 to 4294967295, not \"-1\"\n";
     QTest::newRow("print --seed without versions")
         << QStringList{"print", "six.tst", "-o", "a.pdf", "--seed", "3"} << 2 << ""
         << "tsttool: print: --seed needs --versions\n";
@@ -406,7 +408,8 @@ void ToolTest::printMakesAHandOutAndAKeyOfItsOwn() {
     }
 
     const Run r = run({"print", "six.tst", "-o", "six.pdf", "--key", "key.pdf"});
-    QVERIFY2(!r.err.contains(QStringLiteral("tsttool:")), qPrintable(r.err));  // Qt may note its runtime folder
+    QVERIFY2(!r.err.contains(QStringLiteral("tsttool:")),
+             qPrintable(r.err));  // Qt may note its runtime folder
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QString());
     const QStringList pages = pdfPages(path(QStringLiteral("six.pdf")));
@@ -473,8 +476,8 @@ void ToolTest::printVersionsAgreeWithTheirKeys() {
             // A blank second option: the three filled ones take A to C.
             data.TestQuestions(i).set(q, {opt(1), QString(), opt(3), opt(4)}, "C", "M");
         } else {
-            data.TestQuestions(i).set(q, {opt(1), opt(2), opt(3), opt(4)},
-                                      answerLetter(1 + i % 4), "M");
+            data.TestQuestions(i).set(q, {opt(1), opt(2), opt(3), opt(4)}, answerLetter(1 + i % 4),
+                                      "M");
         }
         answers << data.TestQuestions(i).answer.trimmedText();
     }
@@ -482,7 +485,8 @@ void ToolTest::printVersionsAgreeWithTheirKeys() {
 
     const Run r = run({"print", "v.tst", "-o", "v.pdf", "--key", "k.pdf", "--versions", "3",
                        "--seed", "7", "--paper", "letter"});
-    QVERIFY2(!r.err.contains(QStringLiteral("tsttool:")), qPrintable(r.err));  // Qt may note its runtime folder
+    QVERIFY2(!r.err.contains(QStringLiteral("tsttool:")),
+             qPrintable(r.err));  // Qt may note its runtime folder
     QCOMPARE(r.status, 0);
     QVERIFY(pdfPageSize(path(QStringLiteral("v.pdf"))).contains(QStringLiteral("letter")));
     QVERIFY(pdfPageSize(path(QStringLiteral("k.pdf"))).contains(QStringLiteral("letter")));
@@ -499,8 +503,9 @@ void ToolTest::printVersionsAgreeWithTheirKeys() {
             QVERIFY(own.at(p).contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(own.size())));
         }
         const QString handOut = own.join(QLatin1Char('\n'));
-        const QStringList key =
-            keyPages.filter(QStringLiteral("version %1").arg(v)).join(QLatin1Char('\n')).split('\n');
+        const QStringList key = keyPages.filter(QStringLiteral("version %1").arg(v))
+                                    .join(QLatin1Char('\n'))
+                                    .split('\n');
         QVERIFY(!key.isEmpty());
         const QString keyText = key.join(QLatin1Char('\n'));
         QString order;
@@ -508,7 +513,8 @@ void ToolTest::printVersionsAgreeWithTheirKeys() {
             const QRegularExpressionMatch at =
                 QRegularExpression(QStringLiteral("(\\d+)\\.\\s+Question %1 here\\b").arg(i))
                     .match(handOut);
-            QVERIFY2(at.hasMatch(), qPrintable(QStringLiteral("version %1, question %2").arg(v).arg(i)));
+            QVERIFY2(at.hasMatch(),
+                     qPrintable(QStringLiteral("version %1, question %2").arg(v).arg(i)));
             const int position = at.captured(1).toInt();
             order += QStringLiteral("%1,").arg(position);
             QString letter;
@@ -571,7 +577,8 @@ void ToolTest::sheetsOneAStudentOrOneAVersion() {
     const QStringList names{"Ann Lee", "Dunn, Cy", QString::fromUtf8("Zo\u00eb Brown")};
     const QStringList ids{"1001", "1002", "S-77"};
     for (int k = 0; k < 3; ++k) {
-        QVERIFY2(pages.at(k).contains(QStringLiteral("Name: ") + names.at(k)), qPrintable(pages.at(k)));
+        QVERIFY2(pages.at(k).contains(QStringLiteral("Name: ") + names.at(k)),
+                 qPrintable(pages.at(k)));
         QVERIFY(pages.at(k).contains(QStringLiteral("Student ID: ") + ids.at(k)));
         QVERIFY(pages.at(k).contains(QStringLiteral("Unit test")));
         QVERIFY(pages.at(k).contains(QStringLiteral("Answer sheet, version %1").arg(k % 2 + 1)));
