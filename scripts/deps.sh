@@ -2,12 +2,17 @@
 # Quick when everything is there: apt-get runs only for what dpkg lacks.
 
 BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
+# Paper tests: the code on each answer sheet (libqrencode writes it, ZXing reads
+# it), the marks on scanned sheets (OpenCV) and scanned PDFs (Poppler's Qt 6 library).
+BUILD_PACKAGES+=(libqrencode-dev libzxing-dev libopencv-dev libpoppler-qt6-dev)
 RUN_PACKAGES=(xvfb xauth)
+# Scanned TIFF images: Qt's TIFF reader.
+RUN_PACKAGES+=(qt6-image-formats-plugins)
 TEST_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 # The fuzzer and the sanitizer build.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # Reading PDFs back in the companion command's tests.
-TEST_PACKAGES+=(poppler-utils)
+TEST_PACKAGES+=(poppler-utils qt6-image-formats-plugins)
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager

@@ -273,16 +273,18 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         if (!versionText.isEmpty()) {
             bool number = false;
             version = versionText.toInt(&number);
-            if (!number || version < 1 || versionText.startsWith('+')) {
+            // 0 is the test's own order, as a sheet printed without versions says.
+            if (!number || version < 0 || versionText.startsWith('+')) {
                 leaveOut(row.line, QStringLiteral("unknown version \"%1\": a version is a number "
-                                                  "of 1 or more")
+                                                  "of 0 or more")
                                        .arg(QString::fromUtf8(versionText)));
                 continue;
             }
         }
         if (options.versions > 0 && (version < 1 || version > options.versions)) {
             leaveOut(row.line,
-                     (version == 0 ? QStringLiteral("no version given")
+                     (versionText.isEmpty() ? QStringLiteral("no version given")
+                      : version == 0        ? QStringLiteral("version 0 (the test's own order)")
                                    : QStringLiteral("unknown version %1").arg(version)) +
                          QStringLiteral(": the test has versions 1 to %1").arg(options.versions));
             continue;

@@ -1,5 +1,7 @@
 #include "cli/Tool.h"
 
+#include <unistd.h>
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
@@ -7,6 +9,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <algorithm>
+#include <QSaveFile>
+#include <cstdio>
 #include <memory>
 
 #include "cli/Aiken.h"
@@ -16,11 +20,16 @@
 #include "cli/Gift.h"
 #include "cli/MoodleXml.h"
 #include "cli/MoodleXmlImport.h"
-#include "cli/PdfPrint.h"
+#include "cli/PaperOptions.h"
 #include "cli/PortableQuestion.h"
+#include "cli/Roster.h"
 #include "cli/TestInspection.h"
 #include "cli/TestView.h"
 #include "cli/ToolIo.h"
+#include "paper/AnswerSheet.h"
+#include "paper/HandOut.h"
+#include "paper/ReviewPdf.h"
+#include "paper/ScanRun.h"
 #include "testfile/TestFile.h"
 
 #ifndef TSTTOOL_VERSION
@@ -457,10 +466,23 @@ int runImport(const QCommandLineParser& parser, Io& io) {
     return test.skipped.isEmpty() ? ToolOk : ToolSkipped;
 }
 
+const QCommandLineOption& keyOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("key"),
+        QStringLiteral("Write the answer keys to FILE (a PDF of their own)."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
 int runPrint(const QCommandLineParser& parser, Io& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("print: give the PDF file to write with -o"));
     }
+    PaperRequest request;
+    QString error;
+    if (!readPaperRequest(parser, &request, &error)) return io.fail(ToolUsage, "print: " + error);
+    const QString target = parser.value(outputOption());
+    const QString keyTarget = parser.value(keyOption());
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
@@ -473,10 +495,147 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
 
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("print"), io)) return ToolFault;
+    const QString title = !request.title.isEmpty() ? request.title
+                          : isStandardStream(path) ? QStringLiteral("Test")
+                                                   : QFileInfo(path).completeBaseName();
+    const QList<Version> versions =
+        requestedVersions(*data, count, request, testFingerprint(testFileBytes(*data, count)));
+    if (parser.isSet(keyOption()) &&
+        !writeOutput(keyTarget, keyPdf(*data, versions, title, request.paper), io)) {
+        return ToolFault;
+    }
+    return writeOutput(target, handOutPdf(*data, versions, title, request.paper), io) ? ToolOk
+                                                                                      : ToolFault;
+}
+
+const QCommandLineOption& rosterOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("roster"),
+        QStringLiteral("A CSV of the students, name then student ID: one sheet each."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
+int runSheets(const QCommandLineParser& parser, Io& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("sheets: give the PDF file to write with -o"));
+    }
+    PaperRequest request;
+    QString error;
+    if (!readPaperRequest(parser, &request, &error)) return io.fail(ToolUsage, "sheets: " + error);
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+
+    QList<Student> students;
+    if (parser.isSet(rosterOption())) {
+        const QString rosterPath = parser.value(rosterOption());
+        QFile roster(rosterPath);
+        if (QFileInfo(rosterPath).isDir() || !roster.open(QIODevice::ReadOnly)) {
+            return io.fail(ToolFault, QStringLiteral("%1: cannot open: %2")
+                                          .arg(rosterPath, QFileInfo(rosterPath).isDir()
+                                                               ? QStringLiteral("It is a folder.")
+                                                               : roster.errorString()));
+        }
+        int line = 0;
+        if (!readRoster(roster.readAll(), &students, &line, &error)) {
+            const QString place =
+                line ? QStringLiteral("%1:%2").arg(rosterPath).arg(line) : rosterPath;
+            return io.fail(ToolFault, QStringLiteral("%1: %2").arg(place, error));
+        }
+    }
+
+    std::unique_ptr<QGuiApplication> app;
+    if (!guiForPdf(app, QStringLiteral("sheets"), io)) return ToolFault;
     const QString title =
-        isStandardStream(path) ? QStringLiteral("Test") : QFileInfo(path).completeBaseName();
-    const QByteArray pdf = testPdf(*data, count, title);
+        request.title.isEmpty() ? QFileInfo(path).completeBaseName() : request.title;
+    const QString fingerprint = testFingerprint(testFileBytes(*data, count));
+    const QList<Version> versions = requestedVersions(*data, count, request, fingerprint);
+    const QByteArray pdf =
+        answerSheetsPdf(*data, versions, title, fingerprint, students, request.paper);
     return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
+}
+
+const QCommandLineOption& reviewOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("review"),
+        QStringLiteral("Write a PDF with every sheet read, its marks circled and each undecided "
+                       "question highlighted."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
+int runScan(const QCommandLineParser& parser, Io& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
+    }
+    QStringList inputs = parser.positionalArguments();
+    const QString path = inputs.takeFirst();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    QList<ScanPage> pages;
+    QString error;
+    if (!listScanPages(inputs, &pages, &error)) return io.fail(ToolFault, error);
+    std::unique_ptr<QGuiApplication> app;
+    if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;
+    // The review is written page by page as the scan goes, into a file that
+    // replaces the old one only when it is whole.
+    std::unique_ptr<QSaveFile> reviewFile;
+    std::unique_ptr<ReviewPdf> review;
+    if (parser.isSet(reviewOption())) {
+        reviewFile = std::make_unique<QSaveFile>(parser.value(reviewOption()));
+        if (!reviewFile->open(QIODevice::WriteOnly)) {
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot write: %2")
+                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
+        }
+        review = std::make_unique<ReviewPdf>(reviewFile.get());
+    }
+
+    // A long scan shows how far it is, on a terminal only.
+    const bool terminal = isatty(fileno(stderr));
+    const ScanSummary summary = scanPages(
+        *data, count, testFingerprint(testFileBytes(*data, count)), pages, 200,
+        [&](int done, int total) {
+            if (!terminal) return;
+            io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
+            if (done == total) io.err << '\n';
+            io.err.flush();
+        },
+        review.get());
+    if (review) {
+        const bool any = review->pages() > 0;
+        review.reset();  // ends the PDF
+        if (!any) {
+            reviewFile->cancelWriting();
+        } else if (!reviewFile->commit()) {
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot write: %2")
+                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
+        }
+    }
+    for (const QString& line : summary.notGraded)
+        io.err << kTool << ": " << line << ", not graded\n";
+    for (const QString& line : summary.toReview) io.err << kTool << ": " << line << '\n';
+    if (summary.rows.isEmpty()) {
+        return io.fail(ToolFault,
+                       QStringLiteral("no sheet could be graded; no answers were written"));
+    }
+    const QString target = parser.value(outputOption());
+    if (!writeOutput(target, answersCsv(summary.rows), io)) return ToolFault;
+    io.out << target << ": " << plural(int(summary.rows.size()), "sheet", "sheets") << " read";
+    if (!summary.notGraded.isEmpty()) {
+        io.out << ", " << plural(int(summary.notGraded.size()), "page", "pages") << " not graded";
+    }
+    if (!summary.toReview.isEmpty()) {
+        io.out << ", " << plural(int(summary.toReview.size()), "sheet", "sheets") << " to review";
+    }
+    io.out << '\n';
+    return summary.notGraded.isEmpty() && summary.toReview.isEmpty() ? ToolOk : ToolSkipped;
 }
 
 const QList<Command>& commands() {
@@ -636,23 +795,93 @@ const QList<Command>& commands() {
          1,
          1},
         {QStringLiteral("print"),
-         QStringLiteral("print FILE -o TEST.pdf"),
-         QStringLiteral("Make a printable PDF with an answer key."),
-         QStringLiteral("Writes an A4 PDF: the numbered questions with options lettered A to D "
-                        "(A and B for true/false), then an answer key on a page of its own. "
-                        "Warns of every fault that check reports in the test, such as a right "
-                        "answer that names a blank option. Needs no display."),
+         QStringLiteral("print FILE -o TEST.pdf [--key KEY.pdf]"),
+         QStringLiteral("Make a printable hand-out, and its answer keys."),
+         QStringLiteral(
+             "Writes the hand-out as a PDF: a title (--title, else the file's name without its "
+             "extension), a line for the name and the date, the numbered questions with their "
+             "options lettered A to D (A and B for true/false; a blank option is left off), and "
+             "\"Page N of M\" on every page. No answer is printed on it: --key writes the "
+             "answer keys to a PDF of their own. With --versions N the hand-out holds N versions "
+             "one after the other, each with its questions and the options of each "
+             "multiple-choice question in another order (true/false keeps True, False; a blank "
+             "option never comes before a filled one), each page naming its version, and the "
+             "key file holds one key a version. The same seed makes the same versions; without "
+             "--seed the seed is taken from the test, so the versions of one test, and its "
+             "answer sheets, always agree. Warns of every fault that check reports in the "
+             "test, such as a right answer that names a blank option. Needs no display."),
          {QStringLiteral("0  written"),
-          QStringLiteral("1  the file cannot be read as a test or has no questions, or the PDF "
+          QStringLiteral("1  the file cannot be read as a test or has no questions, or a PDF "
                          "cannot be written"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
              p.addOption(outputOption());
+             p.addOption(keyOption());
+             addPaperOptions(p, true);
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
          },
          runPrint,
          1,
          1},
+        {QStringLiteral("sheets"),
+         QStringLiteral("sheets FILE -o SHEETS.pdf [--roster CSV]"),
+         QStringLiteral("Make answer sheets that a scan can read."),
+         QStringLiteral(
+             "Writes answer sheets as a PDF, one page a sheet: bubbles A to D (A and B for "
+             "true/false) for every question in the order of its version, four corner marks, "
+             "and a code carrying the test's fingerprint, the version and the page, so a "
+             "scanned sheet needs no other file. With --roster (UTF-8 CSV: name, student ID; an "
+             "optional heading row begins with \"name\"): one sheet a student, the name and ID "
+             "printed and in the code, the versions handed out in turn. Without: one blank sheet "
+             "a version, with a name line and bubbles for an ID of up to 10 digits, to copy. "
+             "Give the same --versions and --seed as to print. Needs no display."),
+         {QStringLiteral("0  written"),
+          QStringLiteral("1  the test or the roster cannot be read (the message names the "
+                         "line), or the PDF cannot be written"),
+          QStringLiteral("2  unusable arguments")},
+         [](QCommandLineParser& p) {
+             p.addOption(outputOption());
+             p.addOption(rosterOption());
+             addPaperOptions(p, true);
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+         },
+         runSheets,
+         1,
+         1},
+        {QStringLiteral("scan"),
+         QStringLiteral("scan FILE INPUT... -o ANSWERS.csv"),
+         QStringLiteral("Read marked answer sheets into a CSV."),
+         QStringLiteral(
+             "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
+             "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "
+             "TIFF), or a folder of them. Writes a row a sheet, under the heading "
+             "student_id,name,version,answers: the ID (bubbled, or from a roster's sheet), the "
+             "roster's name, the version (0: the test's own order), and one character a "
+             "question in the test's own order: A to D, - blank, * undecided. It never "
+             "guesses: two marks on a question, a faint or half mark, a tick, a cross or the "
+             "shadow of an erasure make the question undecided, and the sheet is reported for "
+             "review. --review writes a PDF of every sheet found, each mark read circled "
+             "(green where the question was decided, red where not) and each undecided question "
+             "highlighted. A page of another test, a page without a sheet, a sheet whose ID cannot "
+             "be read, and a second sheet of the same student are reported by file and page "
+             "and not graded."),
+         {QStringLiteral("0  every page read, nothing undecided"),
+          QStringLiteral("3  the answers were written, but pages were not graded or questions "
+                         "are undecided"),
+          QStringLiteral("1  the test or an input cannot be read, no sheet could be read, or "
+                         "ANSWERS.csv cannot be written"),
+          QStringLiteral("2  unusable arguments")},
+         [](QCommandLineParser& p) {
+             p.addOption(outputOption());
+             p.addOption(reviewOption());
+             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
+             p.addPositionalArgument(QStringLiteral("INPUT"),
+                                     QStringLiteral("Scanned PDFs, images, or folders of them."),
+                                     QStringLiteral("INPUT..."));
+         },
+         runScan,
+         2,
+         -1},
     };
     return list;
 }
@@ -738,12 +967,41 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
         !isStreamPath(output)) {
         outputs << CompanionFilePath(output);
     }
-    const QStringList inputs = inputFiles(command.name, parser);
+    QStringList inputs = inputFiles(command.name, parser);
+    // The files that some commands read or write beside their main ones.
+    const QStringList setOptions = parser.optionNames();
+    for (const char* option : {"answers", "roster"}) {
+        if (setOptions.contains(QLatin1String(option))) inputs << parser.value(QLatin1String(option));
+    }
+    // The outputs beside -o, with the option that names each.
+    QList<std::pair<QString, QString>> secondOutputs;
+    for (const char* option : {"key", "report", "review"}) {
+        if (setOptions.contains(QLatin1String(option)))
+            secondOutputs.append({QLatin1String(option), parser.value(QLatin1String(option))});
+    }
+    for (const auto& second : secondOutputs) outputs << second.second;
     for (const QString& target : outputs) {
         if (const QString input = inputThatIsOutput(target, inputs); !input.isEmpty()) {
             return io.fail(ToolFault, QStringLiteral("%1: the output would overwrite the input %2; "
                                                      "nothing was written")
                                           .arg(outputName(target), inputName(input)));
+        }
+    }
+    // Two outputs in one file: the later would replace the earlier.
+    for (qsizetype i = 0; i < secondOutputs.size(); ++i) {
+        const QString& path = secondOutputs.at(i).second;
+        QList<std::pair<QString, QString>> earlier{{QStringLiteral("o"), output}};
+        earlier += secondOutputs.mid(0, i);
+        for (const auto& [option, other] : earlier) {
+            if (isStandardStream(path) || isStandardStream(other)) continue;
+            if (QFileInfo(path).absoluteFilePath() == QFileInfo(other).absoluteFilePath() ||
+                !inputThatIsOutput(path, {other}).isEmpty()) {
+                return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -%3%4 (%5); "
+                                                         "give each output a file of its own")
+                                              .arg(command.name, secondOutputs.at(i).first,
+                                                   option.size() > 1 ? QStringLiteral("-") : QString(),
+                                                   option, visibleLine(path)));
+            }
         }
     }
     return command.run(parser, io);
@@ -775,7 +1033,8 @@ QString toolHelp() {
         "  1  a fault in a test file, or a file that cannot be read or written\n"
         "  2  unusable arguments\n"
         "  3  import or export: the file was written, but questions were left out;\n"
-        "     grade --answers: the gradebook was written, but rows were left out\n"
+        "     grade --answers: the gradebook was written, but rows were left out;\n"
+        "     scan: the answers were written, but pages were not graded or need review\n"
         "\n"
         "Messages go to standard error, one line each, naming the file and the place;\n"
         "control characters from a file or a file name are shown as escapes (\\x1b).\n"
@@ -788,9 +1047,13 @@ QString toolHelp() {
 
 bool toolMakesItsOwnApplication(const QStringList& arguments) {
     if (arguments.isEmpty()) return false;
-    if (arguments.first() == QLatin1String("print")) return true;
+    const QString& command = arguments.first();
+    if (command == QLatin1String("print") || command == QLatin1String("sheets") ||
+        command == QLatin1String("scan")) {
+        return true;
+    }
     // grade writes a PDF only with --report.
-    return arguments.first() == QLatin1String("grade") &&
+    return command == QLatin1String("grade") &&
            std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
                return a == QLatin1String("--report") || a.startsWith(QLatin1String("--report="));
            });

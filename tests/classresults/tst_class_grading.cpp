@@ -172,11 +172,15 @@ void ClassGradingTest::rowsLeftOut_data() {
         << 0 << qint64(2) << QString("3 fields where 4 belong (student_id,name,version,answers)");
     QTest::newRow("version not a number")
         << good + "2,Bob,two,ABC\n"
-        << 0 << qint64(2) << QString("unknown version \"two\": a version is a number of 1 or more");
-    QTest::newRow("version 0") << good + "2,Bob,0,ABC\n"
-                               << 0 << qint64(2)
-                               << QString(
-                                      "unknown version \"0\": a version is a number of 1 or more");
+        << 0 << qint64(2) << QString("unknown version \"two\": a version is a number of 0 or more");
+    QTest::newRow("version -1") << good + "2,Bob,-1,ABC\n"
+                                << 0 << qint64(2)
+                                << QString(
+                                       "unknown version \"-1\": a version is a number of 0 or more");
+    QTest::newRow("version 0 with --versions")
+        << good + "2,Bob,0,ABC\n"
+        << 2 << qint64(2)
+        << QString("version 0 (the test's own order): the test has versions 1 to 2");
     QTest::newRow("version beyond --versions")
         << good + "2,Bob,3,ABC\n"
         << 2 << qint64(2) << QString("unknown version 3: the test has versions 1 to 2");

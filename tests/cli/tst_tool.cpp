@@ -181,8 +181,6 @@ class ToolTest : public QObject {
     void importStatus();
     void refusedImportKeepsTheOldTest();
     void failedWriteLeavesNoFile();
-    void printMakesAPdfWithQuestionsAndKey_data();
-    void printMakesAPdfWithQuestionsAndKey();
     void printWarnsOfWhatCheckReports();
     void outputThatIsAnInputIsRefused_data();
     void outputThatIsAnInputIsRefused();
@@ -195,6 +193,13 @@ class ToolTest : public QObject {
     void closedPipe_data();
     void closedPipe();
     void controlCharactersAreShownEscaped();
+    void printMakesAHandOutAndAKeyOfItsOwn_data();
+    void printMakesAHandOutAndAKeyOfItsOwn();
+    void printWithoutKeyWritesOnlyTheHandOut();
+    void printVersionsAgreeWithTheirKeys();
+    void sheetsOneAStudentOrOneAVersion();
+    void sheetsRefuseABadRoster_data();
+    void sheetsRefuseABadRoster();
 
   private:
     Run run(const QStringList& arguments) { return runIn(dir_->path(), arguments); }
@@ -223,7 +228,8 @@ void ToolTest::usage_data() {
                                 << "";
     QTest::newRow("--version") << QStringList{"--version"} << 0 << "tsttool "
                                << "";
-    for (const char* command : {"check", "show", "grade", "export", "import", "print"}) {
+    for (const char* command :
+         {"check", "show", "grade", "export", "import", "print", "sheets", "scan"}) {
         QTest::addRow("%s --help", command)
             << QStringList{command, "--help"} << 0
             << QStringLiteral("Usage: tsttool %1").arg(QLatin1String(command)) << "";
@@ -256,6 +262,46 @@ void ToolTest::usage_data() {
                                        << "tsttool: import: give the test file to write with -o\n";
     QTest::newRow("print without -o") << QStringList{"print", "six.tst"} << 2 << ""
                                       << "tsttool: print: give the PDF file to write with -o\n";
+    QTest::newRow("print --versions 0")
+        << QStringList{"print", "six.tst", "-o", "a.pdf", "--versions", "0"} << 2 << ""
+        << "tsttool: print: --versions takes a number from 1 to 100, not \"0\"\n";
+    QTest::newRow("print --versions 101")
+        << QStringList{"print", "six.tst", "-o", "a.pdf", "--versions", "101"} << 2 << ""
+        << "tsttool: print: --versions takes a number from 1 to 100, not \"101\"\n";
+    QTest::newRow("print --seed not a number")
+        << QStringList{"print", "six.tst", "-o", "a.pdf", "--versions", "2", "--seed", "-1"} << 2
+        << ""
+        << "tsttool: print: --seed takes a number from 0 to 4294967295, not \"-1\"\n";
+    QTest::newRow("print --seed without versions")
+        << QStringList{"print", "six.tst", "-o", "a.pdf", "--seed", "3"} << 2 << ""
+        << "tsttool: print: --seed needs --versions\n";
+    QTest::newRow("print --paper a5")
+        << QStringList{"print", "six.tst", "-o", "a.pdf", "--paper", "a5"} << 2 << ""
+        << "tsttool: print: --paper takes a4 or letter, not \"a5\"\n";
+    QTest::newRow("grade report into the gradebook")
+        << QStringList{"grade", "six.tst", "--answers", "a.csv", "-o", "g.csv", "--report",
+                       "./g.csv"}
+        << 2 << ""
+        << "tsttool: grade: --report names the file of -o (./g.csv); give each output a file "
+           "of its own\n";
+    QTest::newRow("print key into the hand-out")
+        << QStringList{"print", "six.tst", "-o", "a.pdf", "--key", "./a.pdf"} << 2 << ""
+        << "tsttool: print: --key names the file of -o (./a.pdf); give each output a file of "
+           "its own\n";
+    QTest::newRow("sheets without -o") << QStringList{"sheets", "six.tst"} << 2 << ""
+                                       << "tsttool: sheets: give the PDF file to write with -o\n";
+    QTest::newRow("sheets --paper legal")
+        << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--paper", "legal"} << 2 << ""
+        << "tsttool: sheets: --paper takes a4 or letter, not \"legal\"\n";
+    QTest::newRow("scan without -o") << QStringList{"scan", "six.tst", "in.pdf"} << 2 << ""
+                                     << "tsttool: scan: give the answers file to write with -o\n";
+    QTest::newRow("scan without input")
+        << QStringList{"scan", "six.tst", "-o", "a.csv"} << 2 << ""
+        << "tsttool: scan: usage: tsttool scan FILE INPUT... -o ANSWERS.csv (see tsttool scan "
+           "--help)\n";
+    QTest::newRow("scan a missing input")
+        << QStringList{"scan", "six.tst", "nothing.pdf", "-o", "a.csv"} << 1 << ""
+        << "tsttool: nothing.pdf: cannot open: No such file or directory\n";
     QTest::newRow("grade with lower-case letters")
         << QStringList{"grade", "six.tst", "abcdab"} << 2 << ""
         << "tsttool: six.tst: answer 1 is \"a\", not one of A, B, C, D\n";
@@ -464,17 +510,37 @@ void ToolTest::failedWriteLeavesNoFile() {
     QCOMPARE(QDir(path(QStringLiteral("no"))).exists(), false);
 }
 
-void ToolTest::printMakesAPdfWithQuestionsAndKey_data() {
+// The text of a PDF, page by page, as pdftotext -layout reads it.
+QStringList pdfPages(const QString& pdf) {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) return {QStringLiteral("<pdftotext (poppler-utils) is missing>")};
+    QProcess reader;
+    reader.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) return {};
+    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
+    return pages;
+}
+
+// "Page size: ..." of pdfinfo, for the paper a PDF was made on.
+QString pdfPageSize(const QString& pdf) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!info.waitForFinished(60000)) return {};
+    const QString out = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("Page size:\\s+(.*)")).match(out);
+    return m.captured(1).trimmed();
+}
+
+void ToolTest::printMakesAHandOutAndAKeyOfItsOwn_data() {
     QTest::addColumn<int>("questions");
     QTest::newRow("six questions") << 6;
     QTest::newRow("a hundred questions, key over columns") << 100;
 }
 
-void ToolTest::printMakesAPdfWithQuestionsAndKey() {
+void ToolTest::printMakesAHandOutAndAKeyOfItsOwn() {
     QFETCH(int, questions);
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) QFAIL("pdftotext (Debian's poppler-utils) is needed to read the PDF");
-
     QStringList texts;  // first line of each question
     QStringList key;
     if (questions == 6) {
@@ -493,42 +559,48 @@ void ToolTest::printMakesAPdfWithQuestionsAndKey() {
         QVERIFY(writeBytes(path(QStringLiteral("six.tst")), testFileBytes(data, questions)));
     }
 
-    const Run r = run({"print", "six.tst", "-o", "six.pdf"});
+    const Run r = run({"print", "six.tst", "-o", "six.pdf", "--key", "key.pdf"});
+    // Qt may note its runtime folder; check's findings come as warnings (blank
+    // options here are meant), and nothing else may be said.
+    QVERIFY2(!r.err.contains(QRegularExpression(QStringLiteral("^tsttool: (?!warning: )"),
+                                                QRegularExpression::MultilineOption)),
+             qPrintable(r.err));
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QString());
-    QProcess reader;
-    reader.start(pdftotext,
-                 {QStringLiteral("-layout"), path(QStringLiteral("six.pdf")), QStringLiteral("-")});
-    QVERIFY(reader.waitForFinished(60000));
-    QCOMPARE(reader.exitCode(), 0);
-    QStringList pages = QString::fromUtf8(reader.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (pages.last().trimmed().isEmpty()) pages.removeLast();
-    QVERIFY(pages.size() >= 2);
+    const QStringList pages = pdfPages(path(QStringLiteral("six.pdf")));
+    const QStringList keyPages = pdfPages(path(QStringLiteral("key.pdf")));
+    QVERIFY(!pages.isEmpty());
+    QVERIFY(!keyPages.isEmpty());
+    QCOMPARE(pdfPageSize(path(QStringLiteral("six.pdf"))).contains(QStringLiteral("A4")), true);
 
-    // The key stands on pages of its own, after every question.
-    qsizetype keyPage = -1;
+    // The hand-out: the title from the file's name, name and date on the first
+    // page only, "Page N of M" on every page, and not a word of the key.
+    const QString handOut = pages.join(QLatin1Char('\n'));
+    QVERIFY2(pages.first().trimmed().startsWith(QStringLiteral("six")), qPrintable(pages.first()));
+    QVERIFY(pages.first().contains(QRegularExpression(QStringLiteral("Name:.*Date:"))));
     for (qsizetype p = 0; p < pages.size(); ++p) {
-        if (pages.at(p).contains(QStringLiteral("Answer key"))) {
-            keyPage = p;
-            break;
-        }
+        QVERIFY2(pages.at(p).contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(pages.size())),
+                 qPrintable(pages.at(p)));
+        if (p > 0) QVERIFY(!pages.at(p).contains(QStringLiteral("Name:")));
     }
-    QVERIFY(keyPage > 0);
-    const QString questionPages = pages.mid(0, keyPage).join(QLatin1Char('\n'));
-    const QString keyPages = pages.mid(keyPage).join(QLatin1Char('\n'));
+    QVERIFY(!handOut.contains(QStringLiteral("Answer key")));
+    QVERIFY(!handOut.contains(QStringLiteral("Version")));
+    QVERIFY(keyPages.first().contains(QStringLiteral("Answer key: six")));
+
+    const QString keyText = keyPages.join(QLatin1Char('\n'));
     for (int i = 1; i <= questions; ++i) {
-        QVERIFY2(questionPages.contains(texts.at(i - 1)), qPrintable(texts.at(i - 1)));
-        QVERIFY2(!keyPages.contains(texts.at(i - 1)), qPrintable(texts.at(i - 1)));
+        QVERIFY2(handOut.contains(texts.at(i - 1)), qPrintable(texts.at(i - 1)));
+        QVERIFY2(!keyText.contains(texts.at(i - 1)), qPrintable(texts.at(i - 1)));
         const QRegularExpression entry(
             QStringLiteral("(^|\\s)%1\\.\\s+%2(\\s|$)").arg(i).arg(key.at(i - 1)));
-        QVERIFY2(keyPages.contains(entry), qPrintable(entry.pattern()));
+        QVERIFY2(keyText.contains(entry), qPrintable(entry.pattern()));
     }
     if (questions == 6) {
-        QVERIFY(questionPages.contains(QStringLiteral("of France?")));
-        QVERIFY(questionPages.contains(QRegularExpression(
+        QVERIFY(handOut.contains(QStringLiteral("of France?")));
+        QVERIFY(handOut.contains(QRegularExpression(
             QStringLiteral("A\\s+Paris\\n\\s+B\\s+Rome\\n\\s+C\\s+Madrid\\n\\s+D\\s+Berlin"))));
         // True/false offers A True and B False, and no C or D.
-        QVERIFY(questionPages.contains(QRegularExpression(
+        QVERIFY(handOut.contains(QRegularExpression(
             QStringLiteral("Fire is hot\\.\\n\\s+A\\s+True\\n\\s+B\\s+False\\n\\s*\\n"))));
     }
 }
@@ -570,6 +642,13 @@ void ToolTest::outputThatIsAnInputIsRefused_data() {
     QTest::newRow("import -o its input")
         << QStringList{"import", "--gift", "in.gift", "-o", "in.gift"} << Streams{}
         << "tsttool: in.gift: the output would overwrite the input in.gift" + nothing;
+    QTest::newRow("grade -o its answers")
+        << QStringList{"grade", "six.tst", "--answers", "in.gift", "-o", "in.gift"} << Streams{}
+        << "tsttool: in.gift: the output would overwrite the input in.gift" + nothing;
+    QTest::newRow("grade --report over its answers")
+        << QStringList{"grade", "six.tst", "--answers", "in.gift", "-o", "g.csv", "--report",
+                       "in.gift"}
+        << Streams{} << "tsttool: in.gift: the output would overwrite the input in.gift" + nothing;
     QTest::newRow("import whose companion would be its input")
         << QStringList{"import", "--gift", "in.lyt", "-o", "in.tst"} << Streams{}
         << "tsttool: in.lyt: the output would overwrite the input in.lyt" + nothing;
@@ -884,6 +963,191 @@ void ToolTest::controlCharactersAreShownEscaped() {
     QVERIFY2(clean(print.err), qPrintable(print.err));
     QVERIFY2(print.err.contains("tsttool: warning: " + shown + ": byte 470"),
              qPrintable(print.err));
+}
+
+void ToolTest::printWithoutKeyWritesOnlyTheHandOut() {
+    const Run r = run({"print", "six.tst", "-o", "six.pdf", "--title", "Geography quiz"});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QDir(dir_->path()).entryList({QStringLiteral("*.pdf")}), QStringList{"six.pdf"});
+    const QStringList pages = pdfPages(path(QStringLiteral("six.pdf")));
+    QVERIFY(pages.first().trimmed().startsWith(QStringLiteral("Geography quiz")));
+    QVERIFY(!pages.join(QString()).contains(QStringLiteral("Answer key")));
+}
+
+// Versions, read back from the paper alone: for every version and question,
+// the letter that the hand-out prints beside the right option's text must be
+// the letter that the key gives at that question's printed number.
+void ToolTest::printVersionsAgreeWithTheirKeys() {
+    TestProgram data;
+    data.ClearTestQuestions();
+    constexpr int kCount = 14;
+    QStringList answers;
+    for (int i = 1; i <= kCount; ++i) {
+        const QString q = QStringLiteral("Question %1 here").arg(i);
+        auto opt = [i](int k) { return QStringLiteral("q%1opt%2").arg(i).arg(k); };
+        if (i % 5 == 0) {
+            data.TestQuestions(i).set(q, {"True", "False"}, i % 2 ? "A" : "B", "T");
+        } else if (i % 5 == 1) {
+            // A blank second option: the three filled ones take A to C.
+            data.TestQuestions(i).set(q, {opt(1), QString(), opt(3), opt(4)}, "C", "M");
+        } else {
+            data.TestQuestions(i).set(q, {opt(1), opt(2), opt(3), opt(4)}, answerLetter(1 + i % 4),
+                                      "M");
+        }
+        answers << data.TestQuestions(i).answer.trimmedText();
+    }
+    QVERIFY(writeBytes(path(QStringLiteral("v.tst")), testFileBytes(data, kCount)));
+
+    const Run r = run({"print", "v.tst", "-o", "v.pdf", "--key", "k.pdf", "--versions", "3",
+                       "--seed", "7", "--paper", "letter"});
+    // Qt may note its runtime folder; check's findings come as warnings (blank
+    // options here are meant), and nothing else may be said.
+    QVERIFY2(!r.err.contains(QRegularExpression(QStringLiteral("^tsttool: (?!warning: )"),
+                                                QRegularExpression::MultilineOption)),
+             qPrintable(r.err));
+    QCOMPARE(r.status, 0);
+    QVERIFY(pdfPageSize(path(QStringLiteral("v.pdf"))).contains(QStringLiteral("letter")));
+    QVERIFY(pdfPageSize(path(QStringLiteral("k.pdf"))).contains(QStringLiteral("letter")));
+    const QStringList pages = pdfPages(path(QStringLiteral("v.pdf")));
+    const QStringList keyPages = pdfPages(path(QStringLiteral("k.pdf")));
+
+    QList<QString> orders;
+    for (int v = 1; v <= 3; ++v) {
+        const QString label = QStringLiteral("Version %1").arg(v);
+        const QStringList own = pages.filter(label);
+        QVERIFY2(!own.isEmpty(), qPrintable(label));
+        // Every page of a version names it and counts its own pages.
+        for (qsizetype p = 0; p < own.size(); ++p) {
+            QVERIFY(own.at(p).contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(own.size())));
+        }
+        const QString handOut = own.join(QLatin1Char('\n'));
+        const QStringList key = keyPages.filter(QStringLiteral("version %1").arg(v))
+                                    .join(QLatin1Char('\n'))
+                                    .split('\n');
+        QVERIFY(!key.isEmpty());
+        const QString keyText = key.join(QLatin1Char('\n'));
+        QString order;
+        for (int i = 1; i <= kCount; ++i) {
+            const QRegularExpressionMatch at =
+                QRegularExpression(QStringLiteral("(\\d+)\\.\\s+Question %1 here\\b").arg(i))
+                    .match(handOut);
+            QVERIFY2(at.hasMatch(),
+                     qPrintable(QStringLiteral("version %1, question %2").arg(v).arg(i)));
+            const int position = at.captured(1).toInt();
+            order += QStringLiteral("%1,").arg(position);
+            QString letter;
+            if (i % 5 == 0) {
+                // True, False in their places.
+                QVERIFY(handOut.contains(QRegularExpression(
+                    QStringLiteral("Question %1 here\\n\\s+A\\s+True\\n\\s+B\\s+False").arg(i))));
+                letter = answers.at(i - 1);
+            } else {
+                const int right = answerOption(answers.at(i - 1));
+                const QRegularExpressionMatch option =
+                    QRegularExpression(QStringLiteral("([A-D])\\s+q%1opt%2\\b").arg(i).arg(right))
+                        .match(handOut);
+                QVERIFY(option.hasMatch());
+                letter = option.captured(1);
+                if (i % 5 == 1) {
+                    QString letters;
+                    for (int k : {1, 3, 4}) {
+                        letters += QRegularExpression(
+                                       QStringLiteral("([A-D])\\s+q%1opt%2\\b").arg(i).arg(k))
+                                       .match(handOut)
+                                       .captured(1);
+                    }
+                    std::sort(letters.begin(), letters.end());
+                    QCOMPARE(letters, QStringLiteral("ABC"));
+                }
+            }
+            const QRegularExpression entry(
+                QStringLiteral("(^|\\s)%1\\.\\s+%2\\s+\\(%3\\)").arg(position).arg(letter).arg(i));
+            QVERIFY2(keyText.contains(entry), qPrintable(entry.pattern() + "\n" + keyText));
+        }
+        orders << order;
+    }
+    QVERIFY(orders.at(0) != orders.at(1));
+    QVERIFY(orders.at(1) != orders.at(2));
+    QVERIFY(keyPages.first().contains(QStringLiteral("Seed 7")));
+
+    // The same seed prints the same versions; another seed, others.
+    const Run again = run({"print", "v.tst", "-o", "again.pdf", "--versions", "3", "--seed", "7",
+                           "--paper", "letter"});
+    QCOMPARE(again.status, 0);
+    QCOMPARE(pdfPages(path(QStringLiteral("again.pdf"))), pages);
+    const Run other = run({"print", "v.tst", "-o", "other.pdf", "--versions", "3", "--seed", "8"});
+    QCOMPARE(other.status, 0);
+    QVERIFY(pdfPages(path(QStringLiteral("other.pdf"))) != pages);
+}
+
+void ToolTest::sheetsOneAStudentOrOneAVersion() {
+    // A heading, a BOM, a quoted name with a comma, an empty line, an ID with letters.
+    QVERIFY(writeBytes(path(QStringLiteral("roster.csv")),
+                       "\xEF\xBB\xBFName,Student ID\r\nAnn Lee,1001\r\n\"Dunn, Cy\",1002\r\n\r\n"
+                       "Zo\xC3\xAB Brown,S-77\r\n"));
+    const Run roster = run({"sheets", "six.tst", "-o", "roster.pdf", "--roster", "roster.csv",
+                            "--versions", "2", "--title", "Unit test"});
+    QVERIFY2(!roster.err.contains(QStringLiteral("tsttool:")), qPrintable(roster.err));
+    QCOMPARE(roster.status, 0);
+    QCOMPARE(roster.out, QString());
+    const QStringList pages = pdfPages(path(QStringLiteral("roster.pdf")));
+    QCOMPARE(pages.size(), 3);
+    const QStringList names{"Ann Lee", "Dunn, Cy", QString::fromUtf8("Zo\u00eb Brown")};
+    const QStringList ids{"1001", "1002", "S-77"};
+    for (int k = 0; k < 3; ++k) {
+        QVERIFY2(pages.at(k).contains(QStringLiteral("Name: ") + names.at(k)),
+                 qPrintable(pages.at(k)));
+        QVERIFY(pages.at(k).contains(QStringLiteral("Student ID: ") + ids.at(k)));
+        QVERIFY(pages.at(k).contains(QStringLiteral("Unit test")));
+        QVERIFY(pages.at(k).contains(QStringLiteral("Answer sheet, version %1").arg(k % 2 + 1)));
+    }
+
+    const Run blank = run({"sheets", "six.tst", "-o", "blank.pdf", "--versions", "3"});
+    QCOMPARE(blank.status, 0);
+    const QStringList blankPages = pdfPages(path(QStringLiteral("blank.pdf")));
+    QCOMPARE(blankPages.size(), 3);
+    for (int v = 0; v < 3; ++v) {
+        QVERIFY(blankPages.at(v).contains(QStringLiteral("Answer sheet, version %1").arg(v + 1)));
+        QVERIFY(blankPages.at(v).contains(QStringLiteral("Name:")));
+        QVERIFY(blankPages.at(v).contains(QStringLiteral("Student ID: write it in the boxes")));
+        QVERIFY(blankPages.at(v).trimmed().startsWith(QStringLiteral("six")));
+    }
+    const Run one = run({"sheets", "six.tst", "-o", "one.pdf", "--paper", "letter"});
+    QCOMPARE(one.status, 0);
+    QCOMPARE(pdfPages(path(QStringLiteral("one.pdf"))).size(), 1);
+    QVERIFY(pdfPageSize(path(QStringLiteral("one.pdf"))).contains(QStringLiteral("letter")));
+}
+
+void ToolTest::sheetsRefuseABadRoster_data() {
+    QTest::addColumn<QByteArray>("roster");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("no ID") << QByteArray("Ann,1\nBo\n")
+                           << "tsttool: r.csv:2: no student ID; a row is: name, student ID\n";
+    QTest::newRow("no name") << QByteArray("name,id\n,7\n")
+                             << "tsttool: r.csv:2: no name; a row is: name, student ID\n";
+    QTest::newRow("an ID twice") << QByteArray("Ann,1\nBo,2\nCy,1\n")
+                                 << "tsttool: r.csv:3: the student ID 1 comes twice\n";
+    QTest::newRow("nobody") << QByteArray("name,id\n\n")
+                            << "tsttool: r.csv: no student in the roster\n";
+    QTest::newRow("not UTF-8") << QByteArray("Ann,1\nZo\xEB,2\n")
+                               << "tsttool: r.csv:2: not UTF-8 text\n";
+    QTest::newRow("a name too long")
+        << QByteArray(QByteArray(61, 'n') + ",1\n")
+        << "tsttool: r.csv:1: the name has 61 characters; at most 60 fit on a sheet\n";
+    QTest::newRow("an ID too long")
+        << QByteArray("Ann," + QByteArray(33, '9') + "\n")
+        << "tsttool: r.csv:1: the student ID \"" + QString(32, QLatin1Char('9')) +
+               "\" is not usable: at most 32 characters, no control characters\n";
+}
+
+void ToolTest::sheetsRefuseABadRoster() {
+    QFETCH(QByteArray, roster);
+    QFETCH(QString, err);
+    QVERIFY(writeBytes(path(QStringLiteral("r.csv")), roster));
+    const Run r = run({"sheets", "six.tst", "-o", "s.pdf", "--roster", "r.csv"});
+    QCOMPARE(r.err, err);
+    QCOMPARE(r.status, 1);
+    QVERIFY(!QFile::exists(path(QStringLiteral("s.pdf"))));
 }
 
 QTEST_MAIN(ToolTest)

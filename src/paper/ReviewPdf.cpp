@@ -1,0 +1,80 @@
+#include "paper/ReviewPdf.h"
+
+#include <QPainter>
+
+#include "paper/SheetLayout.h"
+
+namespace {
+
+constexpr int kDpi = 150;
+
+}  // namespace
+
+ReviewPdf::ReviewPdf(QIODevice* device) : writer_(std::make_unique<QPdfWriter>(device)) {
+    writer_->setResolution(kDpi);
+    writer_->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                       QMarginsF(10, 8, 10, 8), QPageLayout::Millimeter));
+    writer_->setTitle(QStringLiteral("Scan review"));
+    writer_->setCreator(QStringLiteral("tsttool"));
+}
+
+ReviewPdf::~ReviewPdf() {
+    if (painter_) painter_->end();
+}
+
+void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
+    if (!painter_) {
+        painter_ = std::make_unique<QPainter>(writer_.get());
+    } else {
+        writer_->newPage();
+    }
+    ++pages_;
+    QPainter& p = *painter_;
+    const qreal width = writer_->width();
+    const qreal height = writer_->height();
+
+    QStringList undecided;
+    for (int q = 0; q < sheet.answers.size(); ++q) {
+        if (sheet.answers.at(q) == QLatin1Char('*')) undecided << QString::number(q + 1);
+    }
+    QFont font;
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSizeF(9);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    QString head = QStringLiteral("%1    student %2").arg(pageName, sheet.studentId);
+    if (!sheet.code.name.isEmpty()) head += QStringLiteral(" (%1)").arg(sheet.code.name);
+    if (sheet.code.version > 0) head += QStringLiteral("    version %1").arg(sheet.code.version);
+    head += undecided.isEmpty() ? QStringLiteral("    nothing undecided")
+                                : QStringLiteral("    undecided (test's numbers): %1")
+                                      .arg(undecided.join(QStringLiteral(", ")));
+    const qreal headHeight = p.fontMetrics().lineSpacing() * 2.5;
+    p.drawText(QRectF(0, 0, width, headHeight), Qt::AlignLeft | Qt::TextWordWrap, head);
+
+    // The sheet, as large as the page allows.
+    const QSizeF frame = sheet::kFrame;
+    const qreal scale = std::min(width / frame.width(), (height - headHeight) / frame.height());
+    const QPointF origin((width - frame.width() * scale) / 2, headHeight);
+    p.drawImage(QRectF(origin, frame * scale), sheet.straightened);
+    auto at = [&](QPointF mm) { return origin + mm * scale; };
+
+    for (int pos = 1; pos <= sheet.darkness.size(); ++pos) {
+        const bool open = sheet.printed.at(pos - 1) == QLatin1Char('*');
+        if (open) {
+            const QPointF first = sheet::answerBubbleCentre(pos, 1);
+            p.fillRect(
+                QRectF(at(first - QPointF(sheet::kFirstBubble - 1, sheet::kRowPitch / 2)),
+                       QSizeF(sheet::kFirstBubble + 3 * sheet::kBubblePitch + 2, sheet::kRowPitch) *
+                           scale),
+                QColor(255, 60, 60, 70));
+        }
+        for (int option = 1; option <= 4; ++option) {
+            const double d = sheet.darkness.at(pos - 1)[option - 1];
+            if (d < kAnyMark) continue;
+            p.setPen(QPen(open ? QColor(220, 0, 0) : QColor(0, 150, 0), 0.5 * scale));
+            p.setBrush(Qt::NoBrush);
+            const QPointF c = at(sheet::answerBubbleCentre(pos, option));
+            p.drawEllipse(c, (sheet::kBubble / 2 + 1) * scale, (sheet::kBubble / 2 + 1) * scale);
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QIODevice>
+#include <QPdfWriter>
+#include <QString>
+#include <memory>
+
+#include "paper/Scanner.h"
+
+class QPainter;
+
+// The review of a scan, a page a sheet read, written as the scan goes: the
+// sheet as it was straightened, every mark that was read circled (green where
+// the question was decided, red where it was not), each undecided question
+// highlighted, and a line naming the page, the student and the undecided
+// questions. Needs a QGuiApplication for its fonts.
+class ReviewPdf {
+  public:
+    explicit ReviewPdf(QIODevice* device);
+    ~ReviewPdf();
+    void add(const QString& pageName, const ReadSheet& sheet);
+    int pages() const { return pages_; }
+
+  private:
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QPainter> painter_;
+    int pages_ = 0;
+};

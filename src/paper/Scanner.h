@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "model/TestProgram.h"
+#include "paper/SheetCode.h"
+
+// Reads marked answer sheets made by answerSheetsPdf from scanned or
+// photographed pages. It never guesses: a question with two marks, or a mark
+// that is neither clearly filled nor clearly empty (a faint or half fill, an
+// erasure's shadow, a tick), is undecided ('*') and flagged for review.
+struct ReadSheet {
+    enum Status {
+        Read,       // the sheet was found and read
+        NoCode,     // no sheet code on the page: not one of our sheets, or unreadable
+        OtherTest,  // the code names another test, or a version this test cannot have
+        NoFrame,    // the code was read, but the corner marks were not found
+    };
+    Status status = NoCode;
+    QString problem;  // why, when not Read
+    SheetCode code;
+    QString studentId;  // from the code on a roster's sheet, else the bubbled digits
+    bool idUndecided = false;
+    QString printed;  // one character a printed question: A-D, '-' blank, '*' undecided
+    QString answers;  // the same in the test's own order
+    // For the review: the darkness (0 white to 1 black) of options 1..4 of each
+    // printed question, -1 where the sheet has no bubble; and the sheet
+    // straightened to its frame at kReviewScale pixels a millimetre.
+    QList<std::array<double, 4>> darkness;
+    QImage straightened;
+};
+
+// A bubble darker than this holds a mark of some kind; from kFilledMark on it is filled.
+constexpr double kAnyMark = 0.22;
+constexpr double kFilledMark = 0.55;
+constexpr double kReviewScale = 4.0;
+
+class SheetReader {
+  public:
+    // Reads sheets of records 1..count of a test with this fingerprint.
+    SheetReader(const TestProgram& data, int count, const QString& fingerprint);
+
+    ReadSheet read(const QImage& page) const;
+
+  private:
+    const TestProgram& data_;
+    int count_;
+    QString fingerprint_;
+};
+
+// One page to read: a page of a PDF or an image file.
+struct ScanPage {
+    QString file;
+    int page = 0;  // 1-based page of a PDF; 0 for an image
+};
+
+// The pages of the inputs, in order: a PDF gives each of its pages, an image
+// (PNG, JPEG, TIFF) itself, a folder its PDFs and images sorted by name. Fails
+// with a one-line reason naming the input that cannot be opened.
+bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* error);
+
+// The image of a page, rendered at dpi for a PDF; a null image when it cannot
+// be read, with the reason.
+QImage loadScanPage(const ScanPage& page, int dpi, QString* error);

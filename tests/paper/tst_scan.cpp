@@ -1,0 +1,331 @@
+// Reading marked sheets: our own sheets, marked as people mark them and
+// damaged as scanners and phones damage them, must read back exactly, with
+// every doubtful mark flagged and no answer read as another.
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+#include "SheetMarker.h"
+#include "paper/AnswerSheet.h"
+#include "paper/ScanRun.h"
+#include "paper/Scanner.h"
+#include "testfile/TestFile.h"
+
+using proof::Damage;
+using proof::Mark;
+
+namespace {
+
+constexpr int kCount = 40;
+
+std::unique_ptr<TestProgram> fortyQuestions() {
+    auto data = std::make_unique<TestProgram>();
+    data->ClearTestQuestions();
+    for (int i = 1; i <= kCount; ++i) {
+        const QString q = QStringLiteral("Q%1").arg(i);
+        if (i % 4 == 0) {
+            data->TestQuestions(i).set(q, {"True", "False"}, "B", "T");
+        } else if (i % 5 == 0) {
+            data->TestQuestions(i).set(q, {"a", "b", "c"}, "C", "M");
+        } else {
+            data->TestQuestions(i).set(q, {"a", "b", "c", "d"}, "A", "M");
+        }
+    }
+    return data;
+}
+
+// The first page of a PDF as the reader gets it from a scanner's PDF.
+QImage renderFirstPage(const QByteArray& pdf, int dpi) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.pdf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
+    file.close();
+    QString error;
+    return loadScanPage({path, 1}, dpi, &error);
+}
+
+// Marks every printed question one way or another; returns what a careful
+// reader must make of them, in printed order.
+QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram& data,
+                  const Version& version, const QString& id) {
+    QString expected;
+    for (int p = 1; p <= kCount; ++p) {
+        const QuestionRecord r = version.printedRecord(data, p);
+        QList<int> offered;
+        for (int k = 1; k <= 4; ++k) {
+            if (sheetOffers(r, k)) offered << k;
+        }
+        const int pick = offered.at(p % offered.size());
+        const int other = offered.at((p + 1) % offered.size());
+        auto at = [&](int option) { return sheet::answerBubbleCentre(p, option); };
+        auto put = [&](int option, Mark kind) {
+            proof::mark(page, frame, at(option), sheet::kBubble, kind);
+        };
+        const QChar letter(u'A' + pick - 1);
+        switch (p % 10) {
+            case 1:
+                expected += QLatin1Char('-');
+                break;
+            case 2:
+                put(pick, Mark::Half);
+                expected += QLatin1Char('*');
+                break;
+            case 3:
+                put(pick, Mark::Light);
+                expected += QLatin1Char('*');
+                break;
+            case 4:
+                put(pick, Mark::Tick);
+                expected += QLatin1Char('*');
+                break;
+            case 5:
+                put(pick, Mark::Cross);
+                expected += QLatin1Char('*');
+                break;
+            case 6:
+                put(pick, Mark::Filled);
+                put(other, Mark::Erased);
+                expected += QLatin1Char('*');
+                break;
+            case 7:
+                put(pick, Mark::Filled);
+                put(other, Mark::Filled);
+                expected += QLatin1Char('*');
+                break;
+            case 8:
+                put(pick, Mark::Filled);
+                put(offered.first(), Mark::StrayDot);
+                expected += letter;
+                break;
+            default:
+                put(pick, Mark::Filled);
+                expected += letter;
+                break;
+        }
+    }
+    for (int c = 0; c < id.size(); ++c) {
+        proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
+                    Mark::Filled);
+    }
+    return expected;
+}
+
+}  // namespace
+
+class ScanTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void readsMarkedSheets_data();
+    void readsMarkedSheets();
+    void rosterSheetTakesItsStudentFromTheCode();
+    void refusesWhatIsNotOurSheet();
+    void tsttoolScansAPileOfPages();
+};
+
+void ScanTest::readsMarkedSheets_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<Damage>("damage");
+    QTest::newRow("clean, 200 dpi, A4") << 200 << int(QPageSize::A4) << Damage{};
+    QTest::newRow("scanner, 150 dpi, 3 degrees, Letter")
+        << 150 << int(QPageSize::Letter) << Damage{3, false, 0, 0.5, 6, 0, 0};
+    QTest::newRow("scanner, 300 dpi, -10 degrees")
+        << 300 << int(QPageSize::A4) << Damage{-10, false, 0, 0, 4, 0, 0};
+    QTest::newRow("upside down, 200 dpi")
+        << 200 << int(QPageSize::A4) << Damage{1.5, true, 0, 0, 0, 0, 0};
+    QTest::newRow("phone: perspective, blur, noise, JPEG 40, shadow")
+        << 200 << int(QPageSize::A4) << Damage{-4, false, 0.06, 1.0, 12, 40, 0.45};
+}
+
+void ScanTest::readsMarkedSheets() {
+    QFETCH(int, dpi);
+    QFETCH(int, paper);
+    QFETCH(Damage, damage);
+    const auto pageSize = QPageSize::PageSizeId(paper);
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 2);
+    QImage page = renderFirstPage(
+        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {}, pageSize), dpi);
+    QVERIFY(!page.isNull());
+    page = page.convertToFormat(QImage::Format_RGB32);
+    const QString expected =
+        markSheet(page, proof::PageFrame(pageSize, dpi), *data, version, QStringLiteral("4071"));
+    const QImage scanned = proof::damaged(page, damage, 1);
+
+    const SheetReader reader(*data, kCount, fingerprint);
+    QElapsedTimer timer;
+    timer.start();
+    const ReadSheet read = reader.read(scanned);
+    qInfo("read in %lld ms", timer.elapsed());
+    QCOMPARE(read.problem, QString());
+    QCOMPARE(read.status, ReadSheet::Read);
+    QCOMPARE(read.code.version, 2);
+    QCOMPARE(read.studentId, QStringLiteral("4071"));
+    QCOMPARE(read.printed, expected);
+    QCOMPARE(read.answers, version.toOriginalOrder(expected));
+}
+
+void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::original(kCount);
+    QImage page =
+        renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint,
+                                        {{"Ann Lee", "S-1001"}}, QPageSize::A4),
+                        200)
+            .convertToFormat(QImage::Format_RGB32);
+    const QString expected =
+        markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QString());
+    // As a scanner's TIFF file.
+    QTemporaryDir dir;
+    const QString tiff = dir.filePath(QStringLiteral("scan.tiff"));
+    QVERIFY(page.save(tiff, "TIFF"));
+    QString error;
+    const QImage loaded = loadScanPage({tiff, 0}, 0, &error);
+    QVERIFY2(!loaded.isNull(), qPrintable(error));
+    const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(loaded);
+    QCOMPARE(read.status, ReadSheet::Read);
+    QCOMPARE(read.studentId, QStringLiteral("S-1001"));
+    QCOMPARE(read.code.name, QStringLiteral("Ann Lee"));
+    QCOMPARE(read.code.version, 0);
+    QCOMPARE(read.answers, expected);  // the test's own order: nothing to map
+}
+
+void ScanTest::refusesWhatIsNotOurSheet() {
+    auto data = fortyQuestions();
+    const Version version = Version::original(kCount);
+    const QImage other = renderFirstPage(
+        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), "0badcafe", {}, QPageSize::A4),
+        150);
+    const SheetReader reader(*data, kCount, testFingerprint(testFileBytes(*data, kCount)));
+    const ReadSheet read = reader.read(other);
+    QCOMPARE(read.status, ReadSheet::OtherTest);
+    QVERIFY(read.problem.contains(QStringLiteral("another test")));
+
+    QImage blank(1240, 1754, QImage::Format_Grayscale8);
+    blank.fill(255);
+    QCOMPARE(reader.read(blank).status, ReadSheet::NoCode);
+}
+
+// A scanner's PDF of the given pages, each drawn over a whole A4 page.
+bool writeScannedPdf(const QString& path, const QList<QImage>& pages) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    QPdfWriter writer(&file);
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(200);
+    QPainter painter(&writer);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0) writer.newPage();
+        painter.drawImage(QRect(0, 0, writer.width(), writer.height()), pages.at(i));
+    }
+    return true;
+}
+
+void ScanTest::tsttoolScansAPileOfPages() {
+    QTemporaryDir dir;
+    auto data = fortyQuestions();
+    const QByteArray testBytes = testFileBytes(*data, kCount);
+    QFile test(dir.filePath(QStringLiteral("quiz.tst")));
+    QVERIFY(test.open(QIODevice::WriteOnly) && test.write(testBytes) == testBytes.size());
+    test.close();
+    const QString fingerprint = testFingerprint(testBytes);
+    const QList<Version> versions{Version::scrambled(*data, kCount, defaultSeed(fingerprint), 1),
+                                  Version::scrambled(*data, kCount, defaultSeed(fingerprint), 2)};
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    auto marked = [&](const Version& v, const QString& id, QString* expected, const QString& fp) {
+        QImage page =
+            renderFirstPage(
+                answerSheetsPdf(*data, {v}, QStringLiteral("Quiz"), fp, {}, QPageSize::A4), 200)
+                .convertToFormat(QImage::Format_RGB32);
+        *expected = v.toOriginalOrder(markSheet(page, frame, *data, v, id));
+        return page;
+    };
+    QString first, second, other, again;
+    const QList<QImage> pile{marked(versions.at(0), "1234", &first, fingerprint),
+                             marked(versions.at(1), "5678", &second, fingerprint),
+                             marked(versions.at(0), "9999", &other, "0badcafe"),
+                             marked(versions.at(1), "1234", &again, fingerprint)};
+    QVERIFY(writeScannedPdf(dir.filePath(QStringLiteral("pile.pdf")), pile));
+    // And a phone's photo in a folder, of a roster's sheet.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
+    QImage photo =
+        renderFirstPage(answerSheetsPdf(*data, {versions.at(1)}, QStringLiteral("Quiz"),
+                                        fingerprint, {{"Ann Lee", "A-1"}}, QPageSize::A4),
+                        200)
+            .convertToFormat(QImage::Format_RGB32);
+    const QString photoAnswers =
+        versions.at(1).toOriginalOrder(markSheet(photo, frame, *data, versions.at(1), QString()));
+    QVERIFY(proof::damaged(photo, Damage{-4, false, 0.05, 0.8, 8, 60, 0.3}, 7)
+                .save(dir.filePath(QStringLiteral("photos/ann.jpg")), "JPEG", 60));
+
+    QProcess tool;
+    tool.setWorkingDirectory(dir.path());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(TSTTOOL_PATH), {"scan", "quiz.tst", "pile.pdf", "photos", "-o",
+                                              "answers.csv", "--review", "review.pdf"});
+    QVERIFY(tool.waitForFinished(120000));
+    const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+    const QStringList err = QString::fromUtf8(tool.readAllStandardError())
+                                .split(QLatin1Char('\n'))
+                                .filter(QStringLiteral("tsttool: "));
+    QCOMPARE(out, QStringLiteral(
+                      "answers.csv: 3 sheets read, 2 pages not graded, 3 sheets to review\n"));
+    QCOMPARE(tool.exitCode(), 3);
+    QCOMPARE(err.size(), 5);
+    QVERIFY2(err.at(0).startsWith(QStringLiteral("tsttool: pile.pdf: page 3: a sheet of another "
+                                                 "test (test 0badcafe, not ")),
+             qPrintable(err.at(0)));
+    QCOMPARE(err.at(1), QStringLiteral("tsttool: pile.pdf: page 4: student 1234 again (first on "
+                                       "pile.pdf: page 1), not graded"));
+    // Every sheet has the same kinds of doubtful marks at the same printed places.
+    QVERIFY2(
+        err.at(2).startsWith(QStringLiteral("tsttool: pile.pdf: page 1: student 1234: questions ")),
+        qPrintable(err.at(2)));
+
+    // The review: every sheet found (not the other test's), marks circled.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("review.pdf")),
+                QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QStringList reviewPages = QString::fromUtf8(text.readAllStandardOutput())
+                                        .split(QLatin1Char('\f'), Qt::SkipEmptyParts)
+                                        .filter(QStringLiteral("student"));
+    QCOMPARE(reviewPages.size(), 4);
+    QVERIFY(reviewPages.at(0).contains(QStringLiteral("pile.pdf: page 1")));
+    QVERIFY(reviewPages.at(2).contains(QStringLiteral("pile.pdf: page 4")));
+    QVERIFY(reviewPages.at(3).contains(QStringLiteral("Ann Lee")));
+    QVERIFY(reviewPages.at(0).contains(QStringLiteral("undecided (test's numbers):")));
+    if (qEnvironmentVariableIsSet("BREVOX_KEEP_REVIEW")) {
+        QFile::copy(dir.filePath(QStringLiteral("review.pdf")),
+                    qEnvironmentVariable("BREVOX_KEEP_REVIEW"));
+    }
+
+    QFile csv(dir.filePath(QStringLiteral("answers.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QList<AnswerRow> rows;
+    int line = 0;
+    QString error;
+    QVERIFY2(readAnswersCsv(csv.readAll(), &rows, &line, &error), qPrintable(error));
+    QCOMPARE(rows, (QList<AnswerRow>{{"1234", "", 1, first},
+                                     {"5678", "", 2, second},
+                                     {"A-1", "Ann Lee", 2, photoAnswers}}));
+}
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    ScanTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_scan.moc"

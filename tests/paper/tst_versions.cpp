@@ -1,0 +1,281 @@
+// Versions of a test: the same seed gives the same version everywhere, every
+// version is a true reordering, and answers find their way back.
+#include <QSet>
+#include <QtTest>
+#include <memory>
+
+#include "paper/AnswersCsv.h"
+#include "paper/Versions.h"
+
+namespace {
+
+// Twelve questions: multiple choice with four, three and two filled options
+// (one with a blank in the middle), and true/false.
+std::unique_ptr<TestProgram> mixedTest() {
+    auto data = std::make_unique<TestProgram>();
+    data->ClearTestQuestions();
+    for (int i = 1; i <= 12; ++i) {
+        const QString q = QStringLiteral("Question %1").arg(i);
+        switch (i % 4) {
+            case 0:
+                data->TestQuestions(i).set(q, {"one", "two", "three", "four"}, "C", "M");
+                break;
+            case 1:
+                data->TestQuestions(i).set(q, {"True", "False"}, i % 8 == 1 ? "A" : "B", "T");
+                break;
+            case 2:
+                data->TestQuestions(i).set(q, {"red", "", "blue", "green"}, "D", "M");
+                break;
+            default:
+                data->TestQuestions(i).set(q, {"yes", "no"}, "B", "M");
+                break;
+        }
+    }
+    return data;
+}
+
+QString optionText(const QuestionRecord& r, int option) {
+    const FixedText<50>* fields[] = {&r.opt1, &r.opt2, &r.opt3, &r.opt4};
+    return fields[option - 1]->trimmedText();
+}
+
+QList<int> order(const Version& v) {
+    QList<int> records;
+    for (int p = 1; p <= v.size(); ++p) records << v.recordAt(p);
+    return records;
+}
+
+}  // namespace
+
+class VersionsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void originalIsTheTestsOwnOrder();
+    void sameSeedSameVersion();
+    void pinnedOrderOnEveryPlatform();
+    void everyVersionIsAReordering();
+    void optionsFollowTheirRules();
+    void shufflingReachesEveryPlace();
+    void printedAnswerNamesTheSameText();
+    void answersComeBackInTheTestsOrder_data();
+    void answersComeBackInTheTestsOrder();
+    void numberZeroIsNotAScrambledVersion();
+    void fingerprint();
+    void answersCsvBytes();
+    void answersCsvRoundTrip();
+    void answersCsvRefuses_data();
+    void answersCsvRefuses();
+};
+
+void VersionsTest::originalIsTheTestsOwnOrder() {
+    auto data = mixedTest();
+    const Version v = Version::original(12);
+    QVERIFY(v.isOriginal());
+    QCOMPARE(v.size(), 12);
+    for (int p = 1; p <= 12; ++p) {
+        QCOMPARE(v.recordAt(p), p);
+        QCOMPARE(v.printedRecord(*data, p), data->TestQuestions(p));
+    }
+    QCOMPARE(v.toOriginalOrder(QStringLiteral("ABCD-*ABCDAB")), QStringLiteral("ABCD-*ABCDAB"));
+}
+
+void VersionsTest::sameSeedSameVersion() {
+    auto data = mixedTest();
+    const Version a = Version::scrambled(*data, 12, 77, 2);
+    const Version b = Version::scrambled(*data, 12, 77, 2);
+    QCOMPARE(order(a), order(b));
+    for (int p = 1; p <= 12; ++p) QCOMPARE(a.printedRecord(*data, p), b.printedRecord(*data, p));
+    // Another number or another seed gives another version.
+    QVERIFY(order(Version::scrambled(*data, 12, 77, 3)) != order(a));
+    QVERIFY(order(Version::scrambled(*data, 12, 78, 2)) != order(a));
+    // A version does not depend on how many were printed with it.
+    QCOMPARE(a.number(), 2);
+    QCOMPARE(a.seed(), 77u);
+}
+
+void VersionsTest::pinnedOrderOnEveryPlatform() {
+    // The generator is the standard's mt19937 seeded through seed_seq, both
+    // specified to the bit; this order must never change, or sheets printed
+    // earlier would be read against the wrong questions. The figures come from a
+    // separate few lines of Python that follow the standard's text for both
+    // (seed_seq::generate, the mt19937 recurrence) and the same Fisher-Yates.
+    auto data = mixedTest();
+    const Version v = Version::scrambled(*data, 12, 12345, 1);
+    QCOMPARE(order(v), (QList<int>{8, 4, 7, 6, 1, 12, 5, 3, 10, 2, 9, 11}));
+    QString options;
+    for (int p = 1; p <= 12; ++p) {
+        for (int k = 1; k <= 4; ++k) options += QString::number(v.originalOption(p, k));
+        options += QLatin1Char(' ');
+    }
+    QCOMPARE(options,
+             QStringLiteral("3214 3421 1234 4132 1234 4231 1234 2134 3142 1432 1234 2134 "));
+}
+
+void VersionsTest::everyVersionIsAReordering() {
+    auto data = mixedTest();
+    for (int n = 1; n <= 50; ++n) {
+        const Version v = Version::scrambled(*data, 12, 9, n);
+        QList<int> records = order(v);
+        std::sort(records.begin(), records.end());
+        QCOMPARE(records, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        for (int p = 1; p <= 12; ++p) {
+            QCOMPARE(v.positionOf(v.recordAt(p)), p);
+            QList<int> options;
+            for (int k = 1; k <= 4; ++k) options << v.originalOption(p, k);
+            std::sort(options.begin(), options.end());
+            QCOMPARE(options, (QList<int>{1, 2, 3, 4}));
+        }
+    }
+}
+
+void VersionsTest::optionsFollowTheirRules() {
+    auto data = mixedTest();
+    for (int n = 1; n <= 50; ++n) {
+        const Version v = Version::scrambled(*data, 12, 4242, n);
+        for (int p = 1; p <= 12; ++p) {
+            const QuestionRecord printed = v.printedRecord(*data, p);
+            const QuestionRecord& source = data->TestQuestions(v.recordAt(p));
+            QCOMPARE(printed.question, source.question);
+            QCOMPARE(printed.type, source.type);
+            if (source.type.trimmedText() == QLatin1String("T")) {
+                QCOMPARE(printed, source);  // True, False stay in their places
+                continue;
+            }
+            // Filled options first; the blanks after, in their own order.
+            bool blankSeen = false;
+            for (int k = 1; k <= 4; ++k) {
+                const bool blank = optionText(printed, k).isEmpty();
+                QVERIFY2(!(blankSeen && !blank),
+                         qPrintable(QStringLiteral("version %1 position %2").arg(n).arg(p)));
+                blankSeen = blankSeen || blank;
+            }
+        }
+    }
+}
+
+void VersionsTest::shufflingReachesEveryPlace() {
+    // Over many versions each filled option of a four-option question stands in
+    // every place, and each question in every position.
+    auto data = mixedTest();
+    QSet<QPair<int, int>> optionPlaces;  // (original option, printed slot) of question 4
+    QSet<QPair<int, int>> questionPlaces;
+    for (int n = 1; n <= 300; ++n) {
+        const Version v = Version::scrambled(*data, 12, 1, n);
+        const int p = v.positionOf(4);
+        for (int k = 1; k <= 4; ++k) optionPlaces.insert({v.originalOption(p, k), k});
+        for (int q = 1; q <= 12; ++q) questionPlaces.insert({q, v.positionOf(q)});
+    }
+    QCOMPARE(optionPlaces.size(), 16);
+    QCOMPARE(questionPlaces.size(), 144);
+}
+
+void VersionsTest::printedAnswerNamesTheSameText() {
+    auto data = mixedTest();
+    for (int n = 1; n <= 20; ++n) {
+        const Version v = Version::scrambled(*data, 12, 5, n);
+        for (int p = 1; p <= 12; ++p) {
+            const QuestionRecord printed = v.printedRecord(*data, p);
+            const QuestionRecord& source = data->TestQuestions(v.recordAt(p));
+            QCOMPARE(optionText(printed, answerOption(printed.answer.trimmedText())),
+                     optionText(source, answerOption(source.answer.trimmedText())));
+        }
+    }
+}
+
+void VersionsTest::answersComeBackInTheTestsOrder_data() {
+    QTest::addColumn<int>("number");
+    for (int n : {1, 2, 3, 17}) QTest::addRow("version %d", n) << n;
+}
+
+void VersionsTest::answersComeBackInTheTestsOrder() {
+    QFETCH(int, number);
+    auto data = mixedTest();
+    const Version v = Version::scrambled(*data, 12, 31337, number);
+    // A student who answers every printed question right, except that the
+    // question printed first is left blank and the one printed last undecided.
+    QString printed;
+    for (int p = 1; p <= 12; ++p) printed += v.printedRecord(*data, p).answer.trimmedText();
+    printed[0] = QLatin1Char('-');
+    printed[11] = QLatin1Char('*');
+    QString expected;
+    for (int i = 1; i <= 12; ++i) expected += data->TestQuestions(i).answer.trimmedText();
+    expected[v.recordAt(1) - 1] = QLatin1Char('-');
+    expected[v.recordAt(12) - 1] = QLatin1Char('*');
+    QCOMPARE(v.toOriginalOrder(printed), expected);
+}
+
+void VersionsTest::numberZeroIsNotAScrambledVersion() {
+    auto data = mixedTest();
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, Version::scrambled(*data, 12, 1, 0));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             Version::original(3).toOriginalOrder(QStringLiteral("AB")));
+}
+
+void VersionsTest::fingerprint() {
+    // SHA-256 of nothing begins e3b0c442; of "abc", ba7816bf.
+    QCOMPARE(testFingerprint(QByteArray()), QStringLiteral("e3b0c442"));
+    QCOMPARE(testFingerprint("abc"), QStringLiteral("ba7816bf"));
+    QCOMPARE(defaultSeed(QStringLiteral("ba7816bf")), 0xba7816bfu);
+}
+
+void VersionsTest::answersCsvBytes() {
+    const QList<AnswerRow> rows{{"1001", "Ann Lee", 0, "AB-*"},
+                                {"1002", "Dunn, Cy", 2, "DCBA"},
+                                {"S \"7\"", " Bo ", 13, ""}};
+    QCOMPARE(answersCsv(rows), QByteArray("student_id,name,version,answers\n"
+                                          "1001,Ann Lee,0,AB-*\n"
+                                          "1002,\"Dunn, Cy\",2,DCBA\n"
+                                          "\"S \"\"7\"\"\",\" Bo \",13,\n"));
+    QCOMPARE(answersCsv({}), QByteArray("student_id,name,version,answers\n"));
+}
+
+void VersionsTest::answersCsvRoundTrip() {
+    const QList<AnswerRow> rows{{"1001", QString::fromUtf8("Zo\u00eb \"Z\", Brown"), 1, "ABCD-*"},
+                                {"", "", 0, "--"},
+                                {"7", "two\nlines", 100, "A"}};
+    QList<AnswerRow> back;
+    int line = -1;
+    QString error;
+    QVERIFY2(readAnswersCsv(answersCsv(rows), &back, &line, &error), qPrintable(error));
+    QCOMPARE(back, rows);
+    QCOMPARE(line, 0);
+    // Windows line ends and a BOM, as a spreadsheet may save it.
+    QByteArray crlf = answersCsv(rows);
+    crlf.replace("\n", "\r\n");
+    QVERIFY(readAnswersCsv("\xEF\xBB\xBF" + crlf, &back, &line, &error));
+    QCOMPARE(back.size(), 3);
+    QCOMPARE(back.at(2).name, QStringLiteral("two\r\nlines"));
+}
+
+void VersionsTest::answersCsvRefuses_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QByteArray() << 1
+                           << "the first line must read student_id,name,version,answers";
+    QTest::newRow("other heading") << QByteArray("id,name,version,answers\n") << 1
+                                   << "the first line must read student_id,name,version,answers";
+    QTest::newRow("three fields") << QByteArray("student_id,name,version,answers\n1,a,0\n") << 2
+                                  << "3 fields; a row has 4: student_id, name, version, answers";
+    QTest::newRow("a version of -1") << QByteArray("student_id,name,version,answers\n\n1,a,-1,A\n")
+                                     << 3 << "the version \"-1\" is not a number of 0 or more";
+    QTest::newRow("lower case") << QByteArray("student_id,name,version,answers\n1,a,0,Ab\n") << 2
+                                << "the answer \"b\" is not one of A, B, C, D, - and *";
+    QTest::newRow("unclosed quote") << QByteArray("student_id,name,version,answers\n1,\"a,0,A\n")
+                                    << 2 << "a quoted field is never closed";
+}
+
+void VersionsTest::answersCsvRefuses() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, error);
+    QList<AnswerRow> rows;
+    int gotLine = 0;
+    QString gotError;
+    QVERIFY(!readAnswersCsv(bytes, &rows, &gotLine, &gotError));
+    QCOMPARE(gotError, error);
+    QCOMPARE(gotLine, line);
+}
+
+QTEST_MAIN(VersionsTest)
+#include "tst_versions.moc"
