@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How fast the program reads, saves and shows, each figure beside a floor: the
 // same work done the plainest way the system allows. Google Benchmark measures;
 // a table at the end puts each figure beside its floor and target.

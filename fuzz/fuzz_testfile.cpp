@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the test-file reader: any bytes at all must read without
 // a crash, a leak or undefined behaviour, and what lands in the store must be
 // exactly what the item rules make of those bytes.

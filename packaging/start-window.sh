@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run on a display of its own (xvfb-run): starts PROGRAM, waits for a visible
 # window whose caption matches CAPTION_REGEX, checks that the window carries
 # an icon, and ends the program again.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package and tries it as a user's machine would see it:
 # its control fields and file list, whether this machine can satisfy its
 # Depends, the desktop entry and the manual pages, the copyright, changelog and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the build scripts: installs the Debian packages that are missing.
 # Quick when everything is there: apt-get runs only for what dpkg lacks.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the PNG icons from brevoxtest.svg. The PNGs are committed, so the
 # build never needs a renderer; run this after changing the SVG
 # (rsvg-convert is in Debian's librsvg2-bin).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ScriptedPlatform.h"
 
 MessageAnswer ScriptedPlatform::messageBox(const QString& text, const QString& title,

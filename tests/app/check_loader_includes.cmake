@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a window folder includes the loader (src/app): the windows say what
 # the user asked for with signals, and only the loader knows the windows. An
 # include of the loader would bring back the circle between the folders.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loader: which window comes and goes when, in what order, and what the
 // shared data holds at each step. The windows only say what the user asked for;
 // these tests drive them through their menus and buttons and write down every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data steps of the authoring window, without any window.
 
 #include <QDir>

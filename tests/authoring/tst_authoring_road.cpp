@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole road of a test in one process: composed and saved in the authoring
 // window, opened and taken in the test-taking window, graded, and back.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The authoring window and the about window, driven through their controls.
 
 #include <sys/wait.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child that the class-size test and the benchmark measure.
 //
 //   class_grader make DIR ROWS   writes DIR/class.tst (100 questions) and

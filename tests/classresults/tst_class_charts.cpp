@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The charts drawn into an image, as a window would show them: the key's bar is
 // the dark one and its length is the key's share.
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Grading a class from an answers CSV into a gradebook CSV.
 #include <QSaveFile>
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A district's class: 100,000 students on 100 questions grade in bounded time,
 // and the grader's peak memory is no higher than for 1,000 students.
 #include <QTemporaryDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tsttool grade --answers, run as a teacher runs it: exit status, messages,
 // the gradebook, and the report read back with poppler-utils.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The item analysis against figures published in the measurement literature,
 // against a second computation written out here the plain way, and the flags.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Exports tests full of awkward texts with the built tsttool and reads the result
 // with readers that are not ours: gift-pegjs, an independent GIFT parser, under
 // node; and for Moodle XML, the element names and values that the platform's

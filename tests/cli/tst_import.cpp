@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Importing question banks from where they live (Moodle XML, Aiken, GIFT with
 // HTML, CSV as spreadsheets write it, banks over 100 questions) and exporting
 // Aiken: the functions directly, then the built tsttool as a user runs it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the built tsttool as a user would: arguments, exit status, standard
 // output and error, and the files it leaves.
 #include <fcntl.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Drives the real program from outside its process, as a person would.
 
 Started by run_e2e.sh on a display and a D-Bus session of its own:

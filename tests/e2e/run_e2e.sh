@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs road.py against the built program on a display and a D-Bus session of its
 # own: a fresh Xvfb (on whatever display number is free) and a private session
 # bus, so nothing of the caller's desktop is touched and nothing is left behind.

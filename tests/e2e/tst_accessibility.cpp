@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers and keyboard users get from the windows, read the way they
 // read it: names through Qt's accessibility interfaces (what the AT-SPI bridge
 // hands on), keys as real key events.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child that tst_hostile (and the benchmark) measure: opens one file the way
 // the program would and reports what came of it and its own peak memory.
 //

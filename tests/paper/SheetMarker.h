@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Proof material for the sheet reader, made from our own sheets: marks drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading marked sheets: our own sheets, marked as people mark them and
 // damaged as scanners and phones damage them, must read back exactly, with
 // every doubtful mark flagged and no answer read as another.

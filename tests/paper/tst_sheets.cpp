@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Answer sheets, rendered as a printer would and read back: the code says
 // which test, version and student; the corner marks and every bubble stand
 // where the layout (which the reader of scans relies on) says they do.

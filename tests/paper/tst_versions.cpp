@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Versions of a test: the same seed gives the same version everywhere, every
 // version is a true reordering, and answers find their way back.
 #include <QSet>

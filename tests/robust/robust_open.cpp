@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The child that tst_big_files measures: a fresh program on the offscreen
 // platform opens one file through a window's File/Open, then reports what the
 // window holds and its own peak memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 1 GiB files without a closing quote, or without any quote, opened through each
 // window's File/Open in a child process: the window must come back in bounded
 // time, and the child's peak memory may be only a little above that of opening a

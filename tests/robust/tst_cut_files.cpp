@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A valid two-question test file cut short at every byte, opened through both
 // windows' File/Open as a user would open it. Whatever the cut, nothing may crash,
 // and each window must be left as it is for a file that ends inside a question:

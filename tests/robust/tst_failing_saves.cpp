@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saves that fail, seen from the authoring window: a test file the user may not
 // write in a folder they may not write either, onto a name that is a folder, a
 // companion whose name is a folder, and with the disk refusing more bytes

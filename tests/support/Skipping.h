@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A Qt test that skips exits 0, which CTest counts as passed. A test built with
