@@ -1,5 +1,5 @@
 #!/usr/bin/env node
-# SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a GIFT file that tsttool exported with gift-pegjs, a parser written
 // apart from this project, and compares what it gets with what the test holds.
 //
