@@ -183,6 +183,10 @@ void TeacherWindow::buildClassPage() {
     gradebookTable_ = named(new QTableWidget, QStringLiteral("gradebookTable"), tr("Gradebook"));
     gradebookTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     gradebookTable_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    gradebookTable_->setAlternatingRowColors(true);
+    // The student ID names each row; line numbers would only take room.
+    gradebookTable_->verticalHeader()->setVisible(false);
+    gradebookTable_->verticalHeader()->setDefaultSectionSize(gradebookTable_->fontMetrics().height() + 8);
     leftLayout->addWidget(gradebookTable_, 3);
     leftOut_ = named(new QListWidget, QStringLiteral("leftOutList"), tr("Rows left out"));
     leftOut_->setVisible(false);
@@ -205,6 +209,7 @@ void TeacherWindow::buildClassPage() {
     split->addWidget(charts);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
+    split->setSizes({560, 520});  // the gradebook's answer columns need the wider half
     layout->addWidget(split, 1);
     pages_->addTab(page, tr("&Class"));
 }
