@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/ChartView.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include "classresults/ClassReport.h"
@@ -14,6 +15,11 @@ void ChartView::setAnalysis(const ClassAnalysis* analysis) {
     analysis_ = analysis;
     if (kind_ == Options) setMinimumHeight(240);  // grows again as it paints
     updateGeometry();
+    update();
+}
+
+void ChartView::setQuestionTexts(const QStringList& texts) {
+    questionTexts_ = texts;
     update();
 }
 
@@ -47,8 +53,30 @@ void ChartView::paintEvent(QPaintEvent*) {
     case Options: {
         // Each question takes the height its bars need; the widget grows to
         // hold them all and its scroll area scrolls.
+        // Each question's bars under its number and text, its flags in words below.
         qreal y = area.top();
+        QFont bold = font();
+        bold.setBold(true);
+        const QFontMetricsF boldMetrics(bold, this);
         for (const ItemStatistics& item : analysis_->items) {
+            QString heading = tr("Question %1").arg(item.question);
+            if (questionTexts_.size() >= item.question)
+                heading += QStringLiteral(": ") + questionTexts_.at(item.question - 1);
+            painter.setFont(bold);
+            painter.setPen(Qt::black);
+            painter.drawText(QPointF(area.left(), y + boldMetrics.ascent()),
+                             boldMetrics.elidedText(heading, Qt::ElideRight, area.width()));
+            y += boldMetrics.height() + 4;
+            painter.setFont(font());
+            for (const ItemFlag& flag : item.flags) {
+                // Flags are sentences: wrapped, never cut.
+                const QString text = QStringLiteral("\u2022 ") + flag.text;
+                const QRectF box(area.left(), y, area.width(), 10000);
+                const QRectF used = painter.boundingRect(box, Qt::TextWordWrap, text);
+                painter.drawText(box, Qt::TextWordWrap, text);
+                y += used.height();
+            }
+            y += 2;
             const qreal height = optionBarsHeight(painter, item);
             paintOptionBars(painter, QRectF(area.left(), y, area.width(), height), item);
             y += height + margin;

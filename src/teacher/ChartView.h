@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include "classresults/ItemAnalysis.h"
@@ -23,6 +24,9 @@ public:
     void setAnalysis(const ClassAnalysis* analysis);
     const ClassAnalysis* analysis() const { return analysis_; }
 
+    // The questions' texts, the first for question 1, shown above their option bars.
+    void setQuestionTexts(const QStringList& texts);
+
     QSize sizeHint() const override;
 
 protected:
@@ -31,4 +35,5 @@ protected:
 private:
     Kind kind_;
     const ClassAnalysis* analysis_ = nullptr;
+    QStringList questionTexts_;
 };

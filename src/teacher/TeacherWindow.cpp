@@ -276,6 +276,9 @@ bool TeacherWindow::openTest(const QString& path) {
         rowNames << QString::number(q);
     }
     questions_->setVerticalHeaderLabels(rowNames);
+    QStringList texts;
+    for (int q = 1; q <= count_; ++q) texts << test_->TestQuestions(q).question.text().simplified();
+    optionsChart_->setQuestionTexts(texts);
     questions_->resizeRowsToContents();
     testSummary_->setText(name + QStringLiteral(": ") + plural(count_, "question", "questions") +
                           QStringLiteral(", ") +
