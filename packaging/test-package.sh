@@ -82,6 +82,9 @@ expected="$work/expected.txt"
     if [ "$has_tsttool" = yes ]; then
         echo ./usr/bin/tsttool
         echo ./usr/share/man/man1/tsttool.1.gz
+        echo ./usr/bin/brevoxteacher
+        echo ./usr/share/applications/brevoxteacher.desktop
+        echo ./usr/share/man/man1/brevoxteacher.1.gz
     fi
 } | sort >"$expected"
 # Regular files only, with owner and mode: "-rwxr-xr-x root/root ... ./usr/bin/brevoxtest".
@@ -143,6 +146,14 @@ if [ -f "$desktop" ]; then
     [ -x "$root/usr/bin/$exec_bin" ] || fail "Exec=$(entry Exec) names no installed program"
     icon="$(entry Icon)"
     [ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "Icon=$icon names no installed icon"
+fi
+
+teacher="$root/usr/share/applications/brevoxteacher.desktop"
+if [ -f "$teacher" ]; then
+    out="$(desktop-file-validate "$teacher" 2>&1)" || fail "desktop-file-validate failed on brevoxteacher.desktop"
+    [ -z "$out" ] || fail "desktop-file-validate: $out"
+    exec_bin="$(sed -n 's/^Exec=//p' "$teacher" | cut -d' ' -f1)"
+    [ -x "$root/usr/bin/$exec_bin" ] || fail "brevoxteacher.desktop: Exec names no installed program"
 fi
 
 step "manual pages"

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+#include "classresults/ItemAnalysis.h"
+#include "model/TestProgram.h"
+
+class ChartView;
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTableWidget;
+class QTabWidget;
+
+// The teacher's window: open a test and see what check finds in it, grade a
+// class from an answers CSV, see the gradebook and the report's charts, save
+// the gradebook CSV and the PDF report. Every figure and every file comes from
+// the same library functions as tsttool's.
+class TeacherWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TeacherWindow(QWidget* parent = nullptr);
+    ~TeacherWindow() override;
+
+    // The steps behind the menu commands, without their file dialogs. Each
+    // returns whether it succeeded; on failure it has told the user why.
+    bool openTest(const QString& path);
+    bool gradeClass(const QString& answersPath);
+    bool saveGradebook(const QString& path);
+    bool saveReport(const QString& path);
+
+    QStringList recentFiles() const;
+
+public slots:
+    void chooseTest();
+    void chooseAnswers();
+    void chooseGradebookFile();
+    void chooseReportFile();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildTestPage();
+    void buildClassPage();
+    void rememberRecent(const QString& path);
+    void refreshRecentMenu();
+    void clearClass();
+    void updateActions();
+    void showError(const QString& text);
+    QString startFolder() const;
+
+    std::unique_ptr<TestProgram> test_;
+    int count_ = 0;
+    QString testPath_;
+    QByteArray gradebook_;  // the gradebook CSV of the last grading, as tsttool writes it
+    QString answersPath_;
+    ClassAnalysis analysis_;
+
+    QTabWidget* pages_ = nullptr;
+    QLabel* testSummary_ = nullptr;
+    QTableWidget* questions_ = nullptr;
+    QListWidget* findings_ = nullptr;
+    QLabel* classSummary_ = nullptr;
+    QTableWidget* gradebookTable_ = nullptr;
+    QListWidget* leftOut_ = nullptr;
+    ChartView* scoresChart_ = nullptr;
+    ChartView* questionsChart_ = nullptr;
+    ChartView* optionsChart_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* gradeAction_ = nullptr;
+    QAction* saveGradebookAction_ = nullptr;
+    QAction* saveReportAction_ = nullptr;
+};
