@@ -68,7 +68,7 @@ for p in "${packages[@]}"; do
     [ "$(field Architecture)" = "$arch" ] || fail "$p: Architecture: $(field Architecture)"
     [ "$(field Section)" = education ] || fail "$p: Section: $(field Section)"
     [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "$p: Maintainer is not 'Name <address>': $(field Maintainer)"
-    summary="$(field Description | head -n 1)"
+    summary="$(field Description | sed -n 1p)"
     [ -n "$summary" ] || fail "$p: no Description"
     [ "$(field Description | wc -l)" -gt 1 ] || fail "$p: the Description has no long text"
     echo "Description: $summary"
@@ -209,12 +209,14 @@ if [ -f "$desktop" ]; then
 fi
 
 step "manual pages"
-for page in "${roots[@]/%//usr/share/man/man1}"/*.1.gz; do
+# Each package's pages; the file lists above make sure they are there.
+for page in $(for p in "${packages[@]}"; do echo "${roots[$p]}"/usr/share/man/man1/*.1.gz; done); do
     # groff's warnings (-ww) are what man shows as broken markup.
     out="$(zcat "$page" | groff -man -ww -z -Tutf8 2>&1)" || fail "groff failed on $page"
     [ -z "$out" ] || fail "$(basename "$page"): $out"
     name="$(basename "$page" .1.gz)"
     zcat "$page" | grep -q "^\.TH ${name^^} 1 " || fail "$(basename "$page") has no '.TH ${name^^} 1' header"
+    echo "$(basename "$page"): ok"
 done
 
 step "copyright, changelog and AppStream data"
