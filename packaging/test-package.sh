@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package and tries it as a user's machine would see it:
-# its control fields and file list, whether this machine can satisfy its
-# Depends, the desktop entry and the manual pages, the copyright, changelog and
-# AppStream data, what lintian and appstreamcli say of it, and the installed
-# programs run from a scratch root (the program on its own virtual display).
+# Builds the Debian packages (the test program's, and the teacher's tools with
+# tsttool) and tries them as a user's machine would see them: their control
+# fields and file lists, whether this machine can satisfy their Depends (and
+# the program's stay free of the tools' libraries), the desktop entry and the
+# manual pages, the copyright, changelog and AppStream data, what lintian and
+# appstreamcli say of them, and the installed programs run from scratch roots
+# (the program on its own virtual display).
 #
 #   test-package.sh BUILD_DIR VERSION HAS_TSTTOOL(yes|no) PACKAGING_SOURCE_DIR APPSTREAM_ID
 set -euo pipefail
@@ -25,7 +27,7 @@ fail() {
 }
 step() { echo "== $*"; }
 
-step "building the package"
+step "building the packages"
 # cpack first brings the build up to date; on all cores, as scripts/test builds.
 export CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work/cpack.log" 2>&1; then
@@ -33,80 +35,131 @@ if ! cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$work/out" >"$work
     echo "FAIL: cpack failed" >&2
     exit 1
 fi
+arch="$(dpkg --print-architecture)"
+# The test program's package, and with tsttool the teacher's tools package.
+packages=(brevoxtest)
+[ "$has_tsttool" = yes ] && packages+=(brevoxtest-tools)
 shopt -s nullglob
 debs=("$work"/out/*.deb)
 shopt -u nullglob
-if [ ${#debs[@]} -ne 1 ]; then
+expected_debs="$(for p in "${packages[@]}"; do echo "${p}_${version}_${arch}.deb"; done | sort)"
+found_debs="$(for d in "${debs[@]}"; do basename "$d"; done | sort)"
+if [ "$found_debs" != "$expected_debs" ]; then
     ls -l "$work/out" >&2
-    echo "FAIL: expected one .deb, found ${#debs[@]}" >&2
+    echo "FAIL: cpack wrote" $found_debs "; expected" $expected_debs >&2
     exit 1
 fi
-deb="${debs[0]}"
-arch="$(dpkg --print-architecture)"
-[ "$(basename "$deb")" = "brevoxtest_${version}_${arch}.deb" ] ||
-    fail "package file is $(basename "$deb"), expected brevoxtest_${version}_${arch}.deb"
-echo "$(basename "$deb"), $(stat -c %s "$deb") bytes"
-
-step "control fields"
-field() { dpkg-deb --field "$deb" "$1"; }
-[ "$(field Package)" = brevoxtest ] || fail "Package: $(field Package)"
-[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version"
-[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
-[ "$(field Section)" = education ] || fail "Section: $(field Section)"
-[[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "Maintainer is not 'Name <address>': $(field Maintainer)"
-[ -n "$(field Description)" ] || fail "no Description"
-depends="$(field Depends)"
-echo "Depends: $depends"
-# One name per entry, alternatives and version constraints dropped.
-dep_names=" $(echo "$depends" | tr ',|' '\n' | sed -E 's/\(.*\)//; s/:any//; s/[[:space:]]+//g' | grep -v '^$' | tr '\n' ' ')"
-for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
-    [[ "$dep_names" == *" $pkg "* ]] || fail "Depends lacks $pkg"
-done
-for name in $dep_names; do
-    [[ "$name" == *-dev ]] && fail "Depends names a development package: $name"
+declare -A debfile roots
+for p in "${packages[@]}"; do
+    debfile[$p]="$work/out/${p}_${version}_${arch}.deb"
+    roots[$p]="$work/root-$p"
+    echo "$(basename "${debfile[$p]}"), $(stat -c %s "${debfile[$p]}") bytes"
 done
 
-step "file list"
-expected="$work/expected.txt"
-{
-    echo ./usr/bin/brevoxtest
-    echo ./usr/share/applications/brevoxtest.desktop
-    for size in 16 24 32 48 64 128 256; do
-        echo "./usr/share/icons/hicolor/${size}x${size}/apps/brevoxtest.png"
+# One name per entry of a relation field, alternatives and version constraints
+# dropped, between blanks: " libc6 libqt6core6 ... ".
+names() { echo " $(echo "$1" | tr ',|' '\n' | sed -E 's/\(.*\)//; s/:any//; s/[[:space:]]+//g' | grep -v '^$' | tr '\n' ' ')"; }
+
+for p in "${packages[@]}"; do
+    step "$p: control fields"
+    field() { dpkg-deb --field "${debfile[$p]}" "$1"; }
+    [ "$(field Package)" = "$p" ] || fail "$p: Package: $(field Package)"
+    [ "$(field Version)" = "$version" ] || fail "$p: Version: $(field Version), expected $version"
+    [ "$(field Architecture)" = "$arch" ] || fail "$p: Architecture: $(field Architecture)"
+    [ "$(field Section)" = education ] || fail "$p: Section: $(field Section)"
+    [[ "$(field Maintainer)" =~ ^[^\<]+\ \<[^@\>]+@[^\>]+\>$ ]] || fail "$p: Maintainer is not 'Name <address>': $(field Maintainer)"
+    summary="$(field Description | sed -n 1p)"
+    [ -n "$summary" ] || fail "$p: no Description"
+    [ "$(field Description | wc -l)" -gt 1 ] || fail "$p: the Description has no long text"
+    echo "Description: $summary"
+    depends="$(field Depends)"
+    echo "Depends: $depends"
+    dep_names="$(names "$depends")"
+    for name in $dep_names; do
+        [[ "$name" == *-dev ]] && fail "$p: Depends names a development package: $name"
     done
-    echo ./usr/share/icons/hicolor/scalable/apps/brevoxtest.svg
-    echo ./usr/share/man/man1/brevoxtest.1.gz
-    echo ./usr/share/doc/brevoxtest/copyright
-    echo ./usr/share/doc/brevoxtest/changelog.gz
-    echo "./usr/share/metainfo/$appstream_id.metainfo.xml"
-    if [ "$has_tsttool" = yes ]; then
-        echo ./usr/bin/tsttool
-        echo ./usr/share/man/man1/tsttool.1.gz
-        echo ./usr/bin/brevoxteacher
-        echo ./usr/share/applications/brevoxteacher.desktop
-        echo ./usr/share/man/man1/brevoxteacher.1.gz
-    fi
-} | sort >"$expected"
-# Regular files only, with owner and mode: "-rwxr-xr-x root/root ... ./usr/bin/brevoxtest".
-dpkg-deb --contents "$deb" >"$work/contents.txt"
-awk '$1 ~ /^-/ {print $6}' "$work/contents.txt" | sort >"$work/files.txt"
-if ! diff -u "$expected" "$work/files.txt"; then
-    fail "the package's files differ from the expected list (- expected, + packaged)"
-fi
-while read -r mode owner _ _ _ path _; do
-    [ "$owner" = root/root ] || fail "$path is owned by $owner"
-    case "$path" in
-    ./usr/bin/*) [ "$mode" = -rwxr-xr-x ] || fail "$path has mode $mode" ;;
-    ./*/) ;;
-    *) [ "$mode" = -rw-r--r-- ] || fail "$path has mode $mode" ;;
+    case "$p" in
+    brevoxtest)
+        [ "$summary" = "Make and take multiple-choice and true/false tests" ] || fail "$p: summary '$summary'"
+        for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+            [[ "$dep_names" == *" $pkg "* ]] || fail "$p: Depends lacks $pkg"
+        done
+        # A student's machine needs Qt and nothing more: the libraries of the
+        # paper tests belong to the tools package alone.
+        for name in $dep_names; do
+            [[ "${name,,}" =~ opencv|poppler|zxing|qrencode ]] && fail "$p: Depends names $name, a library of the teacher's tools"
+        done
+        ;;
+    brevoxtest-tools)
+        [ "$summary" = "Teacher's tools for Brevox Test files" ] || fail "$p: summary '$summary'"
+        # tsttool makes PDFs on Qt's offscreen platform (in libqt6gui6), with
+        # the Liberation fonts; its scanning needs OpenCV, ZXing and Poppler.
+        for pkg in libqt6gui6 libqt6core6 fonts-liberation; do
+            [[ "$dep_names" == *" $pkg "* ]] || fail "$p: Depends lacks $pkg"
+        done
+        for lib in libopencv-core libopencv-imgproc libpoppler-qt6- libzxing; do
+            [[ "$dep_names" == *" $lib"* ]] || fail "$p: Depends has no $lib package"
+        done
+        # It uses nothing of the test program, so installing it must not pull
+        # the program in; it only suggests it.
+        [[ "$dep_names" == *" brevoxtest "* ]] && fail "$p: Depends names brevoxtest"
+        [ "$(names "$(field Suggests)")" = " brevoxtest " ] || fail "$p: Suggests: $(field Suggests), expected brevoxtest"
+        ;;
     esac
-done < <(awk '$1 ~ /^-/' "$work/contents.txt")
+
+    step "$p: file list"
+    expected="$work/expected-$p.txt"
+    case "$p" in
+    brevoxtest)
+        {
+            echo ./usr/bin/brevoxtest
+            echo ./usr/share/applications/brevoxtest.desktop
+            for size in 16 24 32 48 64 128 256; do
+                echo "./usr/share/icons/hicolor/${size}x${size}/apps/brevoxtest.png"
+            done
+            echo ./usr/share/icons/hicolor/scalable/apps/brevoxtest.svg
+            echo ./usr/share/man/man1/brevoxtest.1.gz
+            echo ./usr/share/doc/brevoxtest/copyright
+            echo ./usr/share/doc/brevoxtest/changelog.gz
+            echo "./usr/share/metainfo/$appstream_id.metainfo.xml"
+        } | sort >"$expected"
+        ;;
+    brevoxtest-tools)
+        {
+            echo ./usr/bin/tsttool
+            echo ./usr/share/man/man1/tsttool.1.gz
+            echo ./usr/bin/brevoxteacher
+            echo ./usr/share/applications/brevoxteacher.desktop
+            echo ./usr/share/man/man1/brevoxteacher.1.gz
+            echo ./usr/share/doc/brevoxtest-tools/copyright
+            echo ./usr/share/doc/brevoxtest-tools/changelog.gz
+        } | sort >"$expected"
+        ;;
+    esac
+    # Regular files only, with owner and mode: "-rwxr-xr-x root/root ... ./usr/bin/brevoxtest".
+    dpkg-deb --contents "${debfile[$p]}" >"$work/contents-$p.txt"
+    awk '$1 ~ /^-/ {print $6}' "$work/contents-$p.txt" | sort >"$work/files-$p.txt"
+    if ! diff -u "$expected" "$work/files-$p.txt"; then
+        fail "$p: the package's files differ from the expected list (- expected, + packaged)"
+    fi
+    while read -r mode owner _ _ _ path _; do
+        [ "$owner" = root/root ] || fail "$p: $path is owned by $owner"
+        case "$path" in
+        ./usr/bin/*) [ "$mode" = -rwxr-xr-x ] || fail "$p: $path has mode $mode" ;;
+        ./*/) ;;
+        *) [ "$mode" = -rw-r--r-- ] || fail "$p: $path has mode $mode" ;;
+        esac
+    done < <(awk '$1 ~ /^-/' "$work/contents-$p.txt")
+
+    dpkg-deb --extract "${debfile[$p]}" "${roots[$p]}"
+    for bin in "${roots[$p]}"/usr/bin/*; do
+        if file "$bin" | grep -q 'not stripped'; then fail "$bin is not stripped"; fi
+    done
+done
 
 step "unpacking into a scratch root"
-root="$work/root"
-dpkg-deb --extract "$deb" "$root"
 for size in 16 24 32 48 64 128 256; do
-    png="$root/usr/share/icons/hicolor/${size}x${size}/apps/brevoxtest.png"
+    png="${roots[brevoxtest]}/usr/share/icons/hicolor/${size}x${size}/apps/brevoxtest.png"
     [ -f "$png" ] || continue
     # A PNG's IHDR holds width and height as 32-bit big-endian numbers at bytes 16 and 20.
     read -r -a b < <(od -An -tu1 -j16 -N8 "$png")
@@ -115,24 +168,34 @@ for size in 16 24 32 48 64 128 256; do
     [ "$(head -c 8 "$png" | od -An -tx1 | tr -d ' ')" = 89504e470d0a1a0a ] || fail "$png is not a PNG"
     if [ "$w" != "$size" ] || [ "$h" != "$size" ]; then fail "$png is ${w}x${h}, expected ${size}x${size}"; fi
 done
-svg="$root/usr/share/icons/hicolor/scalable/apps/brevoxtest.svg"
+svg="${roots[brevoxtest]}/usr/share/icons/hicolor/scalable/apps/brevoxtest.svg"
 if [ -f "$svg" ] && ! grep -q '<svg[ >]' "$svg"; then fail "$svg holds no <svg> element"; fi
-for bin in "$root"/usr/bin/*; do
-    if file "$bin" | grep -q 'not stripped'; then fail "$bin is not stripped"; fi
-done
 
 step "dependencies this machine can satisfy"
-# What 'apt-get install ./file.deb' would do, simulated: with every dependency
-# installed it installs this package and nothing else, and needs no download.
-if ! apt-get install --simulate --no-install-recommends "$deb" >"$work/apt.log" 2>&1; then
-    cat "$work/apt.log" >&2
-    fail "apt-get cannot install the package"
-else
-    others="$(grep '^Inst ' "$work/apt.log" | grep -v '^Inst brevoxtest ' || true)"
-    grep -q '^Inst brevoxtest ' "$work/apt.log" || fail "apt-get would not install brevoxtest: $(cat "$work/apt.log")"
+# What 'apt-get install ./file.deb ...' would do, simulated: with every
+# dependency installed it installs these packages and nothing else, and needs no
+# download. The program alone first, as a student's machine gets it, then all.
+apt_try() {
+    local log="$work/apt.log" p others
+    if ! apt-get install --simulate --no-install-recommends "$@" >"$log" 2>&1; then
+        cat "$log" >&2
+        fail "apt-get cannot install" "$@"
+        return
+    fi
+    others="$(grep '^Inst ' "$log" || true)"
+    for p in "${packages[@]}"; do
+        others="$(grep -v "^Inst $p " <<<"$others" || true)"
+    done
+    for d in "$@"; do
+        p="$(dpkg-deb --field "$d" Package)"
+        grep -q "^Inst $p " "$log" || fail "apt-get would not install $p: $(cat "$log")"
+    done
     [ -z "$others" ] || fail "Depends not installed on this machine: $others"
-fi
+}
+apt_try "${debfile[brevoxtest]}"
+[ ${#packages[@]} -gt 1 ] && apt_try "${debfile[@]}"
 
+root="${roots[brevoxtest]}"
 step "desktop entry"
 desktop="$root/usr/share/applications/brevoxtest.desktop"
 if [ -f "$desktop" ]; then
@@ -148,21 +211,23 @@ if [ -f "$desktop" ]; then
     [ -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" ] || fail "Icon=$icon names no installed icon"
 fi
 
-teacher="$root/usr/share/applications/brevoxteacher.desktop"
+teacher="${roots[brevoxtest-tools]}/usr/share/applications/brevoxteacher.desktop"
 if [ -f "$teacher" ]; then
     out="$(desktop-file-validate "$teacher" 2>&1)" || fail "desktop-file-validate failed on brevoxteacher.desktop"
     [ -z "$out" ] || fail "desktop-file-validate: $out"
     exec_bin="$(sed -n 's/^Exec=//p' "$teacher" | cut -d' ' -f1)"
-    [ -x "$root/usr/bin/$exec_bin" ] || fail "brevoxteacher.desktop: Exec names no installed program"
+    [ -x "${roots[brevoxtest-tools]}/usr/bin/$exec_bin" ] || fail "brevoxteacher.desktop: Exec names no installed program"
 fi
 
 step "manual pages"
-for page in "$root"/usr/share/man/man1/*.1.gz; do
+# Each package's pages; the file lists above make sure they are there.
+for page in $(for p in "${packages[@]}"; do echo "${roots[$p]}"/usr/share/man/man1/*.1.gz; done); do
     # groff's warnings (-ww) are what man shows as broken markup.
     out="$(zcat "$page" | groff -man -ww -z -Tutf8 2>&1)" || fail "groff failed on $page"
     [ -z "$out" ] || fail "$(basename "$page"): $out"
     name="$(basename "$page" .1.gz)"
     zcat "$page" | grep -q "^\.TH ${name^^} 1 " || fail "$(basename "$page") has no '.TH ${name^^} 1' header"
+    echo "$(basename "$page"): ok"
 done
 
 step "copyright, changelog and AppStream data"
@@ -171,28 +236,39 @@ step "copyright, changelog and AppStream data"
 # python3-debian lives in the system's Python, whatever python3 is first on PATH.
 /usr/bin/python3 "$source_dir/check-metadata.py" "$root" "$version" "$appstream_id" \
     "$source_dir/../docs/screenshots" || fail "the package's copyright, changelog or metainfo (above)"
+# Both packages come from one source: the same copyright and changelog.
+for p in "${packages[@]}"; do
+    for f in copyright changelog.gz; do
+        cmp -s "$root/usr/share/doc/brevoxtest/$f" "${roots[$p]}/usr/share/doc/$p/$f" ||
+            fail "$p: /usr/share/doc/$p/$f differs from brevoxtest's"
+    done
+done
 # validate-tree checks the metainfo together with the desktop entry and icon it
 # names. --no-net: the test must not depend on the network, and the screenshots'
 # address is a stand-in until the project has a public home.
-rc=0
-out="$(appstreamcli validate-tree --no-net --explain "$root" 2>&1)" || rc=$?
-echo "$out"
-if [ "$rc" != 0 ] || grep -qE '^ *[EW]: ' <<<"$out"; then
-    fail "appstreamcli validate-tree reports errors or warnings (status $rc)"
-fi
+for p in "${packages[@]}"; do
+    rc=0
+    out="$(appstreamcli validate-tree --no-net --explain "${roots[$p]}" 2>&1)" || rc=$?
+    echo "$p: $out"
+    if [ "$rc" != 0 ] || grep -qE '^ *[EW]: ' <<<"$out"; then
+        fail "$p: appstreamcli validate-tree reports errors or warnings (status $rc)"
+    fi
+done
 
 step "lintian"
 # Errors and warnings fail; infos are shown. Overrides, if ever needed, are
 # installed with the package, each with a comment saying why the tag does not apply.
-rc=0
-out="$(lintian --display-info --fail-on error,warning "$deb" 2>&1)" || rc=$?
-out="$(grep -v '^running with root privileges is not recommended!$' <<<"$out" || true)"
-[ -z "$out" ] || echo "$out"
-if [ "$rc" != 0 ] || grep -qE '^[EW]: ' <<<"$out"; then
-    fail "lintian reports errors or warnings (status $rc)"
-else
-    echo "lintian: no errors, no warnings"
-fi
+for p in "${packages[@]}"; do
+    rc=0
+    out="$(lintian --display-info --fail-on error,warning "${debfile[$p]}" 2>&1)" || rc=$?
+    out="$(grep -v '^running with root privileges is not recommended!$' <<<"$out" || true)"
+    [ -z "$out" ] || echo "$out"
+    if [ "$rc" != 0 ] || grep -qE '^[EW]: ' <<<"$out"; then
+        fail "$p: lintian reports errors or warnings (status $rc)"
+    else
+        echo "$p: lintian: no errors, no warnings"
+    fi
+done
 
 step "the program starts on a virtual display"
 # The window's caption is "Test"; its icon comes from the program's resources.
@@ -204,8 +280,9 @@ else
     cat "$work/xvfb.log"
 fi
 
-if [ -x "$root/usr/bin/tsttool" ]; then
+if [ "$has_tsttool" = yes ]; then
     step "tsttool --help and its manual page"
+    root="${roots[brevoxtest-tools]}"
     rc=0
     help="$("$root/usr/bin/tsttool" --help 2>&1)" || rc=$?
     [ "$rc" = 0 ] || fail "tsttool --help exited with $rc"
