@@ -55,60 +55,20 @@ QImage renderFirstPage(const QByteArray& pdf, int dpi) {
 // reader must make of them, in printed order.
 QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram& data,
                   const Version& version, const QString& id) {
+    using proof::Answering;
+    // Every kind of marking, in turn down the sheet.
+    static constexpr Answering kinds[10] = {
+        Answering::Filled, Answering::Blank,     Answering::Half,
+        Answering::Light,  Answering::Tick,      Answering::Cross,
+        Answering::FilledOverErasure, Answering::TwoFilled, Answering::FilledAndStrayDot,
+        Answering::Filled,
+    };
     QString expected;
     for (int p = 1; p <= kCount; ++p) {
-        const QuestionRecord r = version.printedRecord(data, p);
-        QList<int> offered;
-        for (int k = 1; k <= 4; ++k) {
-            if (sheetOffers(r, k)) offered << k;
-        }
+        const QList<int> offered = proof::offeredOptions(data, version, p);
         const int pick = offered.at(p % offered.size());
         const int other = offered.at((p + 1) % offered.size());
-        auto at = [&](int option) { return sheet::answerBubbleCentre(p, option); };
-        auto put = [&](int option, Mark kind) {
-            proof::mark(page, frame, at(option), sheet::kBubble, kind);
-        };
-        const QChar letter(u'A' + pick - 1);
-        switch (p % 10) {
-            case 1:
-                expected += QLatin1Char('-');
-                break;
-            case 2:
-                put(pick, Mark::Half);
-                expected += QLatin1Char('*');
-                break;
-            case 3:
-                put(pick, Mark::Light);
-                expected += QLatin1Char('*');
-                break;
-            case 4:
-                put(pick, Mark::Tick);
-                expected += QLatin1Char('*');
-                break;
-            case 5:
-                put(pick, Mark::Cross);
-                expected += QLatin1Char('*');
-                break;
-            case 6:
-                put(pick, Mark::Filled);
-                put(other, Mark::Erased);
-                expected += QLatin1Char('*');
-                break;
-            case 7:
-                put(pick, Mark::Filled);
-                put(other, Mark::Filled);
-                expected += QLatin1Char('*');
-                break;
-            case 8:
-                put(pick, Mark::Filled);
-                put(offered.first(), Mark::StrayDot);
-                expected += letter;
-                break;
-            default:
-                put(pick, Mark::Filled);
-                expected += letter;
-                break;
-        }
+        expected += proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10]);
     }
     for (int c = 0; c < id.size(); ++c) {
         proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
