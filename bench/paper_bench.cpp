@@ -4,7 +4,7 @@
 // of clean fills and doubtful marks, SheetMarker.h) and damaged, to make
 // 20,000 questions; each reading is counted against the known marks.
 //
-//   paper_bench [sheets per condition]     (scripts/bench runs it)
+//   paper_bench [sheets per condition [condition]]     (scripts/bench runs it)
 //
 // Only the reading is timed: rendering the sheet, marking and damaging it are
 // done first, for a batch at a time, on both cores; then the batch is read on
@@ -202,6 +202,10 @@ Tally run(int index, const Condition& c, int sheets) {
                 } else {
                     ++t.silent;
                     if (shown++ < 10) std::printf("  silent: %s\n", qPrintable(describe(s, p)));
+                    // To look at the page: PAPER_BENCH_KEEP=folder.
+                    const QString keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
+                    if (!keep.isEmpty())
+                        s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
                 }
             }
         }
@@ -237,7 +241,13 @@ int main(int argc, char** argv) {
     };
     std::vector<Row> rows;
     int index = 0;
+    // A second argument runs only that condition (1 to 5).
+    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
     for (const Condition& c : conditions) {
+        if (only != 0 && only != index + 1) {
+            ++index;
+            continue;
+        }
         std::printf("%s ...\n", c.name);
         std::fflush(stdout);
         rows.push_back({&c, run(++index, c, sheets)});
