@@ -84,6 +84,7 @@ class ScanTest : public QObject {
   private slots:
     void readsMarkedSheets_data();
     void readsMarkedSheets();
+    void phonePhotosNeverReadAnAnswerAsAnother();
     void rosterSheetTakesItsStudentFromTheCode();
     void refusesWhatIsNotOurSheet();
     void tsttoolScansAPileOfPages();
@@ -131,6 +132,45 @@ void ScanTest::readsMarkedSheets() {
     QCOMPARE(read.studentId, QStringLiteral("4071"));
     QCOMPARE(read.printed, expected);
     QCOMPARE(read.answers, version.toOriginalOrder(expected));
+}
+
+// Phone photos of sheets marked at random (the benchmark's mix): a blurred
+// filled bubble near a corner was once taken for the corner mark, which moved
+// every bubble around it, and filled answers were read as blanks or as their
+// neighbours without a flag. Whatever is read must be the mark or a flag.
+void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 11, 3);
+    const QImage blank =
+        renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {},
+                                        QPageSize::A4),
+                        200)
+            .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!blank.isNull());
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    const SheetReader reader(*data, kCount, fingerprint);
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        QRandomGenerator random(seed);
+        QImage page = blank.copy();
+        const proof::RandomMarks marks =
+            proof::markRandomly(page, frame, *data, version, kCount, QStringLiteral("52"), random);
+        const double degrees = 8 * random.generateDouble() - 4;
+        const ReadSheet read =
+            reader.read(proof::damaged(page, Damage{degrees, false, 0.06, 1.0, 12, 40, 0.45}, seed));
+        QCOMPARE(read.status, ReadSheet::Read);
+        for (int p = 0; p < kCount; ++p) {
+            if (read.printed.at(p) != QLatin1Char('*')) {
+                QVERIFY2(read.printed.at(p) == marks.expected.at(p),
+                         qPrintable(QStringLiteral("seed %1, question %2: marked %3, read %4")
+                                        .arg(seed)
+                                        .arg(p + 1)
+                                        .arg(marks.expected.at(p))
+                                        .arg(read.printed.at(p))));
+            }
+        }
+        QVERIFY(read.idUndecided || read.studentId == QStringLiteral("52"));
+    }
 }
 
 void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
