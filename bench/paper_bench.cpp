@@ -278,9 +278,9 @@ int main(int argc, char** argv) {
             met = met && rate >= 20;
         }
         allMet = allMet && met;
-        std::printf("%-64s %9lld %6lld %7.2f%% %7.2f%% %8lld %6lld %8.1f %8.1f  %s\n", r.c->name,
+        std::printf("%-64s %9lld %6lld %7.2f%% %8lld %8lld %6lld %8.1f %8.1f  %s\n", r.c->name,
                     t.questions, t.silent + t.idSilent, 100 * flagged,
-                    100.0 * t.needlessFlags / t.questions, t.doubtfulRead, t.unread, rate, perCore,
+                    t.needlessFlags, t.doubtfulRead, t.unread, rate, perCore,
                     qPrintable(verdict.join(QStringLiteral(", "))));
     }
     std::printf(
