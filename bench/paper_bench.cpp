@@ -68,15 +68,15 @@ struct Condition {
 struct Tally {
     qint64 sheets = 0;
     qint64 questions = 0;
-    qint64 silent = 0;          // read as another answer (or as blank), not flagged
-    qint64 flagged = 0;         // '*'
-    qint64 needlessFlags = 0;   // flagged though the mark was clear (a letter or blank)
-    qint64 doubtfulRead = 0;    // a doubtful mark read as the letter meant, not flagged
-    qint64 unread = 0;          // sheets not read at all (their questions count as flagged)
-    qint64 idSilent = 0;        // student ID read wrong
+    qint64 silent = 0;         // read as another answer (or as blank), not flagged
+    qint64 flagged = 0;        // '*'
+    qint64 needlessFlags = 0;  // flagged though the mark was clear (a letter or blank)
+    qint64 doubtfulRead = 0;   // a doubtful mark read as the letter meant, not flagged
+    qint64 unread = 0;         // sheets not read at all (their questions count as flagged)
+    qint64 idSilent = 0;       // student ID read wrong
     qint64 idFlagged = 0;
-    double readSeconds = 0;     // wall time of the reading phases
-    double threadSeconds = 0;   // read time summed over the threads
+    double readSeconds = 0;    // wall time of the reading phases
+    double threadSeconds = 0;  // read time summed over the threads
 };
 
 struct Sheet {
@@ -101,8 +101,9 @@ void runThreads(int count, const std::function<void(int)>& job) {
 
 QString describe(const Sheet& s, int p) {
     const auto& d = s.read.darkness.at(p - 1);
-    return QStringLiteral("seed %1, version %2, question %3: marked '%4' (meant '%5'), read '%6'; "
-                          "darkness %7 %8 %9 %10")
+    return QStringLiteral(
+               "seed %1, version %2, question %3: marked '%4' (meant '%5'), read '%6'; "
+               "darkness %7 %8 %9 %10")
         .arg(s.seed)
         .arg(s.version + 1)
         .arg(p)
@@ -134,8 +135,8 @@ Tally run(int index, const Condition& c, int sheets) {
     std::vector<QImage> blanks;
     for (int v = 0; v < kVersions; ++v) {
         QString error;
-        blanks.push_back(loadScanPage({pdf, v + 1}, c.dpi, &error)
-                             .convertToFormat(QImage::Format_RGB32));
+        blanks.push_back(
+            loadScanPage({pdf, v + 1}, c.dpi, &error).convertToFormat(QImage::Format_RGB32));
         if (blanks.back().isNull()) {
             std::fprintf(stderr, "paper_bench: %s\n", qPrintable(error));
             return {};
@@ -233,8 +234,9 @@ int main(int argc, char** argv) {
                 sheets, kQuestions, kThreads);
     std::printf("Marks (per question): ");
     for (const auto& e : proof::kMarkMix) std::printf("%d.%d%% ", e.perMille / 10, e.perMille % 10);
-    std::printf("(filled, blank, filled + stray dot, half, light, tick, cross, "
-                "filled + erasure, two filled)\n\n");
+    std::printf(
+        "(filled, blank, filled + stray dot, half, light, tick, cross, "
+        "filled + erasure, two filled)\n\n");
     struct Row {
         const Condition* c;
         Tally t;
@@ -252,9 +254,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         rows.push_back({&c, run(++index, c, sheets)});
     }
-    std::printf("\n%-64s %9s %6s %8s %8s %8s %6s %8s %8s  %s\n", "condition", "questions",
-                "silent", "flagged", "needless", "doubt->", "unread", "sheets/s", "per core",
-                "targets");
+    std::printf("\n%-64s %9s %6s %8s %8s %8s %6s %8s %8s  %s\n", "condition", "questions", "silent",
+                "flagged", "needless", "doubt->", "unread", "sheets/s", "per core", "targets");
     bool allMet = true;
     for (const Row& r : rows) {
         const Tally& t = r.t;
@@ -279,8 +280,8 @@ int main(int argc, char** argv) {
         }
         allMet = allMet && met;
         std::printf("%-64s %9lld %6lld %7.2f%% %8lld %8lld %6lld %8.1f %8.1f  %s\n", r.c->name,
-                    t.questions, t.silent + t.idSilent, 100 * flagged,
-                    t.needlessFlags, t.doubtfulRead, t.unread, rate, perCore,
+                    t.questions, t.silent + t.idSilent, 100 * flagged, t.needlessFlags,
+                    t.doubtfulRead, t.unread, rate, perCore,
                     qPrintable(verdict.join(QStringLiteral(", "))));
     }
     std::printf(

@@ -95,14 +95,14 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
 
 // How a student answers one question, and so what a careful reader must make of it.
 enum class Answering {
-    Blank,               // left alone: '-'
-    Filled,              // one bubble filled: its letter
-    FilledAndStrayDot,   // one filled, a dot between two bubbles: the filled letter
-    Half,                // undecided from here on
+    Blank,              // left alone: '-'
+    Filled,             // one bubble filled: its letter
+    FilledAndStrayDot,  // one filled, a dot between two bubbles: the filled letter
+    Half,               // undecided from here on
     Light,
     Tick,
     Cross,
-    FilledOverErasure,   // one filled, another rubbed out
+    FilledOverErasure,  // one filled, another rubbed out
     TwoFilled,
 };
 
@@ -167,10 +167,14 @@ struct MixEntry {
     int perMille;
 };
 inline constexpr MixEntry kMarkMix[] = {
-    {Answering::Filled, 923},           {Answering::Blank, 40},
-    {Answering::FilledAndStrayDot, 30}, {Answering::Half, 1},
-    {Answering::Light, 1},              {Answering::Tick, 1},
-    {Answering::Cross, 1},              {Answering::FilledOverErasure, 2},
+    {Answering::Filled, 923},
+    {Answering::Blank, 40},
+    {Answering::FilledAndStrayDot, 30},
+    {Answering::Half, 1},
+    {Answering::Light, 1},
+    {Answering::Tick, 1},
+    {Answering::Cross, 1},
+    {Answering::FilledOverErasure, 2},
     {Answering::TwoFilled, 1},
 };
 
@@ -200,8 +204,8 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
         const QList<int> offered = offeredOptions(data, version, p);
         const int i = int(random.bounded(int(offered.size())));
         const int pick = offered.at(i);
-        const int other = offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) %
-                                     offered.size());
+        const int other =
+            offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) % offered.size());
         const Answering how = randomAnswering(random);
         marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how);
         marks.meant += how == Answering::Blank       ? QLatin1Char('-')

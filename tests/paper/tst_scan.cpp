@@ -58,9 +58,15 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
     using proof::Answering;
     // Every kind of marking, in turn down the sheet.
     static constexpr Answering kinds[10] = {
-        Answering::Filled, Answering::Blank,     Answering::Half,
-        Answering::Light,  Answering::Tick,      Answering::Cross,
-        Answering::FilledOverErasure, Answering::TwoFilled, Answering::FilledAndStrayDot,
+        Answering::Filled,
+        Answering::Blank,
+        Answering::Half,
+        Answering::Light,
+        Answering::Tick,
+        Answering::Cross,
+        Answering::FilledOverErasure,
+        Answering::TwoFilled,
+        Answering::FilledAndStrayDot,
         Answering::Filled,
     };
     QString expected;
@@ -68,7 +74,8 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         const QList<int> offered = proof::offeredOptions(data, version, p);
         const int pick = offered.at(p % offered.size());
         const int other = offered.at((p + 1) % offered.size());
-        expected += proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10]);
+        expected +=
+            proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10]);
     }
     for (int c = 0; c < id.size(); ++c) {
         proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
@@ -142,11 +149,10 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::scrambled(*data, kCount, 11, 3);
-    const QImage blank =
-        renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {},
-                                        QPageSize::A4),
-                        200)
-            .convertToFormat(QImage::Format_RGB32);
+    const QImage blank = renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"),
+                                                         fingerprint, {}, QPageSize::A4),
+                                         200)
+                             .convertToFormat(QImage::Format_RGB32);
     QVERIFY(!blank.isNull());
     const proof::PageFrame frame(QPageSize::A4, 200);
     const SheetReader reader(*data, kCount, fingerprint);
@@ -156,8 +162,8 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
         const proof::RandomMarks marks =
             proof::markRandomly(page, frame, *data, version, kCount, QStringLiteral("52"), random);
         const double degrees = 8 * random.generateDouble() - 4;
-        const ReadSheet read =
-            reader.read(proof::damaged(page, Damage{degrees, false, 0.06, 1.0, 12, 40, 0.45}, seed));
+        const ReadSheet read = reader.read(
+            proof::damaged(page, Damage{degrees, false, 0.06, 1.0, 12, 40, 0.45}, seed));
         QCOMPARE(read.status, ReadSheet::Read);
         for (int p = 0; p < kCount; ++p) {
             if (read.printed.at(p) != QLatin1Char('*')) {
