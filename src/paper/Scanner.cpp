@@ -89,7 +89,10 @@ std::vector<cv::Point2f> markCandidates(const cv::Mat& gray, double pxPerMm) {
     std::vector<cv::Point2f> found;
     for (const auto& contour : contours) {
         const double area = cv::contourArea(contour);
-        if (area < expected * 0.4 || area > expected * 2.5) continue;
+        // A filled bubble is a third of a mark, but blurred and cut at the
+        // threshold it grows to nearly half; the mark itself, shrunk by a
+        // phone's perspective, stays above four fifths.
+        if (area < expected * 0.7 || area > expected * 2.5) continue;
         const cv::RotatedRect box = cv::minAreaRect(contour);
         const double aspect = std::max(box.size.width, box.size.height) /
                               std::max(1.0f, std::min(box.size.width, box.size.height));

@@ -13,7 +13,9 @@
 #include <QRandomGenerator>
 #include <QTransform>
 
+#include "paper/AnswerSheet.h"
 #include "paper/SheetLayout.h"
+#include "paper/Versions.h"
 
 namespace proof {
 
@@ -89,6 +91,132 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
                           0.5 * frame.scale);
             break;
     }
+}
+
+// How a student answers one question, and so what a careful reader must make of it.
+enum class Answering {
+    Blank,              // left alone: '-'
+    Filled,             // one bubble filled: its letter
+    FilledAndStrayDot,  // one filled, a dot between two bubbles: the filled letter
+    Half,               // undecided from here on
+    Light,
+    Tick,
+    Cross,
+    FilledOverErasure,  // one filled, another rubbed out
+    TwoFilled,
+};
+
+// The options (1..4) the sheet offers at a printed position.
+inline QList<int> offeredOptions(const TestProgram& data, const Version& version, int position) {
+    const QuestionRecord r = version.printedRecord(data, position);
+    QList<int> offered;
+    for (int k = 1; k <= 4; ++k) {
+        if (sheetOffers(r, k)) offered << k;
+    }
+    return offered;
+}
+
+// Marks the question at a printed position: pick is the option meant,
+// other a second one (for an erasure or a second fill). Returns what the
+// reader must make of it: a letter, '-' or '*'.
+inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, int pick, int other,
+                          int firstOffered, Answering how) {
+    auto put = [&](int option, Mark kind) {
+        mark(page, frame, sheet::answerBubbleCentre(position, option), sheet::kBubble, kind);
+    };
+    const QChar letter(u'A' + pick - 1);
+    switch (how) {
+        case Answering::Blank:
+            return QLatin1Char('-');
+        case Answering::Filled:
+            put(pick, Mark::Filled);
+            return letter;
+        case Answering::FilledAndStrayDot:
+            put(pick, Mark::Filled);
+            put(firstOffered, Mark::StrayDot);
+            return letter;
+        case Answering::Half:
+            put(pick, Mark::Half);
+            break;
+        case Answering::Light:
+            put(pick, Mark::Light);
+            break;
+        case Answering::Tick:
+            put(pick, Mark::Tick);
+            break;
+        case Answering::Cross:
+            put(pick, Mark::Cross);
+            break;
+        case Answering::FilledOverErasure:
+            put(pick, Mark::Filled);
+            put(other, Mark::Erased);
+            break;
+        case Answering::TwoFilled:
+            put(pick, Mark::Filled);
+            put(other, Mark::Filled);
+            break;
+    }
+    return QLatin1Char('*');
+}
+
+// The share of questions answered each way in a seeded random marking, in
+// tenths of a percent (they add up to 1000): mostly clean fills, a few blanks
+// and stray dots, and 0.7% of doubtful marks that must be flagged.
+struct MixEntry {
+    Answering how;
+    int perMille;
+};
+inline constexpr MixEntry kMarkMix[] = {
+    {Answering::Filled, 923},
+    {Answering::Blank, 40},
+    {Answering::FilledAndStrayDot, 30},
+    {Answering::Half, 1},
+    {Answering::Light, 1},
+    {Answering::Tick, 1},
+    {Answering::Cross, 1},
+    {Answering::FilledOverErasure, 2},
+    {Answering::TwoFilled, 1},
+};
+
+inline Answering randomAnswering(QRandomGenerator& random) {
+    int roll = int(random.bounded(1000));
+    for (const MixEntry& e : kMarkMix) {
+        if (roll < e.perMille) return e.how;
+        roll -= e.perMille;
+    }
+    return Answering::Filled;
+}
+
+// What a sheet marked at random must read as, question by question (printed
+// order): the reading ('*' for a doubtful mark) and the letter meant ('-' for
+// none, '?' where two answers were filled and nothing is meant).
+struct RandomMarks {
+    QString expected;
+    QString meant;
+};
+
+// Marks questions 1..count of a sheet of this version and bubbles the ID.
+inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const TestProgram& data,
+                                const Version& version, int count, const QString& id,
+                                QRandomGenerator& random) {
+    RandomMarks marks;
+    for (int p = 1; p <= count; ++p) {
+        const QList<int> offered = offeredOptions(data, version, p);
+        const int i = int(random.bounded(int(offered.size())));
+        const int pick = offered.at(i);
+        const int other =
+            offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) % offered.size());
+        const Answering how = randomAnswering(random);
+        marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how);
+        marks.meant += how == Answering::Blank       ? QLatin1Char('-')
+                       : how == Answering::TwoFilled ? QLatin1Char('?')
+                                                     : QChar(u'A' + pick - 1);
+    }
+    for (int c = 0; c < id.size(); ++c) {
+        mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
+             Mark::Filled);
+    }
+    return marks;
 }
 
 // The damage done between the paper and the file.

@@ -55,60 +55,27 @@ QImage renderFirstPage(const QByteArray& pdf, int dpi) {
 // reader must make of them, in printed order.
 QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram& data,
                   const Version& version, const QString& id) {
+    using proof::Answering;
+    // Every kind of marking, in turn down the sheet.
+    static constexpr Answering kinds[10] = {
+        Answering::Filled,
+        Answering::Blank,
+        Answering::Half,
+        Answering::Light,
+        Answering::Tick,
+        Answering::Cross,
+        Answering::FilledOverErasure,
+        Answering::TwoFilled,
+        Answering::FilledAndStrayDot,
+        Answering::Filled,
+    };
     QString expected;
     for (int p = 1; p <= kCount; ++p) {
-        const QuestionRecord r = version.printedRecord(data, p);
-        QList<int> offered;
-        for (int k = 1; k <= 4; ++k) {
-            if (sheetOffers(r, k)) offered << k;
-        }
+        const QList<int> offered = proof::offeredOptions(data, version, p);
         const int pick = offered.at(p % offered.size());
         const int other = offered.at((p + 1) % offered.size());
-        auto at = [&](int option) { return sheet::answerBubbleCentre(p, option); };
-        auto put = [&](int option, Mark kind) {
-            proof::mark(page, frame, at(option), sheet::kBubble, kind);
-        };
-        const QChar letter(u'A' + pick - 1);
-        switch (p % 10) {
-            case 1:
-                expected += QLatin1Char('-');
-                break;
-            case 2:
-                put(pick, Mark::Half);
-                expected += QLatin1Char('*');
-                break;
-            case 3:
-                put(pick, Mark::Light);
-                expected += QLatin1Char('*');
-                break;
-            case 4:
-                put(pick, Mark::Tick);
-                expected += QLatin1Char('*');
-                break;
-            case 5:
-                put(pick, Mark::Cross);
-                expected += QLatin1Char('*');
-                break;
-            case 6:
-                put(pick, Mark::Filled);
-                put(other, Mark::Erased);
-                expected += QLatin1Char('*');
-                break;
-            case 7:
-                put(pick, Mark::Filled);
-                put(other, Mark::Filled);
-                expected += QLatin1Char('*');
-                break;
-            case 8:
-                put(pick, Mark::Filled);
-                put(offered.first(), Mark::StrayDot);
-                expected += letter;
-                break;
-            default:
-                put(pick, Mark::Filled);
-                expected += letter;
-                break;
-        }
+        expected +=
+            proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10]);
     }
     for (int c = 0; c < id.size(); ++c) {
         proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
@@ -124,6 +91,7 @@ class ScanTest : public QObject {
   private slots:
     void readsMarkedSheets_data();
     void readsMarkedSheets();
+    void phonePhotosNeverReadAnAnswerAsAnother();
     void rosterSheetTakesItsStudentFromTheCode();
     void refusesWhatIsNotOurSheet();
     void tsttoolScansAPileOfPages();
@@ -171,6 +139,44 @@ void ScanTest::readsMarkedSheets() {
     QCOMPARE(read.studentId, QStringLiteral("4071"));
     QCOMPARE(read.printed, expected);
     QCOMPARE(read.answers, version.toOriginalOrder(expected));
+}
+
+// Phone photos of sheets marked at random (the benchmark's mix): a blurred
+// filled bubble near a corner was once taken for the corner mark, which moved
+// every bubble around it, and filled answers were read as blanks or as their
+// neighbours without a flag. Whatever is read must be the mark or a flag.
+void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 11, 3);
+    const QImage blank = renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"),
+                                                         fingerprint, {}, QPageSize::A4),
+                                         200)
+                             .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!blank.isNull());
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    const SheetReader reader(*data, kCount, fingerprint);
+    for (quint32 seed = 1; seed <= 8; ++seed) {
+        QRandomGenerator random(seed);
+        QImage page = blank.copy();
+        const proof::RandomMarks marks =
+            proof::markRandomly(page, frame, *data, version, kCount, QStringLiteral("52"), random);
+        const double degrees = 8 * random.generateDouble() - 4;
+        const ReadSheet read = reader.read(
+            proof::damaged(page, Damage{degrees, false, 0.06, 1.0, 12, 40, 0.45}, seed));
+        QCOMPARE(read.status, ReadSheet::Read);
+        for (int p = 0; p < kCount; ++p) {
+            if (read.printed.at(p) != QLatin1Char('*')) {
+                QVERIFY2(read.printed.at(p) == marks.expected.at(p),
+                         qPrintable(QStringLiteral("seed %1, question %2: marked %3, read %4")
+                                        .arg(seed)
+                                        .arg(p + 1)
+                                        .arg(marks.expected.at(p))
+                                        .arg(read.printed.at(p))));
+            }
+        }
+        QVERIFY(read.idUndecided || read.studentId == QStringLiteral("52"));
+    }
 }
 
 void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
