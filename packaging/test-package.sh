@@ -131,6 +131,7 @@ for p in "${packages[@]}"; do
             echo ./usr/bin/brevoxteacher
             echo ./usr/share/applications/brevoxteacher.desktop
             echo ./usr/share/man/man1/brevoxteacher.1.gz
+            echo "./usr/share/metainfo/${appstream_id%brevoxtest}brevoxteacher.metainfo.xml"
             echo ./usr/share/doc/brevoxtest-tools/copyright
             echo ./usr/share/doc/brevoxtest-tools/changelog.gz
         } | sort >"$expected"
