@@ -41,10 +41,17 @@ void ClassSizeTest::memoryDoesNotGrowWithTheClass() {
     QVERIFY2(few.peakKiB > 0 && many.peakKiB > 0, qPrintable(many.describe()));
     qInfo("1,000 rows: peak %lld KiB; 100,000 rows: peak %lld KiB in %s s", few.peakKiB,
           many.peakKiB, many.value("seconds").constData());
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps freed memory in its quarantine (256 MiB by default)
+    // to catch use after free, so the peak grows with the rows whatever the code
+    // does; the plain build holds the bound.
+    qInfo("peak memory not compared under AddressSanitizer");
+#else
     QVERIFY2(many.peakKiB - few.peakKiB <= kExtraKiB,
              qPrintable(QStringLiteral("100,000 rows peak %1 KiB, 1,000 rows %2 KiB")
                             .arg(many.peakKiB)
                             .arg(few.peakKiB)));
+#endif
     // The gradebook holds every student: a heading and one line each.
     QFile gradebook(large.filePath("grades.csv"));
     QVERIFY(gradebook.open(QIODevice::ReadOnly));
