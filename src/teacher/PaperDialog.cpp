@@ -137,6 +137,8 @@ PaperDialog::PaperDialog(Kind kind, const QString& testPath, QWidget* parent)
     buttons->button(QDialogButtonBox::Ok)->setText(tr("&Print"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("printButton"));
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Print"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -255,6 +257,8 @@ ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialo
     buttons->button(QDialogButtonBox::Ok)->setText(tr("&Import"));
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("importButton"));
     buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Import"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(source_, &QLineEdit::editingFinished, this, [this] { sourceChosen(source_->text()); });
