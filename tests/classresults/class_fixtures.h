@@ -22,6 +22,20 @@ inline std::unique_ptr<TestProgram> testWithKeys(const QStringList& keys) {
     return test;
 }
 
+// The five questions that fixtures/answers.csv answers (its keys A B C D B).
+inline TestProgram sampleClassTest() {
+    TestProgram test;
+    test.ClearTestQuestions();
+    test.TestQuestions(1).set(QStringLiteral("What is 2 + 2?"), {"4", "3", "22", "5"}, "A", "M");
+    test.TestQuestions(2).set(QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
+    test.TestQuestions(3).set(QStringLiteral("The capital of France is"),
+                              {"Rome", "Madrid", "Paris", "Berlin"}, "C", "M");
+    test.TestQuestions(4).set(QStringLiteral("Which is prime?"), {"4", "6", "9", "7"}, "D", "M");
+    test.TestQuestions(5).set(QStringLiteral("The largest planet is"),
+                              {"Mars", "Jupiter", "Venus", "Earth"}, "B", "M");
+    return test;
+}
+
 struct Graded {
     ClassGradingResult result;
     QByteArray gradebook;

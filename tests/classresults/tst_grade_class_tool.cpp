@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "class_fixtures.h"
 #include "support/ProgramRun.h"
 #include "testfile/TestFile.h"
 
@@ -67,16 +68,7 @@ Run GradeClassToolTest::run(const QStringList& arguments) {
 void GradeClassToolTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    TestProgram test;
-    test.ClearTestQuestions();
-    test.TestQuestions(1).set(QStringLiteral("What is 2 + 2?"), {"4", "3", "22", "5"}, "A", "M");
-    test.TestQuestions(2).set(QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
-    test.TestQuestions(3).set(QStringLiteral("The capital of France is"),
-                              {"Rome", "Madrid", "Paris", "Berlin"}, "C", "M");
-    test.TestQuestions(4).set(QStringLiteral("Which is prime?"), {"4", "6", "9", "7"}, "D", "M");
-    test.TestQuestions(5).set(QStringLiteral("The largest planet is"),
-                              {"Mars", "Jupiter", "Venus", "Earth"}, "B", "M");
-    QVERIFY(WriteTestFile(path("class.tst"), test, 5));
+    QVERIFY(WriteTestFile(path("class.tst"), classfixture::sampleClassTest(), 5));
     QVERIFY(QFile::copy(QStringLiteral(FIXTURES "/answers.csv"), path("answers.csv")));
 }
 
