@@ -7,7 +7,8 @@
 //   paper_bench [sheets per condition [condition [first sheet]]]   (scripts/bench runs it)
 //
 // e.g. "paper_bench 1 2 154" reads only the sheet of seed 2000154. With
-// PAPER_BENCH_KEEP=folder every page read wrong or not at all is saved there.
+// PAPER_BENCH_KEEP=folder every page read wrong or not at all is saved there;
+// PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler.
 //
 // Only the reading is timed: rendering the sheet, marking and damaging it are
 // done first, for a batch at a time, on both cores; then the batch is read on
@@ -161,7 +162,8 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet) {
     Tally t;
     int shown = 0;
     const QString keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
-    // To profile the reader alone: PAPER_BENCH_REPEAT=n reads each sheet n more times, untimed.
+    // To profile the reader rather than the making of sheets: PAPER_BENCH_REPEAT=n
+    // reads each sheet n more times (the speeds and CPU times then count them too).
     const int repeat = qEnvironmentVariableIntValue("PAPER_BENCH_REPEAT");
     for (int first = firstSheet; first < firstSheet + sheets; first += kBatch) {
         const int n = std::min(kBatch, firstSheet + sheets - first);

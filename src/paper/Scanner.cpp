@@ -280,8 +280,8 @@ double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
     const double ring2 = a.ring * a.ring;
     const double outer2 = a.outer * a.outer;
     // The disc's pixels summed, the ring's counted by brightness: a row at a
-    // time, from the ends of its chords, not pixel by pixel (this was a fifth
-    // of a sheet's reading).
+    // time, from the ends of its chords. Pixel by pixel, with a square root
+    // each, this was about a third of a sheet's reading.
     qint64 inside = 0;
     int n = 0;
     std::array<int, 256> around{};
