@@ -4,7 +4,11 @@
 // of clean fills and doubtful marks, SheetMarker.h) and damaged, to make
 // 20,000 questions; each reading is counted against the known marks.
 //
-//   paper_bench [sheets per condition [condition]]     (scripts/bench runs it)
+//   paper_bench [sheets per condition [condition [first sheet]]]   (scripts/bench runs it)
+//
+// e.g. "paper_bench 1 2 154" reads only the sheet of seed 2000154. With
+// PAPER_BENCH_KEEP=folder every page read wrong or not at all is saved there;
+// PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler.
 //
 // Only the reading is timed: rendering the sheet, marking and damaging it are
 // done first, for a batch at a time, on both cores; then the batch is read on
@@ -15,6 +19,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -77,6 +82,7 @@ struct Tally {
     qint64 idFlagged = 0;
     double readSeconds = 0;    // wall time of the reading phases
     double threadSeconds = 0;  // read time summed over the threads
+    double cpuSeconds = 0;     // the process's CPU time while reading, whatever else runs
 };
 
 struct Sheet {
@@ -88,6 +94,14 @@ struct Sheet {
     ReadSheet read;
     double seconds = 0;
 };
+
+// The CPU time of the whole process, OpenCV's own worker threads included:
+// unlike the wall time, it does not grow when other programs share the cores.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec / 1e9;
+}
 
 void runThreads(int count, const std::function<void(int)>& job) {
     std::vector<std::thread> threads;
@@ -116,7 +130,7 @@ QString describe(const Sheet& s, int p) {
         .arg(d[3], 0, 'f', 2);
 }
 
-Tally run(int index, const Condition& c, int sheets) {
+Tally run(int index, const Condition& c, int sheets, int firstSheet) {
     const TestProgram& data = hundredQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(data, kQuestions));
     QList<Version> versions;
@@ -147,8 +161,12 @@ Tally run(int index, const Condition& c, int sheets) {
 
     Tally t;
     int shown = 0;
-    for (int first = 0; first < sheets; first += kBatch) {
-        const int n = std::min(kBatch, sheets - first);
+    const QString keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
+    // To profile the reader rather than the making of sheets: PAPER_BENCH_REPEAT=n
+    // reads each sheet n more times (the speeds and CPU times then count them too).
+    const int repeat = qEnvironmentVariableIntValue("PAPER_BENCH_REPEAT");
+    for (int first = firstSheet; first < firstSheet + sheets; first += kBatch) {
+        const int n = std::min(kBatch, firstSheet + sheets - first);
         std::vector<Sheet> batch(n);
         runThreads(n, [&](int i) {
             Sheet& s = batch[i];
@@ -165,13 +183,16 @@ Tally run(int index, const Condition& c, int sheets) {
         });
         QElapsedTimer wall;
         wall.start();
+        const double cpu = processCpuSeconds();
         runThreads(n, [&](int i) {
             QElapsedTimer timer;
             timer.start();
             batch[i].read = reader.read(batch[i].page);
             batch[i].seconds = timer.nsecsElapsed() / 1e9;
+            for (int k = 0; k < repeat; ++k) reader.read(batch[i].page);
         });
         t.readSeconds += wall.nsecsElapsed() / 1e9;
+        t.cpuSeconds += processCpuSeconds() - cpu;
         for (const Sheet& s : batch) {
             ++t.sheets;
             t.questions += kQuestions;
@@ -180,6 +201,7 @@ Tally run(int index, const Condition& c, int sheets) {
                 ++t.unread;
                 t.flagged += kQuestions;
                 std::printf("  unread sheet, seed %u: %s\n", s.seed, qPrintable(s.read.problem));
+                if (!keep.isEmpty()) s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
                 continue;
             }
             if (s.read.idUndecided) {
@@ -203,8 +225,6 @@ Tally run(int index, const Condition& c, int sheets) {
                 } else {
                     ++t.silent;
                     if (shown++ < 10) std::printf("  silent: %s\n", qPrintable(describe(s, p)));
-                    // To look at the page: PAPER_BENCH_KEEP=folder.
-                    const QString keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
                     if (!keep.isEmpty())
                         s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
                 }
@@ -245,6 +265,8 @@ int main(int argc, char** argv) {
     int index = 0;
     // A second argument runs only that condition (1 to 5).
     const int only = argc > 2 ? std::atoi(argv[2]) : 0;
+    // A third starts at that sheet (its seed is the condition times 1,000,000 plus it).
+    const int first = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
     for (const Condition& c : conditions) {
         if (only != 0 && only != index + 1) {
             ++index;
@@ -252,10 +274,11 @@ int main(int argc, char** argv) {
         }
         std::printf("%s ...\n", c.name);
         std::fflush(stdout);
-        rows.push_back({&c, run(++index, c, sheets)});
+        rows.push_back({&c, run(++index, c, sheets, first)});
     }
-    std::printf("\n%-64s %9s %6s %8s %8s %8s %6s %8s %8s  %s\n", "condition", "questions", "silent",
-                "flagged", "needless", "doubt->", "unread", "sheets/s", "per core", "targets");
+    std::printf("\n%-64s %9s %6s %8s %8s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
+                "silent", "flagged", "needless", "doubt->", "unread", "sheets/s", "per core",
+                "CPU ms", "targets");
     bool allMet = true;
     for (const Row& r : rows) {
         const Tally& t = r.t;
@@ -279,9 +302,9 @@ int main(int argc, char** argv) {
             met = met && rate >= 20;
         }
         allMet = allMet && met;
-        std::printf("%-64s %9lld %6lld %7.2f%% %8lld %8lld %6lld %8.1f %8.1f  %s\n", r.c->name,
-                    t.questions, t.silent + t.idSilent, 100 * flagged, t.needlessFlags,
-                    t.doubtfulRead, t.unread, rate, perCore,
+        std::printf("%-64s %9lld %6lld %7.2f%% %8lld %8lld %6lld %8.1f %8.1f %8.1f  %s\n",
+                    r.c->name, t.questions, t.silent + t.idSilent, 100 * flagged, t.needlessFlags,
+                    t.doubtfulRead, t.unread, rate, perCore, 1000 * t.cpuSeconds / t.sheets,
                     qPrintable(verdict.join(QStringLiteral(", "))));
     }
     std::printf(
@@ -291,7 +314,8 @@ int main(int argc, char** argv) {
         "the ones whose mark was clear. doubt->: doubtful marks read as the letter meant, not "
         "flagged.\n"
         "sheets/s: reading only (after rendering, marking and damage), %d threads, wall time;\n"
-        "per core: sheets over the reading time summed over the threads.\n",
+        "per core: sheets over the reading time summed over the threads;\n"
+        "CPU ms: a sheet's reading in CPU time (all threads: the cost, whatever the load).\n",
         kThreads);
     return allMet ? 0 : 1;
 }

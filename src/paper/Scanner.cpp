@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <array>
+#include <complex>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #include <optional>
@@ -29,11 +30,10 @@ constexpr double kCanon = 8.0;
 constexpr double kEmpty = kAnyMark;
 constexpr double kFilled = kFilledMark;
 
-cv::Mat grayMat(const QImage& image) {
-    const QImage gray = image.convertToFormat(QImage::Format_Grayscale8);
+// The page's grey levels, shared with the image when it is grey already.
+cv::Mat grayMat(const QImage& gray) {
     return cv::Mat(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
-                   size_t(gray.bytesPerLine()))
-        .clone();
+                   size_t(gray.bytesPerLine()));
 }
 
 struct Code {
@@ -41,32 +41,117 @@ struct Code {
     std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
 };
 
-std::optional<Code> findCode(const cv::Mat& gray) {
+// Reads the code in a view of the page that starts at origin (in page pixels)
+// and has scale of its pixels to one of the page.
+std::optional<Code> decodeCode(const ZXing::ImageView& view, cv::Point origin, int scale,
+                               bool thorough) {
     ZXing::DecodeHints hints;
     hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    const ZXing::Result result = ZXing::ReadBarcode(
-        ZXing::ImageView(gray.data, gray.cols, gray.rows, ZXing::ImageFormat::Lum, int(gray.step)),
-        hints);
+    // Trying harder scans every line for finder patterns and tries smaller
+    // copies of the image; turning it helps only one-dimensional codes.
+    hints.setTryHarder(thorough);
+    hints.setTryRotate(thorough);
+    hints.setTryDownscale(thorough);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid()) return std::nullopt;
     const ZXing::ByteArray& bytes = result.bytes();
     const std::optional<SheetCode> code = SheetCode::decode(
         QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
     if (!code) return std::nullopt;
     const auto& p = result.position();
+    const auto page = [&](const ZXing::PointI& q) {
+        return cv::Point2f(float(origin.x + (q.x + 0.5) * scale - 0.5),
+                           float(origin.y + (q.y + 0.5) * scale - 0.5));
+    };
     return Code{
         *code,
-        {cv::Point2f(p.topLeft().x, p.topLeft().y), cv::Point2f(p.topRight().x, p.topRight().y),
-         cv::Point2f(p.bottomRight().x, p.bottomRight().y),
-         cv::Point2f(p.bottomLeft().x, p.bottomLeft().y)}};
+        {page(p.topLeft()), page(p.topRight()), page(p.bottomRight()), page(p.bottomLeft())}};
 }
 
-cv::Point2f apply(const cv::Mat& h, cv::Point2f mm) {
-    std::vector<cv::Point2f> in{mm};
-    std::vector<cv::Point2f> out;
-    cv::perspectiveTransform(in, out, h);
-    return out.front();
+// The code is looked for first where it must be, on a copy of the page
+// reduced to about kCodeSearch pixels a millimetre, and without trying hard:
+// that finds it on nearly every sheet in a tenth of the time. Only where it
+// fails (a page turned sideways, a small or damaged code) is the whole page
+// searched thoroughly at full resolution.
+constexpr double kCodeSearch = 3.5;
+
+std::optional<Code> findCode(const cv::Mat& gray) {
+    // The page's short side is at least a sheet's width, 210 mm (A4) or 216
+    // (Letter); a scanner's bed or a photo's background only makes it longer.
+    const double pxPerMm = std::min(gray.cols, gray.rows) / 216.0;
+    // By a whole number: a fraction makes the reduction several times slower.
+    const int factor = std::max(1, int(pxPerMm / kCodeSearch));
+    cv::Mat small = gray;
+    if (factor > 1) cv::resize(gray, small, cv::Size(), 1.0 / factor, 1.0 / factor, cv::INTER_AREA);
+    const ZXing::ImageView view(small.data, small.cols, small.rows, ZXing::ImageFormat::Lum,
+                                int(small.step));
+    const int w = small.cols;
+    const int h = small.rows;
+    // The code's corner of the sheet, top right, or bottom left on a sheet fed
+    // upside down, with room for a sheet turned or off centre; then the whole page.
+    const std::array<cv::Rect, 3> places{cv::Rect(w / 2, 0, w - w / 2, h * 2 / 5),
+                                         cv::Rect(0, h - h * 2 / 5, w / 2, h * 2 / 5),
+                                         cv::Rect(0, 0, w, h)};
+    for (const cv::Rect& r : places) {
+        if (std::optional<Code> code = decodeCode(view.cropped(r.x, r.y, r.width, r.height),
+                                                  r.tl() * factor, factor, false))
+            return code;
+    }
+    return decodeCode(
+        ZXing::ImageView(gray.data, gray.cols, gray.rows, ZXing::ImageFormat::Lum, int(gray.step)),
+        {0, 0}, 1, true);
+}
+
+// Where the code puts the frame: the rotation, scale and shift (no shear, no
+// perspective) that best carry the code's corners, in millimetres of the
+// frame, to the page. Four corners read to the nearest pixel on a code of 28
+// mm fix a perspective poorly: carried to the far corners of the frame, a
+// pixel's error in one of them made a guess 50 mm out.
+struct Similarity {
+    std::complex<double> turn;  // scale and rotation
+    std::complex<double> fromMm, toPx;
+    cv::Point2f operator()(cv::Point2f mm) const {
+        const std::complex<double> px = toPx + turn * (std::complex<double>(mm.x, mm.y) - fromMm);
+        return {float(px.real()), float(px.imag())};
+    }
+};
+
+Similarity fitSimilarity(const std::vector<cv::Point2f>& mm, const std::vector<cv::Point2f>& px) {
+    Similarity s;
+    const auto z = [](cv::Point2f p) { return std::complex<double>(p.x, p.y); };
+    for (size_t i = 0; i < mm.size(); ++i) {
+        s.fromMm += z(mm[i]);
+        s.toPx += z(px[i]);
+    }
+    s.fromMm /= double(mm.size());
+    s.toPx /= double(mm.size());
+    std::complex<double> cross;
+    double norm = 0;
+    for (size_t i = 0; i < mm.size(); ++i) {
+        const std::complex<double> a = z(mm[i]) - s.fromMm;
+        cross += std::conj(a) * (z(px[i]) - s.toPx);
+        norm += std::norm(a);
+    }
+    s.turn = cross / norm;
+    return s;
+}
+
+// The brightness of the pixel ranked at nine tenths, darkest first: the
+// paper's on a page that is mostly blank. Counted, not sorted.
+double brightTenth(const cv::Mat& image) {
+    std::array<int, 256> count{};
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar* row = image.ptr(y);
+        for (int x = 0; x < image.cols; ++x) ++count[row[x]];
+    }
+    // The pixel at rank 0.9 n of the page sorted by brightness.
+    const qint64 rank = qint64(image.total() * 0.9);
+    qint64 below = 0;
+    for (int v = 0; v < 256; ++v) {
+        below += count[v];
+        if (below > rank) return v;
+    }
+    return 255;
 }
 
 // The solid squares of about a corner mark's size anywhere on the page. A QR
@@ -78,71 +163,177 @@ std::vector<cv::Point2f> markCandidates(const cv::Mat& gray, double pxPerMm) {
     // around the sheet would pull towards the paper.
     cv::Mat small;
     cv::resize(gray, small, cv::Size(), 0.25, 0.25, cv::INTER_AREA);
-    cv::Mat sorted = small.reshape(1, 1).clone();
-    cv::sort(sorted, sorted, cv::SORT_EVERY_ROW | cv::SORT_ASCENDING);
-    const double paper = sorted.at<uchar>(0, int(sorted.cols * 0.9));
-    cv::Mat dark;
-    cv::threshold(gray, dark, paper * 0.5, 255, cv::THRESH_BINARY_INV);
-    std::vector<std::vector<cv::Point>> contours;
-    cv::findContours(dark, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    const double level = brightTenth(small) * 0.5;
     const double expected = kMark * kMark * pxPerMm * pxPerMm;
+
+    // Dark blobs of roughly a mark's size on the quarter page (a fraction of
+    // the work), then each looked at again at full resolution in a window
+    // around it, where it must pass the tests below. A blob of the full page
+    // lies within its quarter's outline, give or take the pixels that the
+    // reduction blends, so the window finds it whole.
+    cv::Mat smallDark;
+    cv::threshold(small, smallDark, level, 255, cv::THRESH_BINARY_INV);
+    std::vector<std::vector<cv::Point>> blobs;
+    cv::findContours(smallDark, blobs, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    const double sx = double(small.cols) / gray.cols;
+    const double sy = double(small.rows) / gray.rows;
+    const int margin = int(std::ceil(kMark * pxPerMm / 2)) + 8;
+    const cv::Rect page(0, 0, gray.cols, gray.rows);
+
     std::vector<cv::Point2f> found;
-    for (const auto& contour : contours) {
-        const double area = cv::contourArea(contour);
-        // A filled bubble is a third of a mark, but blurred and cut at the
-        // threshold it grows to nearly half; the mark itself, shrunk by a
-        // phone's perspective, stays above four fifths.
-        if (area < expected * 0.7 || area > expected * 2.5) continue;
-        const cv::RotatedRect box = cv::minAreaRect(contour);
-        const double aspect = std::max(box.size.width, box.size.height) /
-                              std::max(1.0f, std::min(box.size.width, box.size.height));
-        if (aspect > 1.4 || area / (double(box.size.width) * box.size.height) < 0.8) continue;
-        // Solid, not a ring: the dark pixels within the outline fill it.
-        const cv::Rect bounds = cv::boundingRect(contour);
-        cv::Mat mask = cv::Mat::zeros(bounds.size(), CV_8UC1);
-        cv::drawContours(mask, std::vector<std::vector<cv::Point>>{contour}, 0, 255, cv::FILLED,
-                         cv::LINE_8, cv::noArray(), 0, -bounds.tl());
-        cv::Mat inside;
-        cv::bitwise_and(dark(bounds), mask, inside);
-        if (cv::countNonZero(inside) < 0.9 * cv::countNonZero(mask)) continue;
-        const cv::Moments m = cv::moments(contour);
-        found.emplace_back(float(m.m10 / m.m00), float(m.m01 / m.m00));
+    for (const auto& blob : blobs) {
+        // Loose bounds, for the reduction blurs the outline by a pixel or so: the
+        // marks measured 0.75 to 1.15 of a mark here, filled bubbles below 0.5
+        // (there are a hundred of them, and each window costs). Only the full
+        // resolution decides.
+        const double area = cv::contourArea(blob) / (sx * sy);
+        if (area < expected * 0.5 || area > expected * 4) continue;
+        const cv::Rect b = cv::boundingRect(blob);
+        const cv::Rect window = cv::Rect(cv::Point(int(b.x / sx) - margin, int(b.y / sy) - margin),
+                                         cv::Point(int((b.x + b.width) / sx) + margin,
+                                                   int((b.y + b.height) / sy) + margin)) &
+                                page;
+        cv::Mat dark;
+        cv::threshold(gray(window), dark, level, 255, cv::THRESH_BINARY_INV);
+        std::vector<std::vector<cv::Point>> contours;
+        // In page pixels, as the full page would give them.
+        cv::findContours(dark, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, window.tl());
+        for (const auto& contour : contours) {
+            const cv::Rect bounds = cv::boundingRect(contour);
+            // Cut by the window (not by the page's edge): part of something larger.
+            if ((bounds.x == window.x && window.x > 0) || (bounds.y == window.y && window.y > 0) ||
+                (bounds.br().x == window.br().x && window.br().x < page.width) ||
+                (bounds.br().y == window.br().y && window.br().y < page.height))
+                continue;
+            const double area = cv::contourArea(contour);
+            // A filled bubble is a third of a mark, but blurred and cut at the
+            // threshold it grows to nearly half; the mark itself, shrunk by a
+            // phone's perspective, stays above four fifths.
+            if (area < expected * 0.7 || area > expected * 2.5) continue;
+            const cv::RotatedRect box = cv::minAreaRect(contour);
+            const double aspect = std::max(box.size.width, box.size.height) /
+                                  std::max(1.0f, std::min(box.size.width, box.size.height));
+            if (aspect > 1.4 || area / (double(box.size.width) * box.size.height) < 0.8) continue;
+            // Solid, not a ring: the dark pixels within the outline fill it.
+            cv::Mat mask = cv::Mat::zeros(bounds.size(), CV_8UC1);
+            cv::drawContours(mask, std::vector<std::vector<cv::Point>>{contour}, 0, 255, cv::FILLED,
+                             cv::LINE_8, cv::noArray(), 0, -bounds.tl());
+            cv::Mat inside;
+            cv::bitwise_and(dark(bounds - window.tl()), mask, inside);
+            if (cv::countNonZero(inside) < 0.9 * cv::countNonZero(mask)) continue;
+            const cv::Moments m = cv::moments(contour);
+            const cv::Point2f centre(float(m.m10 / m.m00), float(m.m01 / m.m00));
+            // Two blobs of the quarter page may share a window.
+            if (std::find(found.begin(), found.end(), centre) == found.end())
+                found.push_back(centre);
+        }
     }
     return found;
 }
 
-// Darkness of a bubble in the straightened frame (kCanon pixels a millimetre).
-double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
-    const double inner = (diameterMm / 2 - 0.6) * kCanon;
-    const double outer = (diameterMm / 2 + 1.6) * kCanon;
-    const double cx = centreMm.x() * kCanon;
-    const double cy = centreMm.y() * kCanon;
-    double inside = 0;
-    int n = 0;
-    std::vector<uchar> around;
-    const int reach = int(outer) + 1;
-    for (int dy = -reach; dy <= reach; ++dy) {
-        for (int dx = -reach; dx <= reach; ++dx) {
-            const int x = int(cx) + dx;
-            const int y = int(cy) + dy;
-            if (x < 0 || y < 0 || x >= canon.cols || y >= canon.rows) continue;
-            const double r = std::hypot(x + 0.5 - cx, y + 0.5 - cy);
-            const uchar v = canon.at<uchar>(y, x);
-            if (r <= inner) {
-                inside += v;
-                ++n;
-            } else if (r >= (diameterMm / 2 + 0.5) * kCanon && r <= outer) {
-                around.push_back(v);
-            }
-        }
+// The pixels of the straightened frame (kCanon pixels a millimetre) that the
+// darkness of a bubble is measured on: its disc and a ring of paper around it.
+struct BubbleArea {
+    double cx, cy;              // the centre, in pixels
+    double inner, ring, outer;  // radii: the disc, and the ring from ring to outer
+    int reach;
+    BubbleArea(QPointF centreMm, double diameterMm)
+        : cx(centreMm.x() * kCanon),
+          cy(centreMm.y() * kCanon),
+          inner((diameterMm / 2 - 0.6) * kCanon),
+          ring((diameterMm / 2 + 0.5) * kCanon),
+          outer((diameterMm / 2 + 1.6) * kCanon),
+          reach(int(outer) + 1) {}
+    cv::Rect bounds() const {
+        return {int(cx) - reach, int(cy) - reach, 2 * reach + 1, 2 * reach + 1};
     }
-    if (n == 0 || around.empty()) return 0;
+};
+
+// The pixels x of a row whose centres (x + 0.5) pass a test of their distance
+// from cx, given as the interval [lo, hi] (empty when lo > hi). The pixels
+// passing are all beside each other, the one nearest cx among them if any;
+// the ends come from the circle's equation and are then checked pixel by
+// pixel, so they are what testing every pixel of the row would give.
+template <typename Test>
+void span(double cx, double halfWidth, const Test& test, int* lo, int* hi) {
+    const int middle = int(std::floor(cx));
+    if (!test(middle)) {
+        *lo = 1;
+        *hi = 0;
+        return;
+    }
+    *lo = std::min(middle, int(std::lround(cx - 0.5 - halfWidth)));
+    while (!test(*lo)) ++*lo;
+    while (test(*lo - 1)) --*lo;
+    *hi = std::max(middle, int(std::lround(cx - 0.5 + halfWidth)));
+    while (!test(*hi)) --*hi;
+    while (test(*hi + 1)) ++*hi;
+}
+
+// Darkness of a bubble in the straightened frame: the mean of its disc against
+// the paper's brightness in the ring around it.
+double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
+    const BubbleArea a(centreMm, diameterMm);
+    const double cx = a.cx;
+    const double cy = a.cy;
+    const double inner2 = a.inner * a.inner;
+    const double ring2 = a.ring * a.ring;
+    const double outer2 = a.outer * a.outer;
+    // The disc's pixels summed, the ring's counted by brightness: a row at a
+    // time, from the ends of its chords. Pixel by pixel, with a square root
+    // each, this was about a third of a sheet's reading.
+    qint64 inside = 0;
+    int n = 0;
+    std::array<int, 256> around{};
+    int ringPixels = 0;
+    const int x0 = std::max(0, int(cx) - a.reach);
+    const int x1 = std::min(canon.cols - 1, int(cx) + a.reach);
+    for (int y = std::max(0, int(cy) - a.reach); y <= std::min(canon.rows - 1, int(cy) + a.reach);
+         ++y) {
+        const double ry = y + 0.5 - cy;
+        const double ry2 = ry * ry;
+        if (ry2 > outer2) continue;
+        const auto r2 = [&](int x) {
+            const double rx = x + 0.5 - cx;
+            return rx * rx + ry2;
+        };
+        const auto half = [&](double limit2) { return std::sqrt(std::max(0.0, limit2 - ry2)); };
+        int lo, hi;
+        const uchar* row = canon.ptr(y);
+        // The disc: r <= inner.
+        span(
+            cx, half(inner2), [&](int x) { return r2(x) <= inner2; }, &lo, &hi);
+        for (int x = std::max(lo, x0); x <= std::min(hi, x1); ++x) {
+            inside += row[x];
+            ++n;
+        }
+        // The ring: ring <= r <= outer, the row's chord of the outer circle
+        // less the chord inside the ring.
+        int holeLo, holeHi;
+        span(
+            cx, half(outer2), [&](int x) { return r2(x) <= outer2; }, &lo, &hi);
+        span(
+            cx, half(ring2), [&](int x) { return r2(x) < ring2; }, &holeLo, &holeHi);
+        if (holeLo > holeHi) holeLo = holeHi = hi + 1;
+        const auto count = [&](int from, int to) {
+            for (int x = std::max(from, x0); x <= std::min(to, x1); ++x) {
+                ++around[row[x]];
+                ++ringPixels;
+            }
+        };
+        count(lo, holeLo - 1);
+        count(holeHi + 1, hi);
+    }
+    if (n == 0 || ringPixels == 0) return 0;
     // The paper's own brightness here: a bright share of the ring around, which
-    // uneven light and shadows change from place to place.
-    const auto at = around.begin() + qsizetype(around.size() * 0.8);
-    std::nth_element(around.begin(), at, around.end());
-    const double paper = std::max(1.0, double(*at));
-    return std::clamp(1.0 - (inside / n) / paper, 0.0, 1.0);
+    // uneven light and shadows change from place to place. The ring's pixel of
+    // rank 0.8 by brightness.
+    const int rank = int(ringPixels * 0.8);
+    int v = 0;
+    for (int below = around[0]; below <= rank; below += around[++v]) {
+    }
+    const double paper = std::max(1.0, double(v));
+    return std::clamp(1.0 - (double(inside) / n) / paper, 0.0, 1.0);
 }
 
 // The one option marked among some bubbles: its index, -1 when none is, -2
@@ -168,7 +359,8 @@ SheetReader::SheetReader(const TestProgram& data, int count, const QString& fing
 
 ReadSheet SheetReader::read(const QImage& page) const {
     ReadSheet sheet;
-    const cv::Mat gray = grayMat(page);
+    const QImage grayPage = page.convertToFormat(QImage::Format_Grayscale8);
+    const cv::Mat gray = grayMat(grayPage);
     const std::optional<Code> found = findCode(gray);
     if (!found) {
         sheet.problem = QStringLiteral("no answer sheet found (no sheet code could be read)");
@@ -194,8 +386,8 @@ ReadSheet SheetReader::read(const QImage& page) const {
                                           {float(kCode.right()), float(kCode.bottom())},
                                           {float(kCode.left()), float(kCode.bottom())}};
     const std::vector<cv::Point2f> codePx(found->corners.begin(), found->corners.end());
-    const cv::Mat guess = cv::getPerspectiveTransform(codeMm, codePx);
-    const double pxPerMm = cv::norm(codePx[1] - codePx[0]) / kCode.width();
+    const Similarity guess = fitSimilarity(codeMm, codePx);
+    const double pxPerMm = std::abs(guess.turn);
     const double half = kMark / 2;
     const std::vector<cv::Point2f> marksMm{
         {float(half), float(half)},
@@ -207,7 +399,7 @@ ReadSheet SheetReader::read(const QImage& page) const {
     const std::vector<cv::Point2f> candidates = markCandidates(gray, pxPerMm);
     std::vector<cv::Point2f> marksPx;
     for (const cv::Point2f& mm : marksMm) {
-        const cv::Point2f guessPx = apply(guess, mm);
+        const cv::Point2f guessPx = guess(mm);
         const cv::Point2f* best = nullptr;
         for (const cv::Point2f& candidate : candidates) {
             if (!best || cv::norm(candidate - guessPx) < cv::norm(*best - guessPx))
@@ -225,15 +417,38 @@ ReadSheet SheetReader::read(const QImage& page) const {
     std::vector<cv::Point2f> marksCanon;
     for (const cv::Point2f& mm : marksMm) marksCanon.push_back(mm * float(kCanon));
     const cv::Mat canonToImage = cv::getPerspectiveTransform(marksCanon, marksPx);
-    cv::Mat canon;
-    cv::warpPerspective(gray, canon, canonToImage,
-                        cv::Size(int(kFrame.width() * kCanon), int(kFrame.height() * kCanon)),
-                        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-
     const Version version =
         sheet.code.version == 0
             ? Version::original(count_)
             : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
+
+    // The frame straightened, but only where bubbles are read: a column of
+    // answers at a time, and the ID's grid. The whole frame at this resolution
+    // was the largest part of a sheet's reading, and most of it is blank paper.
+    const cv::Rect frameRect(0, 0, int(kFrame.width() * kCanon), int(kFrame.height() * kCanon));
+    cv::Mat canon(frameRect.size(), CV_8UC1, cv::Scalar(255));
+    std::array<cv::Rect, kColumns + 1> areas{};
+    for (int p = 1; p <= count_; ++p) {
+        cv::Rect& column = areas[size_t((p - 1) / kRows % kColumns)];
+        for (int option = 1; option <= 4; ++option)
+            column |= BubbleArea(answerBubbleCentre(p, option), kBubble).bounds();
+    }
+    if (sheet.code.studentId.isEmpty()) {
+        for (int c = 0; c < kIdDigits; ++c) {
+            for (int d = 0; d <= 9; ++d)
+                areas[kColumns] |= BubbleArea(idBubbleCentre(c, d), kIdBubble).bounds();
+        }
+    }
+    for (const cv::Rect& area : areas) {
+        const cv::Rect r = area & frameRect;
+        if (r.empty()) continue;
+        // The same pixels as straightening the whole frame would give.
+        const cv::Mat shift = (cv::Mat_<double>(3, 3) << 1, 0, r.x, 0, 1, r.y, 0, 0, 1);
+        cv::Mat part = canon(r);
+        cv::warpPerspective(gray, part, canonToImage * shift, r.size(),
+                            cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    }
+
     for (int p = 1; p <= count_; ++p) {
         const QuestionRecord printed = version.printedRecord(data_, p);
         QList<double> marks;
@@ -273,9 +488,26 @@ ReadSheet SheetReader::read(const QImage& page) const {
         }
         if (sheet.idUndecided) sheet.studentId.clear();
     }
+    // The review's picture of the whole frame, at kReviewScale pixels a
+    // millimetre: straightened from the page reduced to about that scale, so
+    // that each of its pixels stands for the page's pixels around it.
+    const double pagePxPerMm = cv::norm(marksPx[1] - marksPx[0]) / (kFrame.width() - kMark);
+    const int reduce = std::max(1, int(std::lround(pagePxPerMm / kReviewScale)));
+    cv::Mat source = gray;
+    if (reduce > 1)
+        cv::resize(gray, source, cv::Size(), 1.0 / reduce, 1.0 / reduce, cv::INTER_AREA);
+    // Pixel centres: a review pixel spans k of the frame's, a reduced page's
+    // pixel the page's reduce.
+    const double k = kCanon / kReviewScale;
+    const cv::Mat fromReview =
+        (cv::Mat_<double>(3, 3) << k, 0, (k - 1) / 2, 0, k, (k - 1) / 2, 0, 0, 1);
+    const cv::Mat toReduced = (cv::Mat_<double>(3, 3) << 1.0 / reduce, 0, 0.5 / reduce - 0.5, 0,
+                               1.0 / reduce, 0.5 / reduce - 0.5, 0, 0, 1);
     cv::Mat small;
-    cv::resize(canon, small, cv::Size(), kReviewScale / kCanon, kReviewScale / kCanon,
-               cv::INTER_AREA);
+    cv::warpPerspective(
+        source, small, toReduced * canonToImage * fromReview,
+        cv::Size(int(kFrame.width() * kReviewScale), int(kFrame.height() * kReviewScale)),
+        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
     sheet.straightened = QImage(small.cols, small.rows, QImage::Format_Grayscale8);
     for (int y = 0; y < small.rows; ++y) {
         memcpy(sheet.straightened.scanLine(y), small.ptr(y), size_t(small.cols));

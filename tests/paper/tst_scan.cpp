@@ -40,15 +40,36 @@ std::unique_ptr<TestProgram> fortyQuestions() {
     return data;
 }
 
-// The first page of a PDF as the reader gets it from a scanner's PDF.
-QImage renderFirstPage(const QByteArray& pdf, int dpi) {
+// A page of a PDF as the reader gets it from a scanner's PDF.
+QImage renderPage(const QByteArray& pdf, int dpi, int page) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.pdf"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
     file.close();
     QString error;
-    return loadScanPage({path, 1}, dpi, &error);
+    return loadScanPage({path, page}, dpi, &error);
+}
+
+QImage renderFirstPage(const QByteArray& pdf, int dpi) { return renderPage(pdf, dpi, 1); }
+
+// The benchmark's test: 100 questions with rows of two, three and four bubbles.
+std::unique_ptr<TestProgram> hundredQuestions() {
+    auto data = std::make_unique<TestProgram>();
+    data->ClearTestQuestions();
+    for (int i = 1; i <= 100; ++i) {
+        const QString q = QStringLiteral("Q%1").arg(i);
+        if (i % 4 == 0) {
+            data->TestQuestions(i).set(q, {"True", "False"}, "B", "T");
+        } else if (i % 5 == 0) {
+            data->TestQuestions(i).set(q, {"a", "b", "c"}, "C", "M");
+        } else if (i % 7 == 0) {
+            data->TestQuestions(i).set(q, {"a", "b"}, "A", "M");
+        } else {
+            data->TestQuestions(i).set(q, {"a", "b", "c", "d"}, "A", "M");
+        }
+    }
+    return data;
 }
 
 // Marks every printed question one way or another; returns what a careful
@@ -92,6 +113,8 @@ class ScanTest : public QObject {
     void readsMarkedSheets_data();
     void readsMarkedSheets();
     void phonePhotosNeverReadAnAnswerAsAnother();
+    void findsTheCornerMarksFarFromTheCode_data();
+    void findsTheCornerMarksFarFromTheCode();
     void rosterSheetTakesItsStudentFromTheCode();
     void refusesWhatIsNotOurSheet();
     void tsttoolScansAPileOfPages();
@@ -176,6 +199,57 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
             }
         }
         QVERIFY(read.idUndecided || read.studentId == QStringLiteral("52"));
+    }
+}
+
+// Sheets of the benchmark's scans at 150 dpi (Letter, blurred, noisy, turned
+// up to half a degree), made as the benchmark makes them. The corner marks are
+// looked for near where the code puts them; the code's corners come to the
+// nearest pixel, and on seed 2000154 a perspective fitted to them put the
+// bottom-right mark some 50 mm from where it was, and the sheet was not read.
+void ScanTest::findsTheCornerMarksFarFromTheCode_data() {
+    QTest::addColumn<quint32>("seed");
+    QTest::newRow("seed 2000154") << quint32(2000154);
+    QTest::newRow("seed 2000007") << quint32(2000007);
+    QTest::newRow("seed 2000099") << quint32(2000099);
+}
+
+void ScanTest::findsTheCornerMarksFarFromTheCode() {
+    QFETCH(quint32, seed);
+    constexpr int kQuestions = 100;
+    constexpr int kDpi = 150;
+    auto data = hundredQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kQuestions));
+    QList<Version> versions;
+    for (int v = 1; v <= 4; ++v)
+        versions << Version::scrambled(*data, kQuestions, defaultSeed(fingerprint), v);
+    QRandomGenerator random(seed);
+    const int v = int(random.bounded(4));
+    QString id;
+    for (int k = 0; k < 6; ++k) id += QChar(u'0' + random.bounded(10));
+    QImage page = renderPage(answerSheetsPdf(*data, versions, QStringLiteral("Benchmark"),
+                                             fingerprint, {}, QPageSize::Letter),
+                             kDpi, v + 1)
+                      .convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!page.isNull());
+    const proof::RandomMarks marks =
+        proof::markRandomly(page, proof::PageFrame(QPageSize::Letter, kDpi), *data, versions.at(v),
+                            kQuestions, id, random);
+    const double degrees = 0.5 * (2 * random.generateDouble() - 1);
+    const QImage scanned = proof::damaged(page, Damage{degrees, false, 0, 0.5, 4, 0, 0}, seed);
+
+    const ReadSheet read = SheetReader(*data, kQuestions, fingerprint).read(scanned);
+    QCOMPARE(read.problem, QString());
+    QCOMPARE(read.status, ReadSheet::Read);
+    QCOMPARE(read.code.version, v + 1);
+    QCOMPARE(read.studentId, id);
+    for (int p = 0; p < kQuestions; ++p) {
+        // A doubtful mark is flagged; everything else reads as marked.
+        QVERIFY2(read.printed.at(p) == marks.expected.at(p),
+                 qPrintable(QStringLiteral("question %1: marked %2, read %3")
+                                .arg(p + 1)
+                                .arg(marks.expected.at(p))
+                                .arg(read.printed.at(p))));
     }
 }
 
