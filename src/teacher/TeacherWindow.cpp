@@ -31,7 +31,14 @@
 #include "classresults/ClassReport.h"
 #include "cli/CsvImport.h"
 #include "cli/TestInspection.h"
+#include "cli/ToolIo.h"
+#include "paper/AnswersCsv.h"
+#include "paper/ScanRun.h"
+#include "paper/Versions.h"
+#include "testfile/TestFile.h"
 #include "teacher/ChartView.h"
+#include "teacher/ScanDialog.h"
+#include "teacher/ScanReview.h"
 
 namespace {
 
@@ -104,6 +111,7 @@ void TeacherWindow::buildMenus() {
         file->addAction(tr("&Grade a Class..."), this, &TeacherWindow::chooseAnswers),
         QStringLiteral("gradeAction"));
     gradeAction_->setShortcut(QKeySequence(tr("Ctrl+G")));
+    addScanMenu(file);
     saveGradebookAction_ = namedAction(
         file->addAction(tr("&Save Gradebook..."), this, &TeacherWindow::chooseGradebookFile),
         QStringLiteral("saveGradebookAction"));
@@ -447,6 +455,7 @@ void TeacherWindow::updateActions() {
     gradeAction_->setEnabled(bool(test_));
     saveGradebookAction_->setEnabled(!gradebook_.isEmpty());
     saveReportAction_->setEnabled(!gradebook_.isEmpty());
+    updateScanAction();
 }
 
 QStringList TeacherWindow::recentFiles() const {
@@ -501,3 +510,103 @@ void TeacherWindow::dropEvent(QDropEvent* event) {
     event->acceptProposedAction();
     openTest(urls.first().toLocalFile());
 }
+
+// ---- Scanning answer sheets ----
+
+void TeacherWindow::addScanMenu(QMenu* menu) {
+    scanAction_ = namedAction(
+        menu->addAction(tr("S&can Answer Sheets..."), this, &TeacherWindow::chooseScan),
+        QStringLiteral("scanAction"));
+    scanAction_->setStatusTip(tr("Read marked answer sheets from a scanner's PDF or images"));
+}
+
+void TeacherWindow::updateScanAction() {
+    if (scanAction_) scanAction_->setEnabled(bool(test_));
+}
+
+ScanReviewDialog* TeacherWindow::scanReview() const { return scanReview_; }
+
+void TeacherWindow::chooseScan() {
+    if (!test_) return;
+    const QFileInfo test(testPath_);
+    ScanInputsDialog dialog(
+        test.absolutePath(),
+        QDir::toNativeSeparators(
+            test.absoluteDir().filePath(test.completeBaseName() + QStringLiteral("-answers.csv"))),
+        this);
+    if (dialog.exec() == QDialog::Accepted) scanSheets(dialog.inputs(), dialog.answersPath());
+}
+
+bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath) {
+    if (!test_ || scanReview_) return false;
+    QList<ScanPage> pages;
+    QString error;
+    if (!listScanPages(inputs, &pages, &error)) {
+        showError(error);
+        return false;
+    }
+    if (pages.isEmpty()) {
+        showError(tr("No PDF or image to scan in %1.")
+                      .arg(QDir::toNativeSeparators(inputs.join(QStringLiteral(", ")))));
+        return false;
+    }
+    // The answers must not replace the test or a page about to be read.
+    QStringList read{testPath_};
+    for (const ScanPage& page : pages) {
+        if (!read.contains(page.file)) read << page.file;
+    }
+    const QString clash = inputThatIsOutput(answersPath, read);
+    if (!clash.isEmpty()) {
+        showError(tr("%1 is read by the scan; choose another answers file.")
+                      .arg(QDir::toNativeSeparators(clash)));
+        return false;
+    }
+
+    ScanSummary summary;
+    const QString fingerprint = testFingerprint(testFileBytes(*test_, count_));
+    const bool done = scanWithProgress(this, *test_, count_, fingerprint, pages, &summary,
+                                       [this](int d, int total) { emit scanPageRead(d, total); });
+    if (!done) {
+        statusBar()->showMessage(tr("Scan cancelled; nothing was written."));
+        return false;
+    }
+    scanAnswersPath_ = answersPath;
+    if (summary.review.isEmpty() && summary.notGraded.isEmpty()) {
+        finishScan(summary.rows, 0);
+        return !gradebook_.isEmpty();
+    }
+    scanReview_ = new ScanReviewDialog(summary, this);
+    scanReview_->setAttribute(Qt::WA_DeleteOnClose);
+    scanReview_->setWindowModality(Qt::WindowModal);
+    connect(scanReview_, &QDialog::finished, this, [this] {
+        ScanReviewDialog* review = scanReview_;
+        if (!review) return;
+        scanReview_.clear();  // the scan is over whatever finishScan finds
+        finishScan(review->answerRows(), review->undecidedCount());
+    });
+    scanReview_->open();
+    statusBar()->showMessage(tr("Scanned %1: review the questions it could not decide.")
+                                 .arg(plural(summary.pages, "page", "pages")));
+    return true;
+}
+
+void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
+    if (rows.isEmpty()) {
+        showError(tr("No sheet could be graded; no answers were written."));
+        return;
+    }
+    const QByteArray bytes = answersCsv(rows);
+    QSaveFile file(scanAnswersPath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showError(tr("%1: %2").arg(QDir::toNativeSeparators(scanAnswersPath_), file.errorString()));
+        return;
+    }
+    if (!gradeClass(scanAnswersPath_)) return;
+    QString message = tr("Saved %1 to %2 and graded them.")
+                          .arg(plural(rows.size(), "sheet", "sheets"),
+                               QDir::toNativeSeparators(scanAnswersPath_));
+    if (undecided > 0) message += tr(" %1 left undecided.").arg(plural(undecided, "question", "questions"));
+    statusBar()->showMessage(message);
+}
+
+// ---- end of scanning answer sheets ----

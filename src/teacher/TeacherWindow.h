@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -16,6 +17,8 @@ class QListWidget;
 class QMenu;
 class QTableWidget;
 class QTabWidget;
+class ScanReviewDialog;
+struct AnswerRow;
 
 // The teacher's window: open a test and see what check finds in it, grade a
 // class from an answers CSV, see the gradebook and the report's charts, save
@@ -41,6 +44,33 @@ public slots:
     void chooseAnswers();
     void chooseGradebookFile();
     void chooseReportFile();
+
+    // ---- Scanning answer sheets (ScanDialog.h, ScanReview.h) ----
+public:
+    // Reads the marked sheets in inputs (PDFs, images, folders of them) against
+    // the open test under a progress dialog. Cancelled: false, nothing written.
+    // When questions are to be decided or pages were not graded, the review
+    // opens (scanReview()) and returns true; the answers CSV is written to
+    // answersPath and graded when it ends. Otherwise they are written and
+    // graded at once, and the result is whether that succeeded.
+    bool scanSheets(const QStringList& inputs, const QString& answersPath);
+    ScanReviewDialog* scanReview() const;
+
+signals:
+    void scanPageRead(int done, int total);  // on the window's thread, after each page
+
+public slots:
+    void chooseScan();
+
+private:
+    void addScanMenu(QMenu* menu);
+    void updateScanAction();
+    void finishScan(const QList<AnswerRow>& rows, int undecided);
+
+    QAction* scanAction_ = nullptr;
+    QPointer<ScanReviewDialog> scanReview_;
+    QString scanAnswersPath_;
+    // ---- end of scanning answer sheets ----
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
