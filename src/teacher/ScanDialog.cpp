@@ -233,8 +233,10 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     };
 
     ScanSummary result;
+    // The scan's own copy: nothing the window does meanwhile can change it.
+    const TestProgram test = data;
     std::unique_ptr<QThread> thread(QThread::create(
-        [&] { result = scanPages(data, count, fingerprint, pages, options); }));
+        [&] { result = scanPages(test, count, fingerprint, pages, options); }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/ScanReview.h"
 
-#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -87,6 +86,7 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
         const QString letter = answerLetter(option);
         auto* button = named(new QPushButton(letter), QStringLiteral("reviewOption") + letter,
                              tr("Answer %1").arg(letter));
+        button->setAutoDefault(false);
         button->setShortcut(QKeySequence(letter));
         button->setToolTip(tr("The student meant %1 (key %1)").arg(letter));
         connect(button, &QPushButton::clicked, this,
@@ -102,6 +102,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
                    tr("Leave undecided"));
     leave_->setShortcut(QKeySequence(QStringLiteral("*")));
     leave_->setToolTip(tr("Keep it undecided: it counts as not right (key *)"));
+    blank_->setAutoDefault(false);
+    leave_->setAutoDefault(false);
     connect(blank_, &QPushButton::clicked, this, [this] { decide(QLatin1Char('-')); });
     connect(leave_, &QPushButton::clicked, this, [this] { decide(QLatin1Char('*')); });
     choices->addSpacing(16);
@@ -131,6 +133,7 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     split->addWidget(listBox);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({630, 420});  // the zoomed row, and a line of the list whole
     layout->addWidget(split, 1);
     questionBox->setVisible(!items_.isEmpty());
     listBox->setVisible(!items_.isEmpty());
@@ -146,22 +149,28 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     layout->addWidget(notGradedLabel);
     layout->addWidget(notGraded);
 
-    auto* box = named(new QDialogButtonBox, QStringLiteral("reviewButtons"), tr("Finish"));
-    auto* save = named(box->addButton(tr("&Save Answers and Grade"), QDialogButtonBox::AcceptRole),
-                       QStringLiteral("reviewSaveButton"), tr("Save Answers and Grade"));
-    save->setToolTip(tr("Questions not decided are saved as undecided (*) and count as not right"));
-    save->setEnabled(!rows_.isEmpty());
-    save->setAutoDefault(false);
+    // No default button: Enter must not end the review by chance.
+    auto* finish = new QHBoxLayout;
+    finish->addStretch(1);
     if (rows_.isEmpty()) {
-        auto* close = named(box->addButton(QDialogButtonBox::Close), QStringLiteral("reviewCloseButton"),
+        auto* close = named(new QPushButton(tr("&Close")), QStringLiteral("reviewCloseButton"),
                             tr("Close"));
+        close->setAutoDefault(false);
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        finish->addWidget(close);
+    } else {
+        auto* save = named(new QPushButton(tr("&Save Answers and Grade")),
+                           QStringLiteral("reviewSaveButton"), tr("Save Answers and Grade"));
+        save->setToolTip(
+            tr("Questions not decided are saved as undecided (*) and count as not right"));
+        save->setAutoDefault(false);
+        connect(save, &QPushButton::clicked, this, &QDialog::accept);
+        finish->addWidget(save);
     }
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    layout->addWidget(box);
+    layout->addLayout(finish);
 
     if (!items_.isEmpty()) showQuestion(0);
-    resize(980, 480);
+    resize(1080, 480);
 }
 
 int ScanReviewDialog::decidedCount() const {

@@ -571,6 +571,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         return false;
     }
     scanAnswersPath_ = answersPath;
+    scanFingerprint_ = fingerprint;
     if (summary.review.isEmpty() && summary.notGraded.isEmpty()) {
         finishScan(summary.rows, 0);
         return !gradebook_.isEmpty();
@@ -599,6 +600,13 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
     QSaveFile file(scanAnswersPath_);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
         showError(tr("%1: %2").arg(QDir::toNativeSeparators(scanAnswersPath_), file.errorString()));
+        return;
+    }
+    // The review is window-modal, but a test dropped onto the window still opens.
+    if (!test_ || testFingerprint(testFileBytes(*test_, count_)) != scanFingerprint_) {
+        showError(tr("Saved %1 to %2; not graded, as the test open now is not the one scanned.")
+                      .arg(plural(rows.size(), "sheet", "sheets"),
+                           QDir::toNativeSeparators(scanAnswersPath_)));
         return;
     }
     if (!gradeClass(scanAnswersPath_)) return;

@@ -70,6 +70,7 @@ private:
     QAction* scanAction_ = nullptr;
     QPointer<ScanReviewDialog> scanReview_;
     QString scanAnswersPath_;
+    QString scanFingerprint_;  // of the test the sheets were read against
     // ---- end of scanning answer sheets ----
 
 protected:

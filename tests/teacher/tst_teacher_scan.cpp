@@ -390,6 +390,7 @@ void TeacherScanTest::cancelWritesNothing() {
     connect(&window, &TeacherWindow::scanPageRead, this, [&](int done, int) {
         auto* progress = child<QProgressDialog>(&window, "scanProgress");
         if (done == 1) {
+            everyControlNamed(progress);
             shown = child<QLabel>(progress, "scanProgressLabel")->text();
             child<QPushButton>(progress, "cancelScanButton")->click();
         }
