@@ -24,6 +24,8 @@
 #include <atomic>
 #include <memory>
 
+#include "paper/ReviewPdf.h"
+
 namespace {
 
 template <typename W>
@@ -99,6 +101,19 @@ ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& su
     answersRow->addWidget(browse);
     layout->addLayout(answersRow);
 
+    auto* reviewRow = new QHBoxLayout;
+    auto* reviewLabel = named(new QLabel(tr("Review &PDF (optional):")),
+                              QStringLiteral("reviewFileLabel"), tr("Review PDF"));
+    review_ = named(new QLineEdit, QStringLiteral("reviewFileEdit"), tr("Review PDF"));
+    review_->setPlaceholderText(tr("every sheet with its marks circled"));
+    reviewLabel->setBuddy(review_);
+    auto* reviewBrowse = named(new QPushButton(tr("Bro&wse...")),
+                               QStringLiteral("reviewBrowseButton"), tr("Browse for the review PDF"));
+    reviewRow->addWidget(reviewLabel);
+    reviewRow->addWidget(review_, 1);
+    reviewRow->addWidget(reviewBrowse);
+    layout->addLayout(reviewRow);
+
     auto* box = named(new QDialogButtonBox(QDialogButtonBox::Cancel),
                       QStringLiteral("scanInputsButtons"), tr("Scan or cancel"));
     scan_ = named(box->addButton(tr("S&can"), QDialogButtonBox::AcceptRole),
@@ -114,6 +129,7 @@ ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& su
         updateButtons();
     });
     connect(browse, &QPushButton::clicked, this, &ScanInputsDialog::chooseAnswersFile);
+    connect(reviewBrowse, &QPushButton::clicked, this, &ScanInputsDialog::chooseReviewFile);
     connect(inputs_, &QListWidget::itemSelectionChanged, this, &ScanInputsDialog::updateButtons);
     connect(answers_, &QLineEdit::textChanged, this, &ScanInputsDialog::updateButtons);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -129,6 +145,8 @@ QStringList ScanInputsDialog::inputs() const {
 }
 
 QString ScanInputsDialog::answersPath() const { return answers_->text().trimmed(); }
+
+QString ScanInputsDialog::reviewPath() const { return review_->text().trimmed(); }
 
 void ScanInputsDialog::addInputs(const QStringList& paths) {
     const QStringList present = inputs();
@@ -166,6 +184,13 @@ void ScanInputsDialog::chooseAnswersFile() {
     if (!path.isEmpty()) answers_->setText(QDir::toNativeSeparators(path));
 }
 
+void ScanInputsDialog::chooseReviewFile() {
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Review PDF"), reviewPath().isEmpty() ? startFolder_ : reviewPath(),
+        tr("PDF files (*.pdf)"));
+    if (!path.isEmpty()) review_->setText(QDir::toNativeSeparators(path));
+}
+
 void ScanInputsDialog::updateButtons() {
     remove_->setEnabled(!inputs_->selectedItems().isEmpty());
     scan_->setEnabled(inputs_->count() > 0 && !answersPath().isEmpty());
@@ -184,7 +209,8 @@ void ScanInputsDialog::dropEvent(QDropEvent* event) {
 
 bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
                       const QString& fingerprint, const QList<ScanPage>& pages,
-                      ScanSummary* summary, const std::function<void(int, int)>& pageRead) {
+                      ScanSummary* summary, QIODevice* reviewDevice, int* reviewPages,
+                      const std::function<void(int, int)>& pageRead) {
     const int total = int(pages.size());
     QProgressDialog progress(parent);
     progress.setObjectName(QStringLiteral("scanProgress"));
@@ -235,8 +261,15 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     ScanSummary result;
     // The scan's own copy: nothing the window does meanwhile can change it.
     const TestProgram test = data;
-    std::unique_ptr<QThread> thread(QThread::create(
-        [&] { result = scanPages(test, count, fingerprint, pages, options); }));
+    int reviewed = 0;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        // The review's writer lives and ends (closing the PDF) on the scan's thread.
+        std::unique_ptr<ReviewPdf> review;
+        if (reviewDevice) review = std::make_unique<ReviewPdf>(reviewDevice);
+        options.review = review.get();
+        result = scanPages(test, count, fingerprint, pages, options);
+        if (review) reviewed = review->pages();
+    }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
@@ -246,5 +279,6 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     QCoreApplication::sendPostedEvents(&progress, QEvent::MetaCall);
     if (stop) return false;  // even when the last page was read before the scan saw it
     *summary = std::move(result);
+    if (reviewPages) *reviewPages = reviewed;
     return true;
 }

@@ -9,6 +9,7 @@
 #include "model/TestProgram.h"
 #include "paper/ScanRun.h"
 
+class QIODevice;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -23,6 +24,7 @@ public:
 
     QStringList inputs() const;
     QString answersPath() const;
+    QString reviewPath() const;  // empty: no review PDF
     void addInputs(const QStringList& paths);
 
 protected:
@@ -33,20 +35,26 @@ private:
     void addFiles();
     void addFolder();
     void chooseAnswersFile();
+    void chooseReviewFile();
     void updateButtons();
     QString lastFolder() const;
 
     QString startFolder_;
     QListWidget* inputs_ = nullptr;
     QLineEdit* answers_ = nullptr;
+    QLineEdit* review_ = nullptr;
     QPushButton* remove_ = nullptr;
     QPushButton* scan_ = nullptr;
 };
 
 // Reads pages on a worker thread under a progress dialog ("Reading page N of
 // M"), the window kept responsive. Cancel stops between pages; then it returns
-// false and *summary is to be thrown away. pageRead is told on the window's
-// thread after each page (pages done, pages in all). Needs a QGuiApplication.
+// false and *summary is to be thrown away. With reviewDevice, the review PDF
+// is written to it as the scan goes (*reviewPages: its pages). pageRead is told
+// on the window's thread after each page (pages done, pages in all). Needs a
+// QGuiApplication.
 bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
                       const QString& fingerprint, const QList<ScanPage>& pages,
-                      ScanSummary* summary, const std::function<void(int, int)>& pageRead = {});
+                      ScanSummary* summary, QIODevice* reviewDevice = nullptr,
+                      int* reviewPages = nullptr,
+                      const std::function<void(int, int)>& pageRead = {});

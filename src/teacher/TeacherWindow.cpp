@@ -534,11 +534,17 @@ void TeacherWindow::chooseScan() {
         QDir::toNativeSeparators(
             test.absoluteDir().filePath(test.completeBaseName() + QStringLiteral("-answers.csv"))),
         this);
-    if (dialog.exec() == QDialog::Accepted) scanSheets(dialog.inputs(), dialog.answersPath());
+    if (dialog.exec() == QDialog::Accepted)
+        scanSheets(dialog.inputs(), dialog.answersPath(), dialog.reviewPath());
 }
 
-bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath) {
+bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath,
+                               const QString& reviewPath) {
     if (!test_ || scanReview_) return false;
+    if (answersPath.isEmpty()) {
+        showError(tr("Choose a file for the answers."));
+        return false;
+    }
     QList<ScanPage> pages;
     QString error;
     if (!listScanPages(inputs, &pages, &error)) {
@@ -555,20 +561,47 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     for (const ScanPage& page : pages) {
         if (!read.contains(page.file)) read << page.file;
     }
-    const QString clash = inputThatIsOutput(answersPath, read);
-    if (!clash.isEmpty()) {
-        showError(tr("%1 is read by the scan; choose another answers file.")
-                      .arg(QDir::toNativeSeparators(clash)));
+    for (const QString& output : {answersPath, reviewPath}) {
+        if (output.isEmpty()) continue;
+        const QString clash = inputThatIsOutput(output, read);
+        if (!clash.isEmpty()) {
+            showError(tr("%1 is read by the scan; choose another file to write.")
+                          .arg(QDir::toNativeSeparators(clash)));
+            return false;
+        }
+    }
+    if (!reviewPath.isEmpty() &&
+        QFileInfo(reviewPath).absoluteFilePath() == QFileInfo(answersPath).absoluteFilePath()) {
+        showError(tr("The answers and the review need files of their own."));
         return false;
+    }
+    // The review replaces its file only when the scan is through.
+    std::unique_ptr<QSaveFile> reviewFile;
+    if (!reviewPath.isEmpty()) {
+        reviewFile = std::make_unique<QSaveFile>(reviewPath);
+        if (!reviewFile->open(QIODevice::WriteOnly)) {
+            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+            return false;
+        }
     }
 
     ScanSummary summary;
+    int reviewPages = 0;
     const QString fingerprint = testFingerprint(testFileBytes(*test_, count_));
     const bool done = scanWithProgress(this, *test_, count_, fingerprint, pages, &summary,
+                                       reviewFile.get(), &reviewPages,
                                        [this](int d, int total) { emit scanPageRead(d, total); });
     if (!done) {
+        if (reviewFile) reviewFile->cancelWriting();
         statusBar()->showMessage(tr("Scan cancelled; nothing was written."));
         return false;
+    }
+    if (reviewFile) {
+        if (reviewPages == 0) {
+            reviewFile->cancelWriting();  // no sheet found: no empty PDF
+        } else if (!reviewFile->commit()) {
+            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+        }
     }
     scanAnswersPath_ = answersPath;
     scanFingerprint_ = fingerprint;

@@ -52,8 +52,11 @@ public:
     // When questions are to be decided or pages were not graded, the review
     // opens (scanReview()) and returns true; the answers CSV is written to
     // answersPath and graded when it ends. Otherwise they are written and
-    // graded at once, and the result is whether that succeeded.
-    bool scanSheets(const QStringList& inputs, const QString& answersPath);
+    // graded at once, and the result is whether that succeeded. With
+    // reviewPath, the review PDF (every sheet found, marks circled) is
+    // written there once the scan is through.
+    bool scanSheets(const QStringList& inputs, const QString& answersPath,
+                    const QString& reviewPath = QString());
     ScanReviewDialog* scanReview() const;
 
 signals:

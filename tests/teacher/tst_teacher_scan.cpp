@@ -263,8 +263,13 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QList<int> progress;
     connect(&window, &TeacherWindow::scanPageRead, this,
             [&](int done, int total) { progress << done * 10 + total; });
-    QVERIFY(window.scanSheets({pile_.folder}, path("answers.csv")));
+    QVERIFY(window.scanSheets({pile_.folder}, path("answers.csv"), path("review.pdf")));
     QCOMPARE(progress, (QList<int>{14, 24, 34, 44}));
+    // The review PDF: a page for every sheet found, the other test's left out.
+    QList<ScanPage> reviewPages;
+    QString error;
+    QVERIFY2(listScanPages({path("review.pdf")}, &reviewPages, &error), qPrintable(error));
+    QCOMPARE(reviewPages.size(), 3);
     QVERIFY(!QFile::exists(path("answers.csv")));  // not before the review ends
 
     ScanReviewDialog* review = window.scanReview();
@@ -378,10 +383,11 @@ void TeacherScanTest::cleanScanIsSavedAndGradedAtOnce() {
 }
 
 void TeacherScanTest::cancelWritesNothing() {
-    QFile old(path("answers.csv"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("student_id,name,version,answers\n");
-    old.close();
+    for (const char* name : {"answers.csv", "old-review.pdf"}) {
+        QFile old(path(name));
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("student_id,name,version,answers\n");
+    }
     TeacherWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -395,8 +401,11 @@ void TeacherScanTest::cancelWritesNothing() {
             child<QPushButton>(progress, "cancelScanButton")->click();
         }
     });
-    QVERIFY(!window.scanSheets({pile_.folder}, path("answers.csv")));
+    QVERIFY(!window.scanSheets({pile_.folder}, path("answers.csv"), path("old-review.pdf")));
     QCOMPARE(shown, QStringLiteral("Reading page 2 of 4"));
+    QCOMPARE(readAll(path("old-review.pdf")), QByteArray("student_id,name,version,answers\n"));
+    QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral("old-review*")}, QDir::Files),
+             QStringList{"old-review.pdf"});  // nor a temporary file left behind
     QVERIFY(!window.scanReview());
     QVERIFY(!window.findChild<QProgressDialog*>());
     QCOMPARE(readAll(path("answers.csv")), QByteArray("student_id,name,version,answers\n"));
@@ -406,19 +415,29 @@ void TeacherScanTest::cancelWritesNothing() {
 
 void TeacherScanTest::answersMustNotReplaceWhatIsRead_data() {
     QTest::addColumn<QString>("target");
-    QTest::newRow("a page in the folder") << pile_.page(1);
-    QTest::newRow("the test") << pile_.testPath;
+    QTest::addColumn<bool>("asReview");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("answers over a page in the folder")
+        << pile_.page(1) << false << "is read by the scan";
+    QTest::newRow("answers over the test") << pile_.testPath << false << "is read by the scan";
+    QTest::newRow("review over a page") << pile_.page(2) << true << "is read by the scan";
+    QTest::newRow("review over the answers")
+        << path("answers.csv") << true << "need files of their own";
 }
 
 void TeacherScanTest::answersMustNotReplaceWhatIsRead() {
     QFETCH(QString, target);
+    QFETCH(bool, asReview);
+    QFETCH(QString, message);
     const QByteArray before = readAll(target);
     TeacherWindow window;
     QVERIFY(window.openTest(pile_.testPath));
-    QVERIFY(!window.scanSheets({pile_.folder}, target));
+    QVERIFY(!window.scanSheets({pile_.folder}, asReview ? path("answers.csv") : target,
+                               asReview ? target : QString()));
     QVERIFY(!window.scanReview());
     QCOMPARE(readAll(target), before);
-    QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("is read by the scan")));
+    QVERIFY2(window.statusBar()->currentMessage().contains(message),
+             qPrintable(window.statusBar()->currentMessage()));
 }
 
 void TeacherScanTest::inputsDialogTakesDroppedScansOnly() {
