@@ -107,8 +107,9 @@ ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& su
     review_ = named(new QLineEdit, QStringLiteral("reviewFileEdit"), tr("Review PDF"));
     review_->setPlaceholderText(tr("every sheet with its marks circled"));
     reviewLabel->setBuddy(review_);
-    auto* reviewBrowse = named(new QPushButton(tr("Bro&wse...")),
-                               QStringLiteral("reviewBrowseButton"), tr("Browse for the review PDF"));
+    auto* reviewBrowse =
+        named(new QPushButton(tr("Bro&wse...")), QStringLiteral("reviewBrowseButton"),
+              tr("Browse for the review PDF"));
     reviewRow->addWidget(reviewLabel);
     reviewRow->addWidget(review_, 1);
     reviewRow->addWidget(reviewBrowse);
@@ -140,7 +141,8 @@ ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& su
 
 QStringList ScanInputsDialog::inputs() const {
     QStringList paths;
-    for (int i = 0; i < inputs_->count(); ++i) paths << inputs_->item(i)->data(Qt::UserRole).toString();
+    for (int i = 0; i < inputs_->count(); ++i)
+        paths << inputs_->item(i)->data(Qt::UserRole).toString();
     return paths;
 }
 
@@ -216,11 +218,13 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     progress.setObjectName(QStringLiteral("scanProgress"));
     progress.setAccessibleName(QObject::tr("Scan progress"));
     progress.setWindowTitle(QObject::tr("Scanning"));
-    auto* cancel = named(new QPushButton(QObject::tr("Cancel")),
-                         QStringLiteral("cancelScanButton"), QObject::tr("Cancel the scan"));
+    auto* cancel = named(new QPushButton(QObject::tr("Cancel")), QStringLiteral("cancelScanButton"),
+                         QObject::tr("Cancel the scan"));
     progress.setCancelButton(cancel);  // the dialog takes these three
-    progress.setLabel(named(new QLabel, QStringLiteral("scanProgressLabel"), QObject::tr("Scan progress")));
-    progress.setBar(named(new QProgressBar, QStringLiteral("scanProgressBar"), QObject::tr("Pages read")));
+    progress.setLabel(
+        named(new QLabel, QStringLiteral("scanProgressLabel"), QObject::tr("Scan progress")));
+    progress.setBar(
+        named(new QProgressBar, QStringLiteral("scanProgressBar"), QObject::tr("Pages read")));
     // Modal for the whole program: the test must not change under the scan.
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(0);

@@ -18,7 +18,7 @@ class QPushButton;
 // dialogs or dropped onto the list) and the answers CSV to write.
 class ScanInputsDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     ScanInputsDialog(const QString& startFolder, const QString& suggestedAnswers,
                      QWidget* parent = nullptr);
 
@@ -27,11 +27,11 @@ public:
     QString reviewPath() const;  // empty: no review PDF
     void addInputs(const QStringList& paths);
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
-private:
+  private:
     void addFiles();
     void addFolder();
     void chooseAnswersFile();

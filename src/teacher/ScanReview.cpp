@@ -48,20 +48,19 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     }
 
     auto* layout = new QVBoxLayout(this);
-    QString heading = tr("%1 read from %2.")
-                          .arg(plural(rows_.size(), "sheet", "sheets"),
-                               plural(summary.pages, "page", "pages"));
-    heading += items_.isEmpty()
-                   ? tr(" Nothing to decide.")
-                   : tr(" %1 to decide: click the letter the student meant.")
-                         .arg(plural(items_.size(), "question", "questions"));
+    QString heading =
+        tr("%1 read from %2.")
+            .arg(plural(rows_.size(), "sheet", "sheets"), plural(summary.pages, "page", "pages"));
+    heading += items_.isEmpty() ? tr(" Nothing to decide.")
+                                : tr(" %1 to decide: click the letter the student meant.")
+                                      .arg(plural(items_.size(), "question", "questions"));
     auto* headingLabel =
         named(new QLabel(heading), QStringLiteral("reviewHeading"), tr("Scan summary"));
     headingLabel->setWordWrap(true);
     layout->addWidget(headingLabel);
 
-    auto* split = named(new QSplitter(Qt::Horizontal), QStringLiteral("reviewSplitter"),
-                        tr("Review"));
+    auto* split =
+        named(new QSplitter(Qt::Horizontal), QStringLiteral("reviewSplitter"), tr("Review"));
     auto* questionBox = new QWidget;
     auto* questionLayout = new QVBoxLayout(questionBox);
     questionLayout->setContentsMargins(0, 0, 0, 0);
@@ -72,7 +71,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     QFont bigger = questionLabel_->font();
     bigger.setBold(true);
     questionLabel_->setFont(bigger);
-    rowImage_ = named(new QLabel, QStringLiteral("reviewRowImage"), tr("The question's row as scanned"));
+    rowImage_ =
+        named(new QLabel, QStringLiteral("reviewRowImage"), tr("The question's row as scanned"));
     rowImage_->setAlignment(Qt::AlignCenter);
     rowImage_->setFrameShape(QFrame::Box);
     rowImage_->setBackgroundRole(QPalette::Base);
@@ -89,13 +89,12 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
         button->setAutoDefault(false);
         button->setShortcut(QKeySequence(letter));
         button->setToolTip(tr("The student meant %1 (key %1)").arg(letter));
-        connect(button, &QPushButton::clicked, this,
-                [this, letter] { decide(letter.at(0)); });
+        connect(button, &QPushButton::clicked, this, [this, letter] { decide(letter.at(0)); });
         optionButtons_ << button;
         choices->addWidget(button);
     }
-    blank_ = named(new QPushButton(tr("Blank (-)")), QStringLiteral("reviewBlankButton"),
-                   tr("Blank"));
+    blank_ =
+        named(new QPushButton(tr("Blank (-)")), QStringLiteral("reviewBlankButton"), tr("Blank"));
     blank_->setShortcut(QKeySequence(QStringLiteral("-")));
     blank_->setToolTip(tr("No answer was meant (key -)"));
     leave_ = named(new QPushButton(tr("Leave undecided (*)")), QStringLiteral("reviewLeaveButton"),
@@ -140,7 +139,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
 
     auto* notGradedLabel = named(new QLabel(tr("&Pages not graded:")),
                                  QStringLiteral("notGradedLabel"), tr("Pages not graded"));
-    auto* notGraded = named(new QListWidget, QStringLiteral("notGradedList"), tr("Pages not graded"));
+    auto* notGraded =
+        named(new QListWidget, QStringLiteral("notGradedList"), tr("Pages not graded"));
     notGradedLabel->setBuddy(notGraded);
     notGraded->addItems(summary.notGraded);
     notGraded->setMaximumHeight(notGraded->fontMetrics().height() * 6 + 8);
@@ -153,8 +153,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     auto* finish = new QHBoxLayout;
     finish->addStretch(1);
     if (rows_.isEmpty()) {
-        auto* close = named(new QPushButton(tr("&Close")), QStringLiteral("reviewCloseButton"),
-                            tr("Close"));
+        auto* close =
+            named(new QPushButton(tr("&Close")), QStringLiteral("reviewCloseButton"), tr("Close"));
         close->setAutoDefault(false);
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
         finish->addWidget(close);
@@ -195,8 +195,7 @@ QString ScanReviewDialog::itemText(int index) const {
     const SheetToReview& sheet = sheets_.at(item.sheet);
     const UndecidedQuestion& question = sheet.questions.at(item.question);
     QString number = QString::number(question.position);
-    if (question.record != question.position)
-        number += tr(" (test's %1)").arg(question.record);
+    if (question.record != question.position) number += tr(" (test's %1)").arg(question.record);
     // The file's name without its folder: the list is narrow, the label above has it whole.
     QString page = QFileInfo(sheet.page.file).fileName();
     if (sheet.page.page > 0) page += tr(": page %1").arg(sheet.page.page);
@@ -232,8 +231,9 @@ void ScanReviewDialog::showQuestion(int index) {
             question.row.size() * kZoom, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
         rowImage_->setMinimumSize(question.row.size() * kZoom + QSize(8, 8));
     }
-    rowImage_->setAccessibleDescription(
-        tr("Row of question %1 on the sheet of student %2").arg(question.position).arg(sheet.studentId));
+    rowImage_->setAccessibleDescription(tr("Row of question %1 on the sheet of student %2")
+                                            .arg(question.position)
+                                            .arg(sheet.studentId));
     for (int option = 1; option <= 4; ++option)
         optionButtons_.at(option - 1)->setVisible(question.offered.contains(option));
 

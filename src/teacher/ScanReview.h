@@ -19,7 +19,7 @@ class QPushButton;
 // so far (a question not decided stays '*', as tsttool writes it).
 class ScanReviewDialog : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit ScanReviewDialog(const ScanSummary& summary, QWidget* parent = nullptr);
 
     // The answers CSV's rows, the decisions put in, in the test's own order.
@@ -35,10 +35,10 @@ public:
     void decide(QChar choice);
     void showQuestion(int index);
 
-public slots:
+  public slots:
     void reject() override;  // closing is not cancelling: the answers are kept
 
-private:
+  private:
     struct Item {
         int sheet;
         int question;

@@ -82,10 +82,10 @@ struct Pile {
     QString testPath;
     QString folder;
     Version v1, v2;
-    QString printed1001;             // as it must read: no doubt on it
-    QString printed1002;             // as it must read: '*' where doubtful
-    QString decided1002;             // with the teacher's clicks put in
-    std::map<int, Doubt> doubts;     // printed position on 1002's sheet -> the doubt
+    QString printed1001;          // as it must read: no doubt on it
+    QString printed1002;          // as it must read: '*' where doubtful
+    QString decided1002;          // with the teacher's clicks put in
+    std::map<int, Doubt> doubts;  // printed position on 1002's sheet -> the doubt
 
     QImage sheet(const Version& version, const QString& fingerprint) const {
         QTemporaryDir dir;
@@ -107,12 +107,12 @@ struct Pile {
         for (int p = 1; p <= kCount; ++p) {
             const QList<int> offered = proof::offeredOptions(test, version, p);
             const auto doubt = marks.find(p);
-            read += doubt == marks.end()
-                        ? proof::markQuestion(page, frame, p, offered.at(p % offered.size()), 0,
-                                              offered.first(), Answering::Filled)
-                        : proof::markQuestion(page, frame, p, doubt->second.pick,
-                                              doubt->second.other, offered.first(),
-                                              doubt->second.how);
+            read +=
+                doubt == marks.end()
+                    ? proof::markQuestion(page, frame, p, offered.at(p % offered.size()), 0,
+                                          offered.first(), Answering::Filled)
+                    : proof::markQuestion(page, frame, p, doubt->second.pick, doubt->second.other,
+                                          offered.first(), doubt->second.how);
         }
         for (int c = 0; c < id.size(); ++c) {
             proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()),
@@ -202,6 +202,7 @@ class TeacherScanTest : public QObject {
     void reviewsFlaggedQuestionsThenSavesAndGrades();
     void closingTheReviewKeepsTheRestUndecided();
     void cleanScanIsSavedAndGradedAtOnce();
+    void nothingGradableWritesNothing();
     void cancelWritesNothing();
     void answersMustNotReplaceWhatIsRead_data();
     void answersMustNotReplaceWhatIsRead();
@@ -239,7 +240,8 @@ void TeacherScanTest::everyControlNamed(QWidget* root) {
         if (!qobject_cast<QAbstractButton*>(w) && !qobject_cast<QLabel*>(w) &&
             !qobject_cast<QListWidget*>(w) && !qobject_cast<QLineEdit*>(w))
             continue;
-        const QString what = QStringLiteral("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName());
+        const QString what =
+            QStringLiteral("%1 \"%2\"").arg(w->metaObject()->className(), w->objectName());
         QVERIFY2(!w->objectName().isEmpty(), qPrintable(what));
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(what));
     }
@@ -290,20 +292,25 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QCOMPARE(texts(list), flagged);
     const QStringList notGraded = texts(child<QListWidget>(review, "notGradedList"));
     QCOMPARE(notGraded.size(), 2);
-    QVERIFY2(notGraded.at(0).startsWith(pile_.page(3) + QStringLiteral(": a sheet of another test")),
-             qPrintable(notGraded.at(0)));
-    QCOMPARE(notGraded.at(1), QStringLiteral("%1: student 1001 again (first on %2)")
-                                  .arg(pile_.page(4), pile_.page(1)));
+    QVERIFY2(
+        notGraded.at(0).startsWith(pile_.page(3) + QStringLiteral(": a sheet of another test")),
+        qPrintable(notGraded.at(0)));
+    QCOMPARE(
+        notGraded.at(1),
+        QStringLiteral("%1: student 1001 again (first on %2)").arg(pile_.page(4), pile_.page(1)));
     everyControlNamed(review);
 
-    if (qEnvironmentVariableIsSet("BREVOX_REVIEW_SHOT"))
-        review->grab().save(qEnvironmentVariable("BREVOX_REVIEW_SHOT"));
+    // Pictures to look at: BREVOX_SHOT_DIR=/tmp/shots
+    if (qEnvironmentVariableIsSet("BREVOX_SHOT_DIR"))
+        review->grab().save(
+            QDir(qEnvironmentVariable("BREVOX_SHOT_DIR")).filePath("scan-review.png"));
 
     int index = 0;
     for (const auto& [position, doubt] : pile_.doubts) {
         QCOMPARE(review->current(), index);
-        QVERIFY(child<QLabel>(review, "reviewSheetLabel")->text().contains(
-            QStringLiteral("student 1002, version 2")));
+        QVERIFY(child<QLabel>(review, "reviewSheetLabel")
+                    ->text()
+                    .contains(QStringLiteral("student 1002, version 2")));
         QVERIFY2(child<QLabel>(review, "reviewQuestionLabel")
                      ->text()
                      .contains(QStringLiteral("question %1 on the sheet").arg(position)),
@@ -325,7 +332,8 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
                 lightest = qMax(lightest, qGray(row.pixel(x, y)));
             }
         }
-        QVERIFY2(darkest < 90 && lightest > 200, qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(lightest)));
+        QVERIFY2(darkest < 90 && lightest > 200,
+                 qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(lightest)));
         child<QPushButton>(review, doubt.button)->click();
         ++index;
     }
@@ -345,8 +353,9 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QCOMPARE(table->item(1, 3)->text(), QString::number(pile_.right(answers1002)));
     const int left = int(answers1002.indexOf(QLatin1Char('*')));
     QCOMPARE(table->item(1, 5 + left)->text(), QStringLiteral("X*X"));
-    QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("1 question left undecided")),
-             qPrintable(window.statusBar()->currentMessage()));
+    QVERIFY2(
+        window.statusBar()->currentMessage().contains(QStringLiteral("1 question left undecided")),
+        qPrintable(window.statusBar()->currentMessage()));
 }
 
 void TeacherScanTest::closingTheReviewKeepsTheRestUndecided() {
@@ -358,9 +367,12 @@ void TeacherScanTest::closingTheReviewKeepsTheRestUndecided() {
     QCOMPARE(review->questionCount(), 4);
     const auto& [position, doubt] = *pile_.doubts.begin();
     child<QPushButton>(review, doubt.button)->click();
-    QVERIFY(child<QListWidget>(review, "reviewList")->item(0)->text().endsWith(
-        QStringLiteral(": ") + (doubt.decided == QLatin1Char('-') ? QStringLiteral("blank")
-                                                                 : QString(doubt.decided))));
+    QVERIFY(child<QListWidget>(review, "reviewList")
+                ->item(0)
+                ->text()
+                .endsWith(QStringLiteral(": ") + (doubt.decided == QLatin1Char('-')
+                                                      ? QStringLiteral("blank")
+                                                      : QString(doubt.decided))));
     review->close();  // the close box: not a cancel, the answers stay
     QVERIFY(!window.scanReview());
     QString printed = pile_.printed1002;
@@ -368,7 +380,8 @@ void TeacherScanTest::closingTheReviewKeepsTheRestUndecided() {
     QCOMPARE(readRows(path("answers.csv")),
              (QList<AnswerRow>{{"1002", "", 2, pile_.v2.toOriginalOrder(printed)}}));
     QCOMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 1);
-    QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("3 questions left undecided")));
+    QVERIFY(window.statusBar()->currentMessage().contains(
+        QStringLiteral("3 questions left undecided")));
 }
 
 void TeacherScanTest::cleanScanIsSavedAndGradedAtOnce() {
@@ -380,6 +393,27 @@ void TeacherScanTest::cleanScanIsSavedAndGradedAtOnce() {
              (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
     QCOMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 1);
     QVERIFY(child<QAction>(&window, "saveGradebookAction")->isEnabled());
+}
+
+// Only pages that cannot be graded: the review lists them with their reasons,
+// offers nothing to save, and no answers file appears.
+void TeacherScanTest::nothingGradableWritesNothing() {
+    TeacherWindow window;
+    QVERIFY(window.openTest(pile_.testPath));
+    QVERIFY(window.scanSheets({pile_.page(3)}, path("answers.csv")));
+    ScanReviewDialog* review = window.scanReview();
+    QVERIFY(review);
+    QCOMPARE(review->questionCount(), 0);
+    QCOMPARE(child<QLabel>(review, "reviewHeading")->text(),
+             QStringLiteral("0 sheets read from 1 page. Nothing to decide."));
+    QCOMPARE(child<QListWidget>(review, "notGradedList")->count(), 1);
+    QVERIFY(!review->findChild<QPushButton*>(QStringLiteral("reviewSaveButton")));
+    everyControlNamed(review);
+    child<QPushButton>(review, "reviewCloseButton")->click();
+    QVERIFY(!window.scanReview());
+    QVERIFY(!QFile::exists(path("answers.csv")));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("No sheet could be graded; no answers were written."));
 }
 
 void TeacherScanTest::cancelWritesNothing() {
@@ -410,7 +444,8 @@ void TeacherScanTest::cancelWritesNothing() {
     QVERIFY(!window.findChild<QProgressDialog*>());
     QCOMPARE(readAll(path("answers.csv")), QByteArray("student_id,name,version,answers\n"));
     QCOMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 0);
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Scan cancelled; nothing was written."));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("Scan cancelled; nothing was written."));
 }
 
 void TeacherScanTest::answersMustNotReplaceWhatIsRead_data() {
@@ -455,6 +490,9 @@ void TeacherScanTest::inputsDialogTakesDroppedScansOnly() {
     QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &drop);
     QCOMPARE(dialog.inputs(), (QStringList{pile_.folder, pile_.page(2)}));
+    if (qEnvironmentVariableIsSet("BREVOX_SHOT_DIR"))
+        dialog.grab().save(
+            QDir(qEnvironmentVariable("BREVOX_SHOT_DIR")).filePath("scan-inputs.png"));
     QVERIFY(scan->isEnabled());
     child<QLineEdit>(&dialog, "answersFileEdit")->clear();
     QVERIFY(!scan->isEnabled());
