@@ -262,6 +262,13 @@ ReadResult TestAuthoring::OpenTest(const QString& chosen) {
 }
 
 std::optional<Notice> TestAuthoring::cutShortNotice(const ReadResult& read) const {
+    // A test holds at most MaxQuestions questions; a Save would drop the rest.
+    if (read.status == ReadStatus::TooManyQuestions) {
+        return Notice{QStringLiteral("Only the first %1 questions could be read: the file holds "
+                                     "more than %1, and a test holds %1 at most.")
+                          .arg(MaxQuestions),
+                      kWarning};
+    }
     if (read.status != ReadStatus::EndInsideGroup) return std::nullopt;
     const qsizetype n = entries_.size();
     const QString ends = QStringLiteral("the file ends inside question %1.").arg(n + 1);

@@ -197,12 +197,59 @@ void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalys
     slotLabels(painter, plot, k, [](int q) { return QString::number(q + 1); });
 }
 
+namespace {
+
+// The key of the discrimination chart, right-aligned along the top of area: a
+// bar for the point-biserial, a dot for the upper-lower index; on two lines
+// when one is too narrow. Returns the height it took.
+qreal paintDiscriminationLegend(QPainter& painter, const QRectF& area) {
+    painter.save();
+    painter.setFont(font(7.5));
+    const QFontMetricsF fm(painter.font(), painter.device());
+    const qreal line = fm.height();
+    const qreal swatch = line * 0.8;
+    const qreal gap = line * 0.4;
+    const QString texts[] = {QStringLiteral("Bars: point-biserial"),
+                             QStringLiteral("Dots: upper-lower index")};
+    qreal widths[2];
+    for (int i = 0; i < 2; ++i) widths[i] = swatch + gap + fm.horizontalAdvance(texts[i]);
+    const bool oneLine = widths[0] + line * 1.5 + widths[1] <= area.width();
+    qreal x = area.right() - (oneLine ? widths[0] + line * 1.5 + widths[1] : std::max(widths[0], widths[1]));
+    qreal y = area.top();
+    for (int i = 0; i < 2; ++i) {
+        const QRectF mark(x, y + (line - swatch) / 2, swatch, swatch);
+        painter.setPen(QPen(Qt::black, mm(painter, 0.15)));
+        if (i == 0) {
+            painter.setBrush(kOptionFill);
+            painter.drawRect(mark);
+        } else {
+            const qreal dot = std::min(swatch / 2, mm(painter, 1.0));
+            painter.setBrush(kKeyFill);
+            painter.drawEllipse(mark.center(), dot, dot);
+        }
+        painter.setPen(Qt::black);
+        painter.drawText(QRectF(x + swatch + gap, y, widths[i], line), Qt::AlignLeft | Qt::AlignVCenter,
+                         texts[i]);
+        if (oneLine) {
+            x += widths[i] + line * 1.5;
+        } else {
+            y += line;
+        }
+    }
+    painter.restore();
+    return (oneLine ? line : line * 2) + line * 0.3;
+}
+
+}  // namespace
+
 void paintDiscriminationChart(QPainter& painter, const QRectF& area,
                               const ClassAnalysis& analysis) {
     const int k = int(analysis.items.size());
     if (k == 0) return;
-    const Plot plot = axes(painter, area, -1, 1, 0.5, QStringLiteral("Discrimination"),
-                           QStringLiteral("Question"), false);
+    const qreal legendHeight = paintDiscriminationLegend(painter, area);
+    const Plot plot =
+        axes(painter, area.adjusted(0, legendHeight, 0, 0), -1, 1, 0.5,
+             QStringLiteral("Discrimination"), QStringLiteral("Question"), false);
     painter.save();
     const qreal slot = plot.area.width() / k;
     painter.setPen(QPen(Qt::black, mm(painter, 0.3)));

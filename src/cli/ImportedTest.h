@@ -31,7 +31,8 @@ struct ImportedTest {
     int count = 0;               // records 1..count hold the test
     QList<ImportNote> skipped;   // questions that a test cannot hold, left out
     QList<ImportNote> warnings;  // questions imported with a change, or a dropped part
-    QString error;               // set when there is nothing to write; no place given
+    QString error;               // set when there is nothing to write
+    int errorLine = 0;           // the line of the import file that error is about; 0: none
 
     bool writable() const { return error.isEmpty(); }
 };

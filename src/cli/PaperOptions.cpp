@@ -1,6 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PaperOptions.h"
 
+#include <QFileInfo>
+
+#include "cli/ToolIo.h"
+#include "testfile/TestFile.h"
+
 namespace {
 
 const QCommandLineOption& versionsOption() {
@@ -12,7 +17,9 @@ const QCommandLineOption& versionsOption() {
         QStringLiteral("N"));
     return option;
 }
-const QCommandLineOption& seedOption() {
+}  // namespace
+
+const QCommandLineOption& paperSeedOption() {
     static const QCommandLineOption option(
         QStringLiteral("seed"),
         QStringLiteral("The number (0 to 4294967295) that the versions are made from; the same "
@@ -20,6 +27,9 @@ const QCommandLineOption& seedOption() {
         QStringLiteral("S"));
     return option;
 }
+
+namespace {
+
 const QCommandLineOption& paperOption() {
     static const QCommandLineOption option(QStringLiteral("paper"),
                                            QStringLiteral("a4 (the default) or letter."),
@@ -38,9 +48,19 @@ const QCommandLineOption& titleOption() {
 
 void addPaperOptions(QCommandLineParser& parser, bool withTitle) {
     parser.addOption(versionsOption());
-    parser.addOption(seedOption());
+    parser.addOption(paperSeedOption());
     parser.addOption(paperOption());
     if (withTitle) parser.addOption(titleOption());
+}
+
+bool parseSeed(const QString& text, quint32* seed, QString* error) {
+    bool ok = false;
+    *seed = text.toUInt(&ok, 10);
+    if (!ok || text.startsWith(QLatin1Char('+'))) {
+        *error = QStringLiteral("--seed takes a number from 0 to 4294967295, not \"%1\"").arg(text);
+        return false;
+    }
+    return true;
 }
 
 bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, QString* error) {
@@ -57,15 +77,9 @@ bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, Q
         }
         request->versions = n;
     }
-    if (parser.isSet(seedOption())) {
-        bool ok = false;
-        const QString text = parser.value(seedOption());
-        const uint seed = text.toUInt(&ok, 10);
-        if (!ok || text.startsWith(QLatin1Char('+'))) {
-            *error =
-                QStringLiteral("--seed takes a number from 0 to 4294967295, not \"%1\"").arg(text);
-            return false;
-        }
+    if (parser.isSet(paperSeedOption())) {
+        quint32 seed = 0;
+        if (!parseSeed(parser.value(paperSeedOption()), &seed, error)) return false;
         if (request->versions == 0) {
             *error = QStringLiteral("--seed needs --versions");
             return false;
@@ -99,4 +113,34 @@ QList<Version> requestedVersions(const TestProgram& data, int count, const Paper
         versions.append(Version::scrambled(data, count, seed, n));
     }
     return versions;
+}
+
+PaperSet paperSet(const TestProgram& data, int count, const PaperRequest& request,
+                  const QString& testPath) {
+    PaperSet set;
+    set.title = !request.title.isEmpty()      ? request.title
+                : isStandardStream(testPath) ? QStringLiteral("Test")
+                                             : QFileInfo(testPath).completeBaseName();
+    // The bytes the test is written as, so a copy of the file prints alike.
+    set.fingerprint = testFingerprint(testFileBytes(data, count));
+    set.versions = requestedVersions(data, count, request, set.fingerprint);
+    return set;
+}
+
+void gradeInPrintedOrder(ClassGradingOptions& options, const QList<Version>& versions) {
+    options.toOriginalOrder = [versions](int number, QString& answers, QString* error) {
+        for (const Version& version : versions) {
+            if (version.number() != number) continue;
+            if (answers.size() != version.size()) {
+                *error = QStringLiteral("%1 answers for a test of %2 questions")
+                             .arg(answers.size())
+                             .arg(version.size());
+                return false;
+            }
+            answers = version.toOriginalOrder(answers);
+            return true;
+        }
+        *error = QStringLiteral("no version %1 was printed").arg(number);
+        return false;
+    };
 }

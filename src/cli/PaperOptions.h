@@ -7,6 +7,7 @@
 #include <QString>
 #include <optional>
 
+#include "classresults/ClassGrading.h"
 #include "model/TestProgram.h"
 #include "paper/Versions.h"
 
@@ -24,6 +25,12 @@ constexpr int MaxVersions = 100;
 // --versions N, --seed S and --paper a4|letter; with withTitle also --title.
 void addPaperOptions(QCommandLineParser& parser, bool withTitle);
 
+// --seed S alone, for a command that remakes the versions of print (grade).
+const QCommandLineOption& paperSeedOption();
+
+// Reads a seed, 0 to 4294967295; fails with the reason tsttool gives.
+bool parseSeed(const QString& text, quint32* seed, QString* error);
+
 // Reads the options of addPaperOptions; fails with a one-line reason for a
 // value that cannot be used.
 bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, QString* error);
@@ -33,3 +40,20 @@ bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, Q
 // fingerprint, so print and sheets agree without being told a seed.
 QList<Version> requestedVersions(const TestProgram& data, int count, const PaperRequest& request,
                                  const QString& fingerprint);
+
+// Everything a printed form of a test is made from: its title (request.title,
+// else the test file's name without its extension, "Test" for standard input),
+// the fingerprint its sheets carry, and its versions by requestedVersions.
+struct PaperSet {
+    QString title;
+    QString fingerprint;
+    QList<Version> versions;
+};
+PaperSet paperSet(const TestProgram& data, int count, const PaperRequest& request,
+                  const QString& testPath);
+
+// Makes options take each row's answers as typed in the printed order of its
+// version, one of versions (matched by number; 0 is the test's own order), and
+// put them back into the test's own order before grading. A row of another
+// version is left out.
+void gradeInPrintedOrder(ClassGradingOptions& options, const QList<Version>& versions);

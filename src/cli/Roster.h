@@ -16,3 +16,8 @@
 // scan could not tell the two apart), and on a roster without a student. line
 // is the line at fault, 0 for the whole file.
 bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QString* error);
+
+// Reads the roster file at path; fails with the line tsttool tells: "PATH:
+// cannot open: REASON", or the fault of readRoster after "PATH:LINE" (PATH
+// alone when it is about the whole file).
+bool readRosterFile(const QString& path, QList<Student>* students, QString* error);

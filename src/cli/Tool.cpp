@@ -14,15 +14,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "cli/Aiken.h"
+#include "cli/Conversion.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
-#include "cli/CsvImport.h"
-#include "cli/Gift.h"
-#include "cli/MoodleXml.h"
-#include "cli/MoodleXmlImport.h"
 #include "cli/PaperOptions.h"
-#include "cli/PortableQuestion.h"
 #include "cli/Roster.h"
 #include "cli/TestInspection.h"
 #include "cli/TestView.h"
@@ -263,6 +258,13 @@ const QCommandLineOption& versionsOption() {
         QStringLiteral("N"));
     return option;
 }
+const QCommandLineOption& printedOrderOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("printed-order"),
+        QStringLiteral("The answers stand in the order of each row's version as printed "
+                       "(print --versions N --seed S), not in the test's own order."));
+    return option;
+}
 const QCommandLineOption& paperOption() {
     static const QCommandLineOption option(
         QStringLiteral("paper"),
@@ -289,6 +291,29 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
                            QStringLiteral("grade: --versions takes a number of 1 or more"));
         }
     }
+    // The versions as print made them, to put answers in printed order back.
+    PaperRequest printed;
+    if (parser.isSet(printedOrderOption())) {
+        if (!parser.isSet(versionsOption())) {
+            return io.fail(ToolUsage, QStringLiteral("grade: --printed-order needs --versions"));
+        }
+        if (options.versions > MaxVersions) {
+            return io.fail(ToolUsage, QStringLiteral("grade: print makes at most %1 versions, "
+                                                     "not %2")
+                                          .arg(MaxVersions)
+                                          .arg(options.versions));
+        }
+        printed.versions = options.versions;
+        if (parser.isSet(paperSeedOption())) {
+            quint32 seed = 0;
+            QString error;
+            if (!parseSeed(parser.value(paperSeedOption()), &seed, &error))
+                return io.fail(ToolUsage, QStringLiteral("grade: ") + error);
+            printed.seed = seed;
+        }
+    } else if (parser.isSet(paperSeedOption())) {
+        return io.fail(ToolUsage, QStringLiteral("grade: --seed goes with --printed-order"));
+    }
     ClassReportOptions report;
     report.pageSize = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
                           ? QPageSize::Letter
@@ -306,6 +331,8 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
     qint16 count = 0;
     if (!load(path, *data, count, io)) return ToolFault;
     if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (printed.versions > 0)
+        gradeInPrintedOrder(options, paperSet(*data, count, printed, path).versions);
 
     options.problem = [&](const RowProblem& problem) {
         io.err << kTool << ": " << answers << ':' << problem.line << ": " << problem.reason
@@ -333,7 +360,8 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
 int runGrade(const QCommandLineParser& parser, Io& io) {
     if (parser.isSet(answersOption())) return runGradeClass(parser, io);
     for (const QCommandLineOption* option :
-         {&outputOption(), &reportOption(), &versionsOption(), &paperOption()}) {
+         {&outputOption(), &reportOption(), &versionsOption(), &paperOption(),
+          &printedOrderOption(), &paperSeedOption()}) {
         if (parser.isSet(*option)) {
             return io.fail(
                 ToolUsage,
@@ -371,40 +399,25 @@ int runExport(const QCommandLineParser& parser, Io& io) {
     qint16 count = 0;
     if (!load(path, *data, count, io)) return ToolFault;
 
-    QList<PortableQuestion> questions;
-    QString error;
-    QStringList warnings;
-    if (!portableQuestions(*data, count, &questions, &error, &warnings)) {
-        return io.fail(ToolFault, QStringLiteral("%1: %2; nothing was exported").arg(path, error));
-    }
     // A question that the format cannot carry with its texts and its grade is left
     // out, and named once the rest is written; the exit status tells.
-    QStringList leftOut;
-    if (!aiken) {
-        questions =
-            exportableQuestions(questions, gift ? giftObstacle : moodleXmlObstacle, &leftOut);
-    }
-    for (const QString& warning : warnings)
+    const ExportedTest exported = exportTest(*data, count,
+                                             gift    ? ExportFormat::Gift
+                                             : aiken ? ExportFormat::Aiken
+                                                     : ExportFormat::MoodleXml);
+    for (const QString& warning : exported.warnings)
         io.err << kTool << ": " << path << ": " << warning << '\n';
-    if (questions.isEmpty() && !leftOut.isEmpty()) {
-        for (const QString& note : leftOut) io.err << kTool << ": " << path << ": " << note << '\n';
-        return io.fail(ToolFault, path + QStringLiteral(": no question can be exported; "
-                                                        "nothing was written"));
+    if (!exported.error.isEmpty()) {
+        for (const QString& note : exported.leftOut)
+            io.err << kTool << ": " << path << ": " << note << '\n';
+        return io.fail(ToolFault, path + QStringLiteral(": ") + exported.error);
     }
-    // Aiken leaves out what its readers would not give back as it was, and says so
-    // with its other warnings.
-    int aikenLeftOut = 0;
-    QStringList aikenWarnings;
-    const QByteArray bytes = aiken  ? aikenExport(questions, &aikenWarnings, &aikenLeftOut)
-                             : gift ? giftExport(questions)
-                                    : moodleXmlExport(questions);
-    for (const QString& warning : aikenWarnings)
-        io.err << kTool << ": " << path << ": " << warning << '\n';
     const QString target =
         parser.isSet(outputOption()) ? parser.value(outputOption()) : QStringLiteral("-");
-    if (!writeOutput(target, bytes, io)) return ToolFault;
-    for (const QString& note : leftOut) io.err << kTool << ": " << path << ": " << note << '\n';
-    return leftOut.isEmpty() && aikenLeftOut == 0 ? ToolOk : ToolSkipped;
+    if (!writeOutput(target, exported.bytes, io)) return ToolFault;
+    for (const QString& note : exported.leftOut)
+        io.err << kTool << ": " << path << ": " << note << '\n';
+    return exported.everyQuestion ? ToolOk : ToolSkipped;
 }
 
 int runImport(const QCommandLineParser& parser, Io& io) {
@@ -428,28 +441,15 @@ int runImport(const QCommandLineParser& parser, Io& io) {
 
     QByteArray input;
     if (!readInput(path, &input, io)) return ToolFault;
-    QString text;
-    int badLine = 0;
-    if (!decodeUtf8(input, &text, &badLine)) {
-        return io.fail(
-            ToolFault,
-            QStringLiteral("%1:%2: not UTF-8 text; nothing was written").arg(path).arg(badLine));
-    }
-
-    const ImportedTest test = gift     ? giftImport(text, range)
-                              : moodle ? moodleXmlImport(text, range)
-                              : aiken  ? aikenImport(text, range)
-                                       : csvImport(text, range);
-    for (const ImportNote& note : test.skipped) {
-        io.err << kTool << ": " << path << ':' << note.line << ": " << note.message << '\n';
-    }
-    for (const ImportNote& note : test.warnings) {
-        io.err << kTool << ": " << path << ':' << note.line << ": " << note.message << '\n';
-    }
-    if (!test.writable()) {
-        return io.fail(ToolFault,
-                       QStringLiteral("%1: %2; nothing was written").arg(path, test.error));
-    }
+    const ImportedTest test = importTest(input,
+                                         gift     ? ImportFormat::Gift
+                                         : moodle ? ImportFormat::MoodleXml
+                                         : aiken  ? ImportFormat::Aiken
+                                                  : ImportFormat::Csv,
+                                         range);
+    for (const ImportNote& note : test.skipped) io.err << kTool << ": " << importNoteLine(path, note) << '\n';
+    for (const ImportNote& note : test.warnings) io.err << kTool << ": " << importNoteLine(path, note) << '\n';
+    if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
     if (isStandardStream(target)) {
         // A test on standard output has no place for its companion, and the
         // summary goes with the messages.
@@ -496,17 +496,14 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
 
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("print"), io)) return ToolFault;
-    const QString title = !request.title.isEmpty() ? request.title
-                          : isStandardStream(path) ? QStringLiteral("Test")
-                                                   : QFileInfo(path).completeBaseName();
-    const QList<Version> versions =
-        requestedVersions(*data, count, request, testFingerprint(testFileBytes(*data, count)));
+    const PaperSet set = paperSet(*data, count, request, path);
     if (parser.isSet(keyOption()) &&
-        !writeOutput(keyTarget, keyPdf(*data, versions, title, request.paper), io)) {
+        !writeOutput(keyTarget, keyPdf(*data, set.versions, set.title, request.paper), io)) {
         return ToolFault;
     }
-    return writeOutput(target, handOutPdf(*data, versions, title, request.paper), io) ? ToolOk
-                                                                                      : ToolFault;
+    return writeOutput(target, handOutPdf(*data, set.versions, set.title, request.paper), io)
+               ? ToolOk
+               : ToolFault;
 }
 
 const QCommandLineOption& rosterOption() {
@@ -532,30 +529,15 @@ int runSheets(const QCommandLineParser& parser, Io& io) {
 
     QList<Student> students;
     if (parser.isSet(rosterOption())) {
-        const QString rosterPath = parser.value(rosterOption());
-        QFile roster(rosterPath);
-        if (QFileInfo(rosterPath).isDir() || !roster.open(QIODevice::ReadOnly)) {
-            return io.fail(ToolFault, QStringLiteral("%1: cannot open: %2")
-                                          .arg(rosterPath, QFileInfo(rosterPath).isDir()
-                                                               ? QStringLiteral("It is a folder.")
-                                                               : roster.errorString()));
-        }
-        int line = 0;
-        if (!readRoster(roster.readAll(), &students, &line, &error)) {
-            const QString place =
-                line ? QStringLiteral("%1:%2").arg(rosterPath).arg(line) : rosterPath;
-            return io.fail(ToolFault, QStringLiteral("%1: %2").arg(place, error));
-        }
+        if (!readRosterFile(parser.value(rosterOption()), &students, &error))
+            return io.fail(ToolFault, error);
     }
 
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("sheets"), io)) return ToolFault;
-    const QString title =
-        request.title.isEmpty() ? QFileInfo(path).completeBaseName() : request.title;
-    const QString fingerprint = testFingerprint(testFileBytes(*data, count));
-    const QList<Version> versions = requestedVersions(*data, count, request, fingerprint);
-    const QByteArray pdf =
-        answerSheetsPdf(*data, versions, title, fingerprint, students, request.paper);
+    const PaperSet set = paperSet(*data, count, request, path);
+    const QByteArray pdf = answerSheetsPdf(*data, set.versions, set.title, set.fingerprint,
+                                           students, request.paper);
     return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
 }
 
@@ -691,7 +673,9 @@ const QList<Command>& commands() {
              "name, version, right, percent, then Q1, Q2, ... holding each letter, a wrong one "
              "framed by X (XBX). In answers, a question's letter is A-D, a blank or - for no "
              "answer, * for an undecided mark (never right), in the test's own question "
-             "order. A row that cannot be graded (fields missing, a version outside 1..N with "
+             "order; with --printed-order, in the order of the row's version as print --versions N "
+             "--seed S printed it (give grade the same --versions and --seed), and put back. A "
+             "row that cannot be graded (fields missing, a version outside 1..N with "
              "--versions N, the wrong number of answers, other letters) is reported with its "
              "line and left out. Text fields that begin with = + - @ get a leading ' so that "
              "spreadsheets never run them as formulas. --report writes the item analysis: "
@@ -710,6 +694,8 @@ const QList<Command>& commands() {
              p.addOption(outputOption());
              p.addOption(reportOption());
              p.addOption(versionsOption());
+             p.addOption(printedOrderOption());
+             p.addOption(paperSeedOption());
              p.addOption(paperOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
              p.addPositionalArgument(QStringLiteral("ANSWERS"),
@@ -982,11 +968,8 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
     }
     for (const auto& second : secondOutputs) outputs << second.second;
     for (const QString& target : outputs) {
-        if (const QString input = inputThatIsOutput(target, inputs); !input.isEmpty()) {
-            return io.fail(ToolFault, QStringLiteral("%1: the output would overwrite the input %2; "
-                                                     "nothing was written")
-                                          .arg(outputName(target), inputName(input)));
-        }
+        if (const QString refusal = overwriteRefusal(target, inputs); !refusal.isEmpty())
+            return io.fail(ToolFault, refusal);
     }
     // Two outputs in one file: the later would replace the earlier.
     for (qsizetype i = 0; i < secondOutputs.size(); ++i) {

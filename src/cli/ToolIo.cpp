@@ -169,3 +169,10 @@ QIODevice* standardInput(QString* reason) {
     copy = std::move(file);
     return copy.get();
 }
+
+QString overwriteRefusal(const QString& output, const QStringList& inputs) {
+    const QString input = inputThatIsOutput(output, inputs);
+    if (input.isEmpty()) return QString();
+    return QStringLiteral("%1: the output would overwrite the input %2; nothing was written")
+        .arg(outputName(output), inputName(input));
+}

@@ -59,3 +59,8 @@ class VisibleTextDevice : public QIODevice {
 // (check reads past the hundredth question, and test files may be large).
 // Returns null, with the reason, when it cannot be read or stored.
 QIODevice* standardInput(QString* reason);
+
+// What tsttool says when output would replace one of inputs (inputThatIsOutput),
+// or the empty text: "OUTPUT: the output would overwrite the input INPUT; nothing
+// was written".
+QString overwriteRefusal(const QString& output, const QStringList& inputs);

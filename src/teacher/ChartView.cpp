@@ -9,6 +9,9 @@
 ChartView::ChartView(Kind kind, QWidget* parent) : QWidget(parent), kind_(kind) {
     setAutoFillBackground(false);
     setMinimumSize(320, 240);
+    // Two charts one above the other, the lower with its legend: below this
+    // their axis titles no longer fit beside the plots.
+    if (kind == Questions) setMinimumHeight(380);
 }
 
 void ChartView::setAnalysis(const ClassAnalysis* analysis) {

@@ -2,6 +2,7 @@
 #include "teacher/TeacherWindow.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QDragEnterEvent>
@@ -9,17 +10,21 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QRegularExpressionValidator>
 #include <QSaveFile>
 #include <QScrollArea>
 #include <QSettings>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -30,15 +35,19 @@
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
 #include "cli/CsvImport.h"
+#include "cli/Roster.h"
 #include "cli/TestInspection.h"
 #include "cli/ToolIo.h"
+#include "paper/AnswerSheet.h"
 #include "paper/AnswersCsv.h"
+#include "paper/HandOut.h"
 #include "paper/ScanRun.h"
 #include "paper/Versions.h"
-#include "testfile/TestFile.h"
 #include "teacher/ChartView.h"
+#include "teacher/PaperDialog.h"
 #include "teacher/ScanDialog.h"
 #include "teacher/ScanReview.h"
+#include "testfile/TestFile.h"
 
 namespace {
 
@@ -111,7 +120,6 @@ void TeacherWindow::buildMenus() {
         file->addAction(tr("&Grade a Class..."), this, &TeacherWindow::chooseAnswers),
         QStringLiteral("gradeAction"));
     gradeAction_->setShortcut(QKeySequence(tr("Ctrl+G")));
-    addScanMenu(file);
     saveGradebookAction_ = namedAction(
         file->addAction(tr("&Save Gradebook..."), this, &TeacherWindow::chooseGradebookFile),
         QStringLiteral("saveGradebookAction"));
@@ -119,10 +127,12 @@ void TeacherWindow::buildMenus() {
     saveReportAction_ = namedAction(
         file->addAction(tr("Save &Report (PDF)..."), this, &TeacherWindow::chooseReportFile),
         QStringLiteral("saveReportAction"));
+    buildFormatActions(file);
     file->addSeparator();
     QAction* quit = namedAction(file->addAction(tr("&Quit"), this, &QWidget::close),
                                 QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
+    buildPaperMenu();
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -168,8 +178,10 @@ void TeacherWindow::buildTestPage() {
     findingsLayout->addWidget(findingsLabel);
     findingsLayout->addWidget(findings_);
     split->addWidget(findingsBox);
+    split->addWidget(buildMessagesPane());
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
+    split->setStretchFactor(2, 1);
     layout->addWidget(split, 1);
     pages_->addTab(page, tr("&Test"));
 }
@@ -183,6 +195,7 @@ void TeacherWindow::buildClassPage() {
                           QStringLiteral("classSummary"), tr("Class summary"));
     classSummary_->setWordWrap(true);
     layout->addWidget(classSummary_);
+    buildGradingOptions(layout);
 
     auto* split = named(new QSplitter(Qt::Horizontal), QStringLiteral("classSplitter"), tr("Class"));
     auto* left = new QWidget;
@@ -335,6 +348,7 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
     QStringList problems;
     const QString name = QFileInfo(answersPath).fileName();
     ClassGradingOptions options;
+    if (!applyGradingOptions(options)) return false;
     options.problem = [&](const RowProblem& problem) {
         problems << tr("%1:%2: %3; left out").arg(name).arg(problem.line).arg(problem.reason);
     };
@@ -455,6 +469,7 @@ void TeacherWindow::updateActions() {
     gradeAction_->setEnabled(bool(test_));
     saveGradebookAction_->setEnabled(!gradebook_.isEmpty());
     saveReportAction_->setEnabled(!gradebook_.isEmpty());
+    updateFormatActions();
     updateScanAction();
 }
 
@@ -509,6 +524,334 @@ void TeacherWindow::dropEvent(QDropEvent* event) {
     if (urls.size() != 1 || !isTestFile(urls.first())) return;
     event->acceptProposedAction();
     openTest(urls.first().toLocalFile());
+}
+
+// ---- Formats and paper: tsttool's export, import, print and sheets ----------
+
+namespace {
+
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The name filters of the export dialog, each with its format.
+struct ExportFilter {
+    const char* filter;
+    ExportFormat format;
+    const char* suffix;
+};
+const ExportFilter kExportFilters[] = {
+    {QT_TRANSLATE_NOOP("TeacherWindow", "GIFT (*.gift *.txt)"), ExportFormat::Gift, "gift"},
+    {QT_TRANSLATE_NOOP("TeacherWindow", "Moodle XML (*.xml)"), ExportFormat::MoodleXml, "xml"},
+    {QT_TRANSLATE_NOOP("TeacherWindow", "Aiken (*.txt)"), ExportFormat::Aiken, "txt"},
+};
+
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
+    const FileResult written = writeFileAtomically(path, bytes);
+    if (!written) *error = QObject::tr("%1: cannot write: %2").arg(native(path), written.error);
+    return bool(written);
+}
+
+}  // namespace
+
+void TeacherWindow::buildFormatActions(QMenu* file) {
+    file->addSeparator();
+    QAction* import = namedAction(
+        file->addAction(tr("&Import Questions..."), this, &TeacherWindow::chooseImport),
+        QStringLiteral("importAction"));
+    import->setShortcut(QKeySequence(tr("Ctrl+I")));
+    exportAction_ = namedAction(
+        file->addAction(tr("&Export Test..."), this, &TeacherWindow::chooseExportFile),
+        QStringLiteral("exportAction"));
+    exportAction_->setShortcut(QKeySequence(tr("Ctrl+E")));
+}
+
+void TeacherWindow::buildPaperMenu() {
+    QMenu* paper = menuBar()->addMenu(tr("&Paper"));
+    paper->setObjectName(QStringLiteral("paperMenu"));
+    printAction_ = namedAction(
+        paper->addAction(tr("Print &Hand-out..."), this, &TeacherWindow::choosePrintHandOut),
+        QStringLiteral("printAction"));
+    printAction_->setShortcut(QKeySequence::Print);
+    sheetsAction_ = namedAction(
+        paper->addAction(tr("Print &Answer Sheets..."), this, &TeacherWindow::choosePrintSheets),
+        QStringLiteral("sheetsAction"));
+    paper->addSeparator();
+    addScanMenu(paper);
+}
+
+QWidget* TeacherWindow::buildMessagesPane() {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* label = named(new QLabel(tr("Messages of the last command:")),
+                        QStringLiteral("messagesLabel"), tr("Messages of the last command"));
+    messages_ = named(new QListWidget, QStringLiteral("messagesList"),
+                      tr("Messages of the last command"));
+    label->setBuddy(messages_);
+    layout->addWidget(label);
+    layout->addWidget(messages_);
+    box->setVisible(false);  // until a command has something to say
+    return box;
+}
+
+void TeacherWindow::buildGradingOptions(QBoxLayout* layout) {
+    auto* row = new QHBoxLayout;
+    auto* versionsLabel = new QLabel(tr("&Versions printed:"));
+    gradeVersions_ = named(new QSpinBox, QStringLiteral("gradeVersionsSpin"), tr("Versions printed"));
+    gradeVersions_->setRange(1, MaxVersions);
+    gradeVersions_->setSpecialValueText(tr("1 (the test's own order)"));
+    gradeVersions_->setToolTip(tr("With versions 1 to N, a row of any other version is left out."));
+    versionsLabel->setBuddy(gradeVersions_);
+    printedOrder_ = named(new QCheckBox(tr("Answers are in each version's &printed order")),
+                          QStringLiteral("printedOrderCheck"),
+                          tr("Answers are in each version's printed order"));
+    printedOrder_->setToolTip(tr("Tick when the answers were typed as each version printed the "
+                                 "questions; they are put back into the test's own order."));
+    auto* seedLabel = new QLabel(tr("S&eed:"));
+    gradeSeed_ = named(new QLineEdit, QStringLiteral("gradeSeedEdit"), tr("Seed of the versions"));
+    gradeSeed_->setPlaceholderText(tr("taken from the test"));
+    gradeSeed_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), gradeSeed_));
+    gradeSeed_->setMaximumWidth(gradeSeed_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 14 + 40);
+    seedLabel->setBuddy(gradeSeed_);
+    auto sync = [this] {
+        const bool versions = gradeVersions_->value() > 1;
+        printedOrder_->setEnabled(versions);
+        gradeSeed_->setEnabled(versions && printedOrder_->isChecked());
+    };
+    connect(gradeVersions_, &QSpinBox::valueChanged, this, sync);
+    connect(printedOrder_, &QCheckBox::toggled, this, sync);
+    sync();
+    row->addWidget(versionsLabel);
+    row->addWidget(gradeVersions_);
+    row->addSpacing(12);
+    row->addWidget(printedOrder_);
+    row->addSpacing(12);
+    row->addWidget(seedLabel);
+    row->addWidget(gradeSeed_);
+    row->addStretch(1);
+    layout->addLayout(row);
+}
+
+bool TeacherWindow::applyGradingOptions(ClassGradingOptions& options) {
+    const int versions = gradeVersions_->value();
+    if (versions < 2) return true;  // the test's own order: any version number is taken
+    options.versions = versions;
+    if (!printedOrder_->isChecked()) return true;
+    // The versions exactly as the hand-out made them from the same seed.
+    PaperRequest printed;
+    printed.versions = versions;
+    if (const QString seed = gradeSeed_->text().trimmed(); !seed.isEmpty()) {
+        quint32 value = 0;
+        QString error;
+        if (!parseSeed(seed, &value, &error)) {
+            showError(tr("The seed is a number from 0 to 4294967295."));
+            return false;
+        }
+        printed.seed = value;
+    }
+    gradeInPrintedOrder(options, paperSet(*test_, count_, printed, testPath_).versions);
+    return true;
+}
+
+void TeacherWindow::updateFormatActions() {
+    exportAction_->setEnabled(bool(test_));
+    printAction_->setEnabled(test_ && count_ > 0);
+    sheetsAction_->setEnabled(test_ && count_ > 0);
+}
+
+void TeacherWindow::showMessages(const QStringList& lines) {
+    messages_->clear();
+    messages_->addItems(lines);
+    messages_->parentWidget()->setVisible(!lines.isEmpty());
+    if (!lines.isEmpty()) pages_->setCurrentIndex(0);
+}
+
+bool TeacherWindow::refuseOverwrite(const QString& output, const QStringList& inputs) {
+    const QString refusal = overwriteRefusal(output, inputs);
+    if (refusal.isEmpty()) return false;
+    showError(refusal);
+    return true;
+}
+
+void TeacherWindow::chooseExportFile() {
+    if (!test_) return;
+    QStringList filters;
+    for (const ExportFilter& f : kExportFilters) filters << tr(f.filter);
+    QString selected = filters.first();
+    const QFileInfo test(testPath_);
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Export Test"), test.absoluteDir().filePath(test.completeBaseName() + ".gift"),
+        filters.join(QStringLiteral(";;")), &selected);
+    if (path.isEmpty()) return;
+    for (const ExportFilter& f : kExportFilters) {
+        if (tr(f.filter) == selected) {
+            exportFile(path, f.format);
+            return;
+        }
+    }
+}
+
+bool TeacherWindow::exportFile(const QString& path, ExportFormat format) {
+    if (!test_) return false;
+    if (refuseOverwrite(path, {testPath_})) return false;
+    const QString name = QFileInfo(testPath_).fileName();
+    const ExportedTest exported = exportTest(*test_, count_, format);
+    QStringList lines;
+    for (const QString& warning : exported.warnings) lines << name + QStringLiteral(": ") + warning;
+    QStringList leftOut;
+    for (const QString& note : exported.leftOut) leftOut << name + QStringLiteral(": ") + note;
+    QString error;
+    if (!exported.error.isEmpty()) {
+        showMessages(lines + leftOut);
+        showError(name + QStringLiteral(": ") + exported.error);
+        return false;
+    }
+    if (!writeWhole(path, exported.bytes, &error)) {
+        showMessages(lines);
+        showError(error);
+        return false;
+    }
+    showMessages(lines + leftOut);
+    if (exported.everyQuestion) {
+        statusBar()->showMessage(tr("Exported %1 to %2.").arg(name, native(path)));
+    } else {
+        showError(tr("Exported %1 to %2, but questions were left out: see the messages.")
+                      .arg(name, native(path)));
+    }
+    return true;
+}
+
+void TeacherWindow::chooseImport() {
+    ImportDialog dialog(test_ ? QFileInfo(testPath_).absolutePath() : startFolder(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    importFile(dialog.sourcePath(), dialog.format(), dialog.questions(), dialog.targetPath());
+}
+
+bool TeacherWindow::importFile(const QString& source, ImportFormat format, const QString& questions,
+                               const QString& target) {
+    QuestionRange range;
+    if (QString error; !questions.trimmed().isEmpty() &&
+                       !parseQuestionRange(questions, &range, &error)) {
+        showError(tr("Questions: %1").arg(error));
+        return false;
+    }
+    // The test and its companion both replace files; neither may be the source.
+    if (refuseOverwrite(target, {source}) || refuseOverwrite(CompanionFilePath(target), {source}))
+        return false;
+    QFile file(source);
+    if (QFileInfo(source).isDir()) {
+        showError(tr("%1: cannot open: It is a folder.").arg(native(source)));
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        showError(tr("%1: cannot open: %2").arg(native(source), file.errorString()));
+        return false;
+    }
+    const QString name = QFileInfo(source).fileName();
+    const ImportedTest test = importTest(file.readAll(), format, range);
+    QStringList lines;
+    for (const ImportNote& note : test.skipped) lines << importNoteLine(name, note);
+    for (const ImportNote& note : test.warnings) lines << importNoteLine(name, note);
+    if (!test.writable()) {
+        showMessages(lines);
+        showError(importFailureLine(name, test));
+        return false;
+    }
+    if (const FileResult written = writeImportedTest(test, target); !written) {
+        showMessages(lines);
+        showError(tr("%1: cannot write: %2").arg(native(written.path), written.error));
+        return false;
+    }
+    if (!openTest(target)) return false;
+    showMessages(lines);
+    QString summary = tr("%1: %2 imported").arg(native(target), plural(test.count, "question", "questions"));
+    if (!test.skipped.isEmpty()) summary += tr(", %1 skipped").arg(test.skipped.size());
+    statusBar()->showMessage(summary + QLatin1Char('.'));
+    return true;
+}
+
+void TeacherWindow::choosePrintHandOut() {
+    if (!test_) return;
+    PaperDialog dialog(PaperDialog::HandOut, testPath_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PaperRequest request;
+    QString error;
+    if (dialog.read(&request, &error)) printHandOut(request, dialog.outputPath(), dialog.keyPath());
+}
+
+bool TeacherWindow::printHandOut(const PaperRequest& request, const QString& handOutPath,
+                                 const QString& keyPath) {
+    if (!test_ || count_ < 1) return false;
+    if (refuseOverwrite(handOutPath, {testPath_})) return false;
+    if (!keyPath.isEmpty()) {
+        if (refuseOverwrite(keyPath, {testPath_})) return false;
+        // One file for both would leave only the later, and the key could go to class.
+        if (QFileInfo(keyPath).absoluteFilePath() == QFileInfo(handOutPath).absoluteFilePath() ||
+            !inputThatIsOutput(keyPath, {handOutPath}).isEmpty()) {
+            showError(tr("The keys and the hand-out need a file each."));
+            return false;
+        }
+    }
+    const PaperSet set = paperSet(*test_, count_, request, testPath_);
+    QString error;
+    if (!keyPath.isEmpty() &&
+        !writeWhole(keyPath, keyPdf(*test_, set.versions, set.title, request.paper), &error)) {
+        showError(error);
+        return false;
+    }
+    if (!writeWhole(handOutPath, handOutPdf(*test_, set.versions, set.title, request.paper),
+                    &error)) {
+        showError(error);
+        return false;
+    }
+    showMessages({});
+    statusBar()->showMessage(
+        keyPath.isEmpty()
+            ? tr("Printed %1 to %2.").arg(plural(set.versions.size(), "version", "versions"),
+                                         native(handOutPath))
+            : tr("Printed %1 to %2, the keys to %3.")
+                  .arg(plural(set.versions.size(), "version", "versions"), native(handOutPath),
+                       native(keyPath)));
+    return true;
+}
+
+void TeacherWindow::choosePrintSheets() {
+    if (!test_) return;
+    PaperDialog dialog(PaperDialog::Sheets, testPath_, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    PaperRequest request;
+    QString error;
+    if (dialog.read(&request, &error))
+        printSheets(request, dialog.rosterPath(), dialog.outputPath());
+}
+
+bool TeacherWindow::printSheets(const PaperRequest& request, const QString& rosterPath,
+                                const QString& sheetsPath) {
+    if (!test_ || count_ < 1) return false;
+    QStringList inputs{testPath_};
+    if (!rosterPath.isEmpty()) inputs << rosterPath;
+    if (refuseOverwrite(sheetsPath, inputs)) return false;
+    QList<Student> students;
+    QString error;
+    if (!rosterPath.isEmpty() && !readRosterFile(rosterPath, &students, &error)) {
+        showError(error);
+        return false;
+    }
+    const PaperSet set = paperSet(*test_, count_, request, testPath_);
+    if (!writeWhole(sheetsPath,
+                    answerSheetsPdf(*test_, set.versions, set.title, set.fingerprint, students,
+                                    request.paper),
+                    &error)) {
+        showError(error);
+        return false;
+    }
+    showMessages({});
+    statusBar()->showMessage(
+        students.isEmpty()
+            ? tr("Printed blank answer sheets to %1.").arg(native(sheetsPath))
+            : tr("Printed %1 to %2.")
+                  .arg(plural(students.size(), "answer sheet", "answer sheets"), native(sheetsPath)));
+    return true;
 }
 
 // ---- Scanning answer sheets ----
@@ -642,6 +985,9 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
                            QDir::toNativeSeparators(scanAnswersPath_)));
         return;
     }
+    // The scan wrote every row in the test's own order already: mapping it
+    // from a printed order again would grade the wrong questions.
+    if (printedOrder_->isChecked()) printedOrder_->setChecked(false);
     if (!gradeClass(scanAnswersPath_)) return;
     QString message = tr("Saved %1 to %2 and graded them.")
                           .arg(plural(rows.size(), "sheet", "sheets"),

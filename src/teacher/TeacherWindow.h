@@ -8,13 +8,19 @@
 #include <memory>
 
 #include "classresults/ItemAnalysis.h"
+#include "cli/Conversion.h"
+#include "cli/PaperOptions.h"
 #include "model/TestProgram.h"
 
 class ChartView;
 class QAction;
+class QBoxLayout;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
+class QSpinBox;
 class QTableWidget;
 class QTabWidget;
 class ScanReviewDialog;
@@ -37,6 +43,20 @@ public:
     bool saveGradebook(const QString& path);
     bool saveReport(const QString& path);
 
+    // tsttool's export, import, print and sheets on the open test. What a
+    // command leaves out or warns of is listed under Messages, in tsttool's words.
+    bool exportFile(const QString& path, ExportFormat format);
+    // Imports questions (all, or a range "N-M" as --questions takes it) into a
+    // new test file with its companion, then opens it.
+    bool importFile(const QString& source, ImportFormat format, const QString& questions,
+                    const QString& target);
+    // The hand-out, and its keys in a PDF of their own unless keyPath is empty.
+    bool printHandOut(const PaperRequest& request, const QString& handOutPath,
+                      const QString& keyPath);
+    // Answer sheets: one a student of the roster CSV, or blank ones without.
+    bool printSheets(const PaperRequest& request, const QString& rosterPath,
+                     const QString& sheetsPath);
+
     QStringList recentFiles() const;
 
 public slots:
@@ -44,6 +64,10 @@ public slots:
     void chooseAnswers();
     void chooseGradebookFile();
     void chooseReportFile();
+    void chooseExportFile();
+    void chooseImport();
+    void choosePrintHandOut();
+    void choosePrintSheets();
 
     // ---- Scanning answer sheets (ScanDialog.h, ScanReview.h) ----
 public:
@@ -91,6 +115,16 @@ private:
     void showError(const QString& text);
     QString startFolder() const;
 
+    // Formats and paper, apart from the rest so each can change alone.
+    void buildFormatActions(QMenu* file);
+    void buildPaperMenu();
+    QWidget* buildMessagesPane();
+    void buildGradingOptions(QBoxLayout* layout);
+    bool applyGradingOptions(ClassGradingOptions& options);
+    void updateFormatActions();
+    void showMessages(const QStringList& lines);
+    bool refuseOverwrite(const QString& output, const QStringList& inputs);
+
     std::unique_ptr<TestProgram> test_;
     int count_ = 0;
     QString testPath_;
@@ -112,4 +146,12 @@ private:
     QAction* gradeAction_ = nullptr;
     QAction* saveGradebookAction_ = nullptr;
     QAction* saveReportAction_ = nullptr;
+
+    QAction* exportAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* sheetsAction_ = nullptr;
+    QListWidget* messages_ = nullptr;
+    QSpinBox* gradeVersions_ = nullptr;
+    QCheckBox* printedOrder_ = nullptr;
+    QLineEdit* gradeSeed_ = nullptr;
 };

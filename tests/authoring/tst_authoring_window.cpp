@@ -1064,6 +1064,12 @@ void AuthoringWindowTest::openOfAFileEndingInsideAQuestionIsTold_data() {
         << 961 << 2 << "Only 2 questions could be read: " + ends + "3.";
     QTest::newRow("without the last closing quote")
         << 1440 - 3 << 2 << "Only 2 questions could be read: " + ends + "3.";
+    // A negative length stands for a whole file of that many questions.
+    QTest::newRow("a whole file of 100 questions") << -100 << 100 << QString();
+    QTest::newRow("a file of 101 questions")
+        << -101 << 100
+        << QStringLiteral("Only the first 100 questions could be read: the file holds more "
+                          "than 100, and a test holds 100 at most.");
 }
 
 // A later Save would write the shorter test over the file, so the user hears of
@@ -1073,7 +1079,12 @@ void AuthoringWindowTest::openOfAFileEndingInsideAQuestionIsTold() {
     QFETCH(int, entries);
     QFETCH(QString, told);
     Stand s;
-    const QByteArray bytes = groupsOf({"One", "Two", "Three"}).left(length);
+    QByteArrayList texts{"One", "Two", "Three"};
+    if (length < 0) {  // a file of more questions than a test can hold
+        texts.clear();
+        for (int i = 1; i <= -length; ++i) texts << "Q" + QByteArray::number(i);
+    }
+    const QByteArray bytes = length < 0 ? groupsOf(texts) : groupsOf(texts).left(length);
     const QString path = s.path("cut.tst");
     QVERIFY(writeBytes(path, bytes));
 

@@ -41,6 +41,8 @@ class ClassChartsTest : public QObject {
   private slots:
     void keyBarIsDarkAndAsLongAsItsShare_data();
     void keyBarIsDarkAndAsLongAsItsShare();
+    void discriminationChartHasItsLegendAboveThePlot_data();
+    void discriminationChartHasItsLegendAboveThePlot();
 };
 
 void ClassChartsTest::keyBarIsDarkAndAsLongAsItsShare_data() {
@@ -84,6 +86,56 @@ void ClassChartsTest::keyBarIsDarkAndAsLongAsItsShare() {
                      qPrintable(QStringLiteral("row %1: %2").arg(r).arg(measured)));
         }
     }
+}
+
+void ClassChartsTest::discriminationChartHasItsLegendAboveThePlot_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide: one line") << 800;
+    QTest::newRow("narrow: two lines") << 220;
+}
+
+// The chart shows two figures a question; its legend names them: a light bar
+// (the point-biserial) and a dark dot (the upper-lower index), in a band of its
+// own above the plot, so no bar or dot runs into it.
+void ClassChartsTest::discriminationChartHasItsLegendAboveThePlot() {
+    QFETCH(int, width);
+    ClassAnalysis analysis;
+    for (int q = 1; q <= 4; ++q) {
+        ItemStatistics item;
+        item.question = q;
+        item.pointBiserial = 1.0;  // bars as tall as the plot, up to its top
+        item.discrimination = 0.0;  // dots on the zero line, far below
+        analysis.items << item;
+    }
+    QImage image(width, 300, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintDiscriminationChart(painter, QRectF(0, 0, width, 300), analysis);
+    painter.end();
+
+    // The first row from the top that holds a bar's grey across most of a slot.
+    auto barGrey = [](QRgb p) { return std::abs(qGray(p) - 175) < 8; };
+    int plotTop = -1;
+    for (int y = 0; y < image.height() && plotTop < 0; ++y) {
+        int run = 0, best = 0;
+        for (int x = 0; x < width; ++x) {
+            run = barGrey(image.pixel(x, y)) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+        if (best > width / 10) plotTop = y;
+    }
+    QVERIFY(plotTop > 0);
+    // Above it: the legend's grey swatch and its dark dot, and text.
+    int swatch = 0, darkDot = 0;
+    for (int y = 0; y < plotTop - 2; ++y) {
+        for (int x = width / 3; x < width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            swatch += barGrey(p);
+            darkDot += std::abs(qGray(p) - 40) < 8;
+        }
+    }
+    QVERIFY2(swatch >= 16, qPrintable(QStringLiteral("swatch pixels: %1").arg(swatch)));
+    QVERIFY2(darkDot >= 4, qPrintable(QStringLiteral("dot pixels: %1").arg(darkDot)));
 }
 
 QTEST_MAIN(ClassChartsTest)

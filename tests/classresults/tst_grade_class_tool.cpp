@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "support/SampleClass.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -51,6 +52,8 @@ class GradeClassToolTest : public QObject {
     void reportPaper_data();
     void reportPaper();
     void singleAnswerFormStillWorks();
+    void gradesAnswersInPrintedOrder_data();
+    void gradesAnswersInPrintedOrder();
 
   private:
     Run run(const QStringList& arguments);
@@ -86,17 +89,7 @@ Run GradeClassToolTest::run(const QStringList& arguments) {
 void GradeClassToolTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
-    TestProgram test;
-    test.ClearTestQuestions();
-    test.TestQuestions(1).set(QStringLiteral("What is 2 + 2?"), {"4", "3", "22", "5"}, "A", "M");
-    test.TestQuestions(2).set(QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
-    test.TestQuestions(3).set(QStringLiteral("The capital of France is"),
-                              {"Rome", "Madrid", "Paris", "Berlin"}, "C", "M");
-    test.TestQuestions(4).set(QStringLiteral("Which is prime?"), {"4", "6", "9", "7"}, "D", "M");
-    test.TestQuestions(5).set(QStringLiteral("The largest planet is"),
-                              {"Mars", "Jupiter", "Venus", "Earth"}, "B", "M");
-    QVERIFY(WriteTestFile(path("class.tst"), test, 5));
-    QVERIFY(QFile::copy(QStringLiteral(FIXTURES "/answers.csv"), path("answers.csv")));
+    QVERIFY(sampleclass::write(dir_->path()));
 }
 
 void GradeClassToolTest::gradesTheSampleClass() {
@@ -153,6 +146,32 @@ void GradeClassToolTest::statusAndMessages_data() {
         << QByteArray("1,Ann,,ABCDB\n") << QStringList{"--paper", "a5"} << 2 << ""
         << "tsttool: grade: --paper takes a4 or letter\n"
         << false;
+    QTest::newRow("--printed-order without --versions: 2")
+        << QByteArray("1,Ann,,ABCDB\n") << QStringList{"--printed-order"} << 2 << ""
+        << "tsttool: grade: --printed-order needs --versions\n"
+        << false;
+    QTest::newRow("--seed without --printed-order: 2")
+        << QByteArray("1,Ann,1,ABCDB\n") << QStringList{"--versions", "2", "--seed", "7"} << 2
+        << ""
+        << "tsttool: grade: --seed goes with --printed-order\n"
+        << false;
+    QTest::newRow("--seed not a number: 2")
+        << QByteArray("1,Ann,1,ABCDB\n")
+        << QStringList{"--versions", "2", "--printed-order", "--seed", "-1"} << 2 << ""
+        << "tsttool: grade: --seed takes a number from 0 to 4294967295, not \"-1\"\n"
+        << false;
+    QTest::newRow("--printed-order with more versions than print makes: 2")
+        << QByteArray("1,Ann,1,ABCDB\n") << QStringList{"--versions", "101", "--printed-order"}
+        << 2 << ""
+        << "tsttool: grade: print makes at most 100 versions, not 101\n"
+        << false;
+    QTest::newRow("--printed-order: a version not printed, left out: 3")
+        << QByteArray("1,Ann,1,ADADB\n2,Bob,3,ADADB\n3,Cy,,ADADB\n")
+        << QStringList{"--versions", "2", "--printed-order", "--seed", "7"} << 3
+        << "grades.csv: 1 student graded, 2 rows left out\n"
+        << "tsttool: answers.csv:2: unknown version 3: the test has versions 1 to 2; left out\n"
+           "tsttool: answers.csv:3: no version given: the test has versions 1 to 2; left out\n"
+        << true;
     QTest::newRow("answers and letters: 2")
         << QByteArray("1,Ann,,ABCDB\n") << QStringList{"ABCDB"} << 2 << ""
         << "tsttool: grade: with --answers give only the test file\n"
@@ -233,6 +252,50 @@ void GradeClassToolTest::singleAnswerFormStillWorks() {
     QCOMPARE(withOutput.status, 2);
     QCOMPARE(withOutput.err, QStringLiteral("tsttool: grade: --output goes with --answers\n"));
     QVERIFY(!QFile::exists(path("grades.csv")));
+}
+
+void GradeClassToolTest::gradesAnswersInPrintedOrder_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArrayList>("rows");
+    // A hand-made class on the sample test printed with --versions 2 --seed 7. Its
+    // hand-out reads, question by question (record in brackets):
+    //   version 1: 2+2 (1) A=4 B=22 C=3 D=5; prime (4) A=6 B=4 C=9 D=7;
+    //              France (3) A=Paris B=Madrid C=Rome D=Berlin;
+    //              planet (5) A=Earth B=Venus C=Mars D=Jupiter; fire (2) A=True B=False
+    //   version 2: France (3) A=Paris B=Rome C=Madrid D=Berlin; 2+2 (1) A=3 B=4 C=22 D=5;
+    //              prime (4) A=7 B=9 C=6 D=4; fire (2); planet (5) A=Jupiter B=Mars
+    //              C=Earth D=Venus
+    // so its keys are ADADB and ABABA. The students' answers as they marked them:
+    const QByteArray heading = "student_id,name,version,right,percent,Q1,Q2,Q3,Q4,Q5\r";
+    QTest::newRow("printed order, seed 7")
+        << QStringList{"--versions", "2", "--seed", "7", "--printed-order"}
+        << QByteArrayList{heading, "s1,Ann,1,5,100,A,B,C,D,B\r", "s2,Bob,2,5,100,A,B,C,D,B\r",
+                          "s3,Cy,2,2,40,A,XAX,C,XBX,XAX\r", "s4,Dee,1,4,80,A,X-X,C,D,B\r"};
+    // The same letters taken in the test's own order grade as typed.
+    QTest::newRow("own order")
+        << QStringList{"--versions", "2"}
+        << QByteArrayList{heading, "s1,Ann,1,3,60,A,XDX,XAX,D,B\r",
+                          "s2,Bob,2,2,40,A,B,XAX,XBX,XAX\r", "s3,Cy,2,4,80,A,B,C,XAX,B\r",
+                          "s4,Dee,1,2,40,A,XDX,XAX,D,X-X\r"};
+}
+
+void GradeClassToolTest::gradesAnswersInPrintedOrder() {
+    QFETCH(QStringList, options);
+    QFETCH(QByteArrayList, rows);
+    QVERIFY(writeFile(path("printed.csv"), "student_id,name,version,answers\n"
+                                           "s1,Ann,1,ADADB\n"
+                                           "s2,Bob,2,ABABA\n"
+                                           "s3,Cy,2,ABCAB\n"
+                                           "s4,Dee,1,ADAD-\n"));
+    const Run r = run(QStringList{"grade", "class.tst", "--answers", "printed.csv", "-o",
+                                  "grades.csv"} +
+                      options);
+    QCOMPARE(r.err, QString());
+    QCOMPARE(r.out, QStringLiteral("grades.csv: 4 students graded\n"));
+    QCOMPARE(r.status, 0);
+    QByteArrayList written = readFile(path("grades.csv")).split('\n');
+    QCOMPARE(written.takeLast(), QByteArray());
+    QCOMPARE(written, rows);
 }
 
 QTEST_GUILESS_MAIN(GradeClassToolTest)

@@ -6,6 +6,7 @@
 // grades shown carry the teacher's choices in the test's own order.
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -387,11 +389,18 @@ void TeacherScanTest::closingTheReviewKeepsTheRestUndecided() {
 void TeacherScanTest::cleanScanIsSavedAndGradedAtOnce() {
     TeacherWindow window;
     QVERIFY(window.openTest(pile_.testPath));
+    // Set for answers typed in printed order: a scan's are in the test's own.
+    child<QSpinBox>(&window, "gradeVersionsSpin")->setValue(2);
+    child<QCheckBox>(&window, "printedOrderCheck")->setChecked(true);
     QVERIFY(window.scanSheets({pile_.page(1)}, path("answers.csv")));
     QVERIFY(!window.scanReview());
     QCOMPARE(readRows(path("answers.csv")),
              (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
-    QCOMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 1);
+    auto* table = child<QTableWidget>(&window, "gradebookTable");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 3)->text(),
+             QString::number(pile_.right(pile_.v1.toOriginalOrder(pile_.printed1001))));
+    QVERIFY(!child<QCheckBox>(&window, "printedOrderCheck")->isChecked());
     QVERIFY(child<QAction>(&window, "saveGradebookAction")->isEnabled());
 }
 

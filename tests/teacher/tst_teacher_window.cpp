@@ -4,6 +4,11 @@
 // the gradebook tsttool writes and the report's charts painted on screen.
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -19,28 +24,67 @@
 
 #include "classresults/ClassGrading.h"
 #include "teacher/ChartView.h"
+#include "teacher/PaperDialog.h"
 #include "teacher/TeacherWindow.h"
+#include "support/SampleClass.h"
 #include "testfile/TestFile.h"
 
 namespace {
 
-// The five questions that tests/classresults/fixtures/answers.csv answers.
-TestProgram classTest() {
-    TestProgram test;
-    test.ClearTestQuestions();
-    test.TestQuestions(1).set(QStringLiteral("What is 2 + 2?"), {"4", "3", "22", "5"}, "A", "M");
-    test.TestQuestions(2).set(QStringLiteral("Fire is hot."), {"True", "False"}, "B", "T");
-    test.TestQuestions(3).set(QStringLiteral("The capital of France is"),
-                              {"Rome", "Madrid", "Paris", "Berlin"}, "C", "M");
-    test.TestQuestions(4).set(QStringLiteral("Which is prime?"), {"4", "6", "9", "7"}, "D", "M");
-    test.TestQuestions(5).set(QStringLiteral("The largest planet is"),
-                              {"Mars", "Jupiter", "Venus", "Earth"}, "B", "M");
-    return test;
-}
-
 QByteArray readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+struct Run {
+    int status = -1;
+    QStringList messages;  // standard error, a line each, without "tsttool: "
+};
+
+// Runs the built tsttool in folder, its files named relative to it, so its
+// messages name them as the window does.
+Run tsttool(const QString& folder, const QStringList& arguments) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
+    Run run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.status = process.exitCode();
+    for (const QString& line : QString::fromUtf8(process.readAllStandardError()).split('\n')) {
+        // Qt's notice about XDG_RUNTIME_DIR is none of tsttool's messages.
+        if (line.startsWith(QLatin1String("tsttool: ")))
+            run.messages << line.mid(int(qstrlen("tsttool: ")));
+    }
+    return run;
+}
+
+// A poppler-utils tool's standard output.
+QString poppler(const QString& tool, const QStringList& arguments) {
+    const QString program = QStandardPaths::findExecutable(tool);
+    if (program.isEmpty()) return QStringLiteral("<%1 missing: install poppler-utils>").arg(tool);
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed>").arg(tool);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString& path) {
+    const QString info = poppler(QStringLiteral("pdfinfo"), {path});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
+            .match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QString pdfText(const QString& path) {
+    return poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
 }
 
 QStringList texts(const QListWidget* list) {
@@ -65,6 +109,21 @@ class TeacherWindowTest : public QObject {
     void rowsLeftOutAreListed();
     void everyControlIsNamed();
 
+    // Formats and paper, as tsttool makes them.
+    void exportThenImportBack_data();
+    void exportThenImportBack();
+    void exportTellsWhatWasLeftOut_data();
+    void exportTellsWhatWasLeftOut();
+    void importTellsWhatItSkipped_data();
+    void importTellsWhatItSkipped();
+    void outputsNeverReplaceInputs();
+    void printsHandOutAndKeys_data();
+    void printsHandOutAndKeys();
+    void printsAnswerSheets();
+    void gradesVersionsInPrintedOrder();
+    void paperDialogReadsItsControls();
+    void importDialogChecksItsFields();
+
   private:
     template <typename T>
     T* child(TeacherWindow& window, const char* name) {
@@ -82,9 +141,7 @@ void TeacherWindowTest::initTestCase() {
     QStandardPaths::setTestModeEnabled(true);  // settings under a test folder, not the user's
     QApplication::setOrganizationName(QStringLiteral("Brevox Test"));
     QApplication::setApplicationName(QStringLiteral("teacher window test"));
-    const TestProgram test = classTest();
-    QVERIFY(WriteTestFile(path("class.tst"), test, 5));
-    QVERIFY(QFile::copy(QStringLiteral(CLASS_FIXTURES "/answers.csv"), path("answers.csv")));
+    QVERIFY(sampleclass::write(dir_.path()));
 }
 
 void TeacherWindowTest::init() { QSettings().clear(); }
@@ -111,13 +168,13 @@ void TeacherWindowTest::showsCheckFindings_data() {
     QTest::addColumn<bool>("opens");
     QTest::addColumn<QString>("finding");
 
-    TestProgram test = classTest();
+    TestProgram test = sampleclass::test();
     // Answer C names a blank option: the program reads it, check finds it.
     test.TestQuestions(2).set(QStringLiteral("Fire is hot."), {"True", "False"}, "C", "T");
     QTest::newRow("answer names a blank option")
         << testFileBytes(test, 5) << true << "question 2, item 6 (answer)";
     // The file stops inside the third question: the program refuses it.
-    const QByteArray whole = testFileBytes(classTest(), 5);
+    const QByteArray whole = testFileBytes(sampleclass::test(), 5);
     QTest::newRow("cut short") << whole.left(whole.indexOf("Paris")) << false << "question 3";
 }
 
@@ -230,7 +287,7 @@ void TeacherWindowTest::savesGradebookAndReportAsTsttool() {
     QCOMPARE(child<QAction>(window, "saveGradebookAction")->shortcut(), QKeySequence(QKeySequence::Save));
     QVERIFY(window.saveGradebook(path("window-grades.csv")));
 
-    const TestProgram test = classTest();
+    const TestProgram test = sampleclass::test();
     const ClassGradingResult library =
         gradeClassFiles(test, 5, path("answers.csv"), path("library-grades.csv"));
     QCOMPARE(library.graded, qint64(11));
@@ -282,11 +339,453 @@ void TeacherWindowTest::everyControlIsNamed() {
     for (const char* name : controls) {
         QVERIFY2(!child<QWidget>(window, name)->accessibleName().isEmpty(), name);
     }
+    for (const char* name : {"messagesList", "gradeVersionsSpin", "printedOrderCheck",
+                             "gradeSeedEdit"}) {
+        QVERIFY2(!child<QWidget>(window, name)->accessibleName().isEmpty(), name);
+    }
     for (const char* name : {"openAction", "gradeAction", "saveGradebookAction",
-                             "saveReportAction", "quitAction", "aboutAction"}) {
+                             "saveReportAction", "quitAction", "aboutAction", "importAction",
+                             "exportAction", "printAction", "sheetsAction"}) {
         QVERIFY2(!child<QAction>(window, name)->text().isEmpty(), name);
     }
     QCOMPARE(child<QAction>(window, "openAction")->shortcut(), QKeySequence(QKeySequence::Open));
+    QCOMPARE(child<QAction>(window, "printAction")->shortcut(), QKeySequence(QKeySequence::Print));
+    // Nothing to export or print before a test is open.
+    for (const char* name : {"exportAction", "printAction", "sheetsAction"})
+        QVERIFY2(!child<QAction>(window, name)->isEnabled(), name);
+    QVERIFY(child<QAction>(window, "importAction")->isEnabled());
+
+    for (PaperDialog::Kind kind : {PaperDialog::HandOut, PaperDialog::Sheets}) {
+        PaperDialog dialog(kind, path("class.tst"));
+        const QList<QWidget*> controls = dialog.findChildren<QWidget*>();
+        for (QWidget* control : controls) {
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QSpinBox*>(control) &&
+                !qobject_cast<QComboBox*>(control) && !qobject_cast<QAbstractButton*>(control))
+                continue;
+            if (control->parent() && qobject_cast<QSpinBox*>(control->parent())) continue;
+            QVERIFY2(!control->objectName().isEmpty() && !control->accessibleName().isEmpty(),
+                     qPrintable(control->metaObject()->className() + QStringLiteral(" ") +
+                                control->objectName()));
+        }
+    }
+}
+
+void TeacherWindowTest::exportThenImportBack_data() {
+    QTest::addColumn<int>("exportFormat");
+    QTest::addColumn<int>("importFormat");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("GIFT") << int(ExportFormat::Gift) << int(ImportFormat::Gift) << "--gift"
+                          << "gift";
+    QTest::newRow("Moodle XML") << int(ExportFormat::MoodleXml) << int(ImportFormat::MoodleXml)
+                                << "--moodle-xml"
+                                << "xml";
+    QTest::newRow("Aiken") << int(ExportFormat::Aiken) << int(ImportFormat::Aiken) << "--aiken"
+                           << "txt";
+}
+
+void TeacherWindowTest::exportThenImportBack() {
+    QFETCH(int, exportFormat);
+    QFETCH(int, importFormat);
+    QFETCH(QString, option);
+    QFETCH(QString, suffix);
+    TeacherWindow window;
+    QVERIFY(!window.exportFile(path("nothing." + suffix), ExportFormat(exportFormat)));
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(child<QAction>(window, "exportAction")->isEnabled());
+    const QString exported = path("round." + suffix);
+    QVERIFY(window.exportFile(exported, ExportFormat(exportFormat)));
+    QVERIFY(window.statusBar()->currentMessage().startsWith(QStringLiteral("Exported class.tst")));
+    // The very bytes tsttool writes.
+    const Run tool = tsttool(dir_.path(), {"export", option, "class.tst", "-o", "tool." + suffix});
+    QCOMPARE(tool.status, 0);
+    QCOMPARE(readAll(exported), readAll(path("tool." + suffix)));
+
+    QVERIFY(window.importFile(exported, ImportFormat(importFormat), QString(),
+                              path("round-" + suffix + ".tst")));
+    QCOMPARE(window.windowTitle(), QStringLiteral("round-%1.tst - Brevox Teacher").arg(suffix));
+    QVERIFY(QFile::exists(CompanionFilePath(path("round-" + suffix + ".tst"))));
+    auto* questions = child<QTableWidget>(window, "questionTable");
+    QCOMPARE(questions->rowCount(), 5);
+    const TestProgram original = sampleclass::test();
+    for (int q = 1; q <= 5; ++q) {
+        const QuestionRecord& record = original.TestQuestions(q);
+        QCOMPARE(questions->item(q - 1, 1)->text(), record.question.text().trimmed());
+        QCOMPARE(questions->item(q - 1, 3)->text(), record.answer.text().trimmed());
+        QVERIFY(questions->item(q - 1, 2)->text().startsWith(
+            QStringLiteral("A) ") + record.opt1.text().trimmed() + QStringLiteral("\nB) ")));
+    }
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QDir::toNativeSeparators(path("round-" + suffix + ".tst")) +
+                 QStringLiteral(": 5 questions imported."));
+}
+
+void TeacherWindowTest::exportTellsWhatWasLeftOut_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QStringList>("blankB");  // the questions whose option B is blank
+    QTest::newRow("GIFT, one left out") << int(ExportFormat::Gift) << "--gift" << true
+                                        << QStringList{"3"};
+    QTest::newRow("Aiken, one left out") << int(ExportFormat::Aiken) << "--aiken" << true
+                                         << QStringList{"3"};
+    QTest::newRow("Moodle XML, all left out")
+        << int(ExportFormat::MoodleXml) << "--moodle-xml" << false
+        << QStringList{"1", "3", "4", "5"};
+}
+
+void TeacherWindowTest::exportTellsWhatWasLeftOut() {
+    QFETCH(int, format);
+    QFETCH(QString, option);
+    QFETCH(bool, written);
+    QFETCH(QStringList, blankB);
+    TestProgram test = sampleclass::test();
+    for (const QString& q : blankB) {
+        QuestionRecord& record = test.TestQuestions(q.toInt());
+        record.set(record.question.text(), {record.opt1.text(), "", record.opt3.text(), record.opt4.text()},
+                   "A", "M");
+    }
+    // True/false stays: the test can export nothing only when all are gone.
+    if (!written) test.TestQuestions(2).set(QStringLiteral("Fire is hot."), {"True", ""}, "A", "T");
+    QVERIFY(WriteTestFile(path("gap.tst"), test, 5));
+    QFile::remove(path("gap.out"));
+    QFile::remove(path("tool.out"));
+
+    const Run tool = tsttool(dir_.path(), {"export", option, "gap.tst", "-o", "tool.out"});
+    QCOMPARE(tool.status, written ? 3 : 1);
+    QVERIFY(!tool.messages.isEmpty());
+
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("gap.tst")));
+    QCOMPARE(window.exportFile(path("gap.out"), ExportFormat(format)), written);
+    QCOMPARE(QFile::exists(path("gap.out")), written);
+    QStringList told = tool.messages;
+    if (!written) {
+        // The last line, why nothing was written, stands in the status bar.
+        QCOMPARE(window.statusBar()->currentMessage(), told.takeLast());
+    } else {
+        QCOMPARE(readAll(path("gap.out")), readAll(path("tool.out")));
+        QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("left out")));
+    }
+    QCOMPARE(texts(child<QListWidget>(window, "messagesList")), told);
+    QVERIFY(child<QListWidget>(window, "messagesList")->isVisibleTo(&window));
+    QVERIFY2(told.join('\n').contains(QStringLiteral("question 3")), qPrintable(told.join('\n')));
+}
+
+void TeacherWindowTest::importTellsWhatItSkipped_data() {
+    QTest::addColumn<QByteArray>("bank");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("questions");
+    QTest::addColumn<int>("imported");  // -1: nothing written
+    const QByteArray aiken = "What is the capital of France?\nA) Paris\nB) Rome\nANSWER: A\n\n"
+                             "Pick a colour:\nA) Green\nB) Blue\nC) Red\nD) Grey\nE) Pink\n"
+                             "ANSWER: E\n\n"
+                             "Which planet is nearest the sun?\nA. Venus\nB. Mercury\nANSWER: B\n\n"
+                             "Is 7 a prime?\nA) Yes\nB) No\nANSWER: A\n";
+    QTest::newRow("Aiken, all") << aiken << int(ImportFormat::Aiken) << "--aiken" << "" << 3;
+    QTest::newRow("Aiken, questions 2-3")
+        << aiken << int(ImportFormat::Aiken) << "--aiken" << "2-3" << 2;
+    QTest::newRow("Aiken, range past the end")
+        << aiken << int(ImportFormat::Aiken) << "--aiken" << "7-9" << -1;
+    QTest::newRow("CSV, a text cut to its field")
+        << QByteArray("question,A,B,C,D,answer,type\n") + QByteArray(300, 'x') +
+               ",one,two,,,A,M\nFire is hot.,True,False,,,B,T\n"
+        << int(ImportFormat::Csv) << "--csv" << "" << 2;
+    QTest::newRow("GIFT, not UTF-8")
+        << QByteArray("::Q1:: Is it? {T}\n\n::Q2:: Caf\xe9? {F}\n") << int(ImportFormat::Gift)
+        << "--gift" << "" << -1;
+}
+
+void TeacherWindowTest::importTellsWhatItSkipped() {
+    QFETCH(QByteArray, bank);
+    QFETCH(int, format);
+    QFETCH(QString, option);
+    QFETCH(QString, questions);
+    QFETCH(int, imported);
+    QVERIFY(writeFile(path("bank.in"), bank));
+    for (const char* name : {"bank.tst", "tool.tst"}) QFile::remove(path(name));
+    QStringList arguments{"import", option, "bank.in", "-o", "tool.tst"};
+    if (!questions.isEmpty()) arguments << "--questions" << questions;
+    const Run tool = tsttool(dir_.path(), arguments);
+    QVERIFY(!tool.messages.isEmpty());  // every bank here has something to tell
+
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    QCOMPARE(window.importFile(path("bank.in"), ImportFormat(format), questions, path("bank.tst")),
+             imported > 0);
+    QStringList told = tool.messages;
+    if (imported < 0) {
+        QCOMPARE(tool.status, 1);
+        QCOMPARE(window.statusBar()->currentMessage(), told.takeLast());
+        QVERIFY(!QFile::exists(path("bank.tst")));
+        // The test open before stays open.
+        QCOMPARE(child<QTableWidget>(window, "questionTable")->rowCount(), 5);
+    } else {
+        QCOMPARE(child<QTableWidget>(window, "questionTable")->rowCount(), imported);
+        QCOMPARE(readAll(path("bank.tst")), readAll(path("tool.tst")));
+    }
+    QCOMPARE(texts(child<QListWidget>(window, "messagesList")), told);
+}
+
+void TeacherWindowTest::outputsNeverReplaceInputs() {
+    const QByteArray test = readAll(path("class.tst"));
+    QVERIFY(writeFile(path("roster.csv"), "name,id\nAnn,1\n"));
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    const QString refused = QStringLiteral("the output would overwrite the input");
+
+    QVERIFY(!window.exportFile(path("class.tst"), ExportFormat::Gift));
+    QVERIFY(window.statusBar()->currentMessage().contains(refused));
+    PaperRequest request;
+    QVERIFY(!window.printHandOut(request, path("class.tst"), QString()));
+    QVERIFY(window.statusBar()->currentMessage().contains(refused));
+    QVERIFY(!window.printHandOut(request, path("out.pdf"), path("class.tst")));
+    QVERIFY(!window.printSheets(request, path("roster.csv"), path("roster.csv")));
+    QVERIFY(window.statusBar()->currentMessage().contains(refused));
+    QCOMPARE(readAll(path("roster.csv")), QByteArray("name,id\nAnn,1\n"));
+    // The keys in the hand-out's file would be handed out.
+    QVERIFY(!window.printHandOut(request, path("both.pdf"), path("both.pdf")));
+    QVERIFY(!QFile::exists(path("both.pdf")));
+    // An import whose test, or its companion, is the file read.
+    QVERIFY(writeFile(path("bank.csv"), "Fire is hot.,True,False,,,B,T\n"));
+    QVERIFY(!window.importFile(path("bank.csv"), ImportFormat::Csv, QString(), path("bank.csv")));
+    QVERIFY(window.statusBar()->currentMessage().contains(refused));
+    QVERIFY(writeFile(path("bank.lyt"), "Fire is hot.,True,False,,,B,T\n"));
+    QVERIFY(!window.importFile(path("bank.lyt"), ImportFormat::Csv, QString(), path("bank.tst")));
+    QCOMPARE(readAll(path("bank.lyt")), QByteArray("Fire is hot.,True,False,,,B,T\n"));
+    QCOMPARE(readAll(path("class.tst")), test);
+}
+
+void TeacherWindowTest::printsHandOutAndKeys_data() {
+    QTest::addColumn<int>("versions");  // as the dialog's spin box: 1 is the test's own order
+    QTest::addColumn<QString>("seed");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("letter");
+    QTest::addColumn<QStringList>("options");  // the same to tsttool print
+    QTest::newRow("the test's own order")
+        << 1 << "" << "" << false << QStringList{};
+    QTest::newRow("three versions, seed 11, a title, letter")
+        << 3 << "11" << "Quiz 7" << true
+        << QStringList{"--versions", "3", "--seed", "11", "--title", "Quiz 7", "--paper",
+                       "letter"};
+    QTest::newRow("two versions, the test's seed")
+        << 2 << "" << "" << false << QStringList{"--versions", "2"};
+}
+
+void TeacherWindowTest::printsHandOutAndKeys() {
+    QFETCH(int, versions);
+    QFETCH(QString, seed);
+    QFETCH(QString, title);
+    QFETCH(bool, letter);
+    QFETCH(QStringList, options);
+    // The request comes from the dialog, as a teacher fills it in.
+    PaperDialog dialog(PaperDialog::HandOut, path("class.tst"));
+    dialog.findChild<QSpinBox*>(QStringLiteral("versionsSpin"))->setValue(versions);
+    dialog.findChild<QLineEdit*>(QStringLiteral("seedEdit"))->setText(seed);
+    if (!title.isEmpty()) dialog.findChild<QLineEdit*>(QStringLiteral("titleEdit"))->setText(title);
+    auto* paper = dialog.findChild<QComboBox*>(QStringLiteral("paperCombo"));
+    paper->setCurrentIndex(paper->findData(int(letter ? QPageSize::Letter : QPageSize::A4)));
+    PaperRequest request;
+    QString error;
+    QVERIFY2(dialog.read(&request, &error), qPrintable(error));
+
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.printHandOut(request, path("handout.pdf"), path("keys.pdf")));
+    QCOMPARE(pdfPages(path("handout.pdf")), versions);  // five questions fit on a page
+    QCOMPARE(pdfPages(path("keys.pdf")), versions);  // a key a version, each on its own page
+    const QString text = pdfText(path("handout.pdf"));
+    QVERIFY2(text.contains(title.isEmpty() ? QStringLiteral("class") : title), qPrintable(text));
+    QCOMPARE(text.contains(QStringLiteral("Version %1").arg(versions)), versions > 1);
+    QVERIFY(!text.contains(QStringLiteral("Answer key")));
+    QVERIFY(pdfText(path("keys.pdf")).contains(QStringLiteral("Answer key")));
+    const QString info = poppler(QStringLiteral("pdfinfo"), {path("handout.pdf")});
+    QVERIFY2(info.contains(letter ? QStringLiteral("(letter)") : QStringLiteral("(A4)")),
+             qPrintable(info));
+
+    // What tsttool prints from the same settings, word for word.
+    const Run tool = tsttool(dir_.path(), QStringList{"print", "class.tst", "-o", "tool.pdf",
+                                                      "--key", "tool-keys.pdf"} +
+                                              options);
+    QCOMPARE(tool.status, 0);
+    QCOMPARE(text, pdfText(path("tool.pdf")));
+    QCOMPARE(pdfText(path("keys.pdf")), pdfText(path("tool-keys.pdf")));
+
+    // Without a keys file, none is written.
+    QFile::remove(path("keys.pdf"));
+    QVERIFY(window.printHandOut(request, path("handout.pdf"), QString()));
+    QVERIFY(!QFile::exists(path("keys.pdf")));
+}
+
+void TeacherWindowTest::printsAnswerSheets() {
+    QVERIFY(writeFile(path("roster.csv"), "name,student id\nAnn Lee,1001\nBob Smith,1002\nCleo,1003\n"));
+    PaperDialog dialog(PaperDialog::Sheets, path("class.tst"));
+    dialog.findChild<QSpinBox*>(QStringLiteral("versionsSpin"))->setValue(2);
+    dialog.findChild<QLineEdit*>(QStringLiteral("rosterEdit"))->setText(path("roster.csv"));
+    QCOMPARE(dialog.outputPath(), path("class-sheets.pdf"));
+    PaperRequest request;
+    QString error;
+    QVERIFY2(dialog.read(&request, &error), qPrintable(error));
+    QCOMPARE(request.versions, 2);
+
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.printSheets(request, dialog.rosterPath(), dialog.outputPath()));
+    QCOMPARE(pdfPages(path("class-sheets.pdf")), 3);  // a sheet a student
+    const Run tool = tsttool(dir_.path(), {"sheets", "class.tst", "--versions", "2", "--roster",
+                                           "roster.csv", "-o", "tool-sheets.pdf"});
+    QCOMPARE(tool.status, 0);
+    const QString text = pdfText(path("class-sheets.pdf"));
+    QVERIFY2(text.contains(QStringLiteral("Bob Smith")), qPrintable(text));
+    QCOMPARE(text, pdfText(path("tool-sheets.pdf")));
+
+    // Blank sheets without a roster: one a version.
+    QVERIFY(window.printSheets(request, QString(), path("blank.pdf")));
+    QCOMPARE(pdfPages(path("blank.pdf")), 2);
+
+    // A roster tsttool refuses, refused with its words.
+    QVERIFY(writeFile(path("twice.csv"), "Ann,1001\nBob,1001\n"));
+    QVERIFY(!window.printSheets(request, path("twice.csv"), path("twice.pdf")));
+    const Run refused = tsttool(dir_.path(), {"sheets", "class.tst", "--roster",
+                                              path("twice.csv"), "-o", "tool-twice.pdf"});
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(window.statusBar()->currentMessage(), refused.messages.value(0));
+    QVERIFY(!QFile::exists(path("twice.pdf")));
+}
+
+void TeacherWindowTest::gradesVersionsInPrintedOrder() {
+    // The hand-made class of the tool's test: keys ADADB and ABABA as the
+    // hand-out of --versions 2 --seed 7 prints them.
+    QVERIFY(writeFile(path("printed.csv"), "student_id,name,version,answers\n"
+                                           "s1,Ann,1,ADADB\n"
+                                           "s2,Bob,2,ABABA\n"
+                                           "s3,Cy,2,ABCAB\n"
+                                           "s4,Dee,1,ADAD-\n"
+                                           "s5,Eve,3,ADADB\n"));
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    auto* versions = child<QSpinBox>(window, "gradeVersionsSpin");
+    auto* printedOrder = child<QCheckBox>(window, "printedOrderCheck");
+    auto* seed = child<QLineEdit>(window, "gradeSeedEdit");
+    QVERIFY(!printedOrder->isEnabled());
+    versions->setValue(2);
+    QVERIFY(printedOrder->isEnabled());
+    QVERIFY(!seed->isEnabled());
+    printedOrder->setChecked(true);
+    QVERIFY(seed->isEnabled());
+    seed->setText(QStringLiteral("7"));
+
+    QVERIFY(window.gradeClass(path("printed.csv")));
+    auto* table = child<QTableWidget>(window, "gradebookTable");
+    auto row = [&](int r) {
+        QStringList cells;
+        for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+        return cells.join(',');
+    };
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(row(0), QStringLiteral("s1,Ann,1,5,100,A,B,C,D,B"));
+    QCOMPARE(row(1), QStringLiteral("s2,Bob,2,5,100,A,B,C,D,B"));
+    QCOMPARE(row(2), QStringLiteral("s3,Cy,2,2,40,A,XAX,C,XBX,XAX"));
+    QCOMPARE(row(3), QStringLiteral("s4,Dee,1,4,80,A,X-X,C,D,B"));
+    QCOMPARE(texts(child<QListWidget>(window, "leftOutList")),
+             QStringList{"printed.csv:6: unknown version 3: the test has versions 1 to 2; left out"});
+    QVERIFY(window.saveGradebook(path("window-printed.csv")));
+    QCOMPARE(tsttool(dir_.path(), {"grade", "class.tst", "--answers", "printed.csv", "-o",
+                                   "tool-printed.csv", "--versions", "2", "--seed", "7",
+                                   "--printed-order"})
+                 .status,
+             3);
+    QCOMPARE(readAll(path("window-printed.csv")), readAll(path("tool-printed.csv")));
+
+    // The test's own seed, as print uses it when given none.
+    seed->clear();
+    QVERIFY(window.gradeClass(path("printed.csv")));
+    QVERIFY(window.saveGradebook(path("window-default.csv")));
+    tsttool(dir_.path(), {"grade", "class.tst", "--answers", "printed.csv", "-o",
+                          "tool-default.csv", "--versions", "2", "--printed-order"});
+    QCOMPARE(readAll(path("window-default.csv")), readAll(path("tool-default.csv")));
+
+    // Unticked, the letters are taken in the test's own order.
+    printedOrder->setChecked(false);
+    QVERIFY(window.gradeClass(path("printed.csv")));
+    QCOMPARE(row(0), QStringLiteral("s1,Ann,1,3,60,A,XDX,XAX,D,B"));
+
+    // A seed no version was made from is refused before anything is graded.
+    printedOrder->setChecked(true);
+    seed->setText(QStringLiteral("4294967296"));
+    QVERIFY(!window.gradeClass(path("printed.csv")));
+    QCOMPARE(table->rowCount(), 4);
+}
+
+void TeacherWindowTest::paperDialogReadsItsControls() {
+    PaperDialog dialog(PaperDialog::HandOut, path("class.tst"));
+    auto* versions = dialog.findChild<QSpinBox*>(QStringLiteral("versionsSpin"));
+    auto* seed = dialog.findChild<QLineEdit*>(QStringLiteral("seedEdit"));
+    auto* title = dialog.findChild<QLineEdit*>(QStringLiteral("titleEdit"));
+    QCOMPARE(versions->value(), 1);
+    QCOMPARE(versions->text(), QStringLiteral("1 (the test's own order)"));
+    QCOMPARE(title->text(), QStringLiteral("class"));
+    QCOMPARE(dialog.outputPath(), path("class-handout.pdf"));
+    QCOMPARE(dialog.keyPath(), path("class-keys.pdf"));
+    QVERIFY(!seed->isEnabled());
+    PaperRequest request;
+    QString error;
+    QVERIFY(dialog.read(&request, &error));
+    QCOMPARE(request.versions, 0);
+    QVERIFY(!request.seed);
+
+    versions->setValue(4);
+    QVERIFY(seed->isEnabled());
+    seed->setText(QStringLiteral("4294967295"));
+    QVERIFY(dialog.read(&request, &error));
+    QCOMPARE(request.versions, 4);
+    QCOMPARE(request.seed.value_or(0), 4294967295u);
+    seed->setText(QStringLiteral("4294967296"));
+    QVERIFY(!dialog.read(&request, &error));
+
+    // OK with a value it cannot use keeps the dialog open and says why.
+    dialog.show();
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("errorLabel"));
+    QVERIFY(problem->isVisible());
+    QCOMPARE(problem->text(), QStringLiteral("The seed is a number from 0 to 4294967295."));
+    seed->setText(QStringLiteral("12"));
+    dialog.findChild<QLineEdit*>(QStringLiteral("handOutEdit"))->clear();
+    dialog.accept();
+    QCOMPARE(problem->text(), QStringLiteral("Choose where to write the hand-out."));
+    dialog.findChild<QLineEdit*>(QStringLiteral("handOutEdit"))->setText(path("x.pdf"));
+    dialog.accept();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+}
+
+void TeacherWindowTest::importDialogChecksItsFields() {
+    ImportDialog dialog(dir_.path());
+    auto* source = dialog.findChild<QLineEdit*>(QStringLiteral("sourceEdit"));
+    auto* questions = dialog.findChild<QLineEdit*>(QStringLiteral("questionsEdit"));
+    auto* problem = dialog.findChild<QLabel*>(QStringLiteral("errorLabel"));
+    dialog.show();
+    dialog.accept();
+    QCOMPARE(problem->text(), QStringLiteral("Choose the file to import."));
+    // A file's name picks its format and proposes the test beside it.
+    source->setText(path("bank.xml"));
+    emit source->editingFinished();
+    QCOMPARE(dialog.format(), ImportFormat::MoodleXml);
+    QCOMPARE(dialog.targetPath(), QDir::toNativeSeparators(path("bank.tst")));
+    source->setText(path("bank.csv"));
+    emit source->editingFinished();
+    QCOMPARE(dialog.format(), ImportFormat::Csv);
+    QCOMPARE(dialog.targetPath(), QDir::toNativeSeparators(path("bank.tst")));  // kept
+    questions->setText(QStringLiteral("5-1"));
+    dialog.accept();
+    QVERIFY(dialog.isVisible());
+    QVERIFY2(problem->text().startsWith(QStringLiteral("Questions: ")), qPrintable(problem->text()));
+    questions->setText(QStringLiteral("101-150"));
+    dialog.accept();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.questions(), QStringLiteral("101-150"));
 }
 
 QTEST_MAIN(TeacherWindowTest)

@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/Conversion.h"
+
+#include "cli/Aiken.h"
+#include "cli/CsvImport.h"
+#include "cli/Gift.h"
+#include "cli/MoodleXml.h"
+#include "cli/MoodleXmlImport.h"
+#include "cli/PortableQuestion.h"
+
+ExportedTest exportTest(const TestProgram& data, int count, ExportFormat format) {
+    ExportedTest exported;
+    QList<PortableQuestion> questions;
+    QString error;
+    if (!portableQuestions(data, count, &questions, &error, &exported.warnings)) {
+        // Nothing is exported, so nothing it would have changed is worth telling.
+        exported.warnings.clear();
+        exported.error = error + QStringLiteral("; nothing was exported");
+        return exported;
+    }
+    // Aiken leaves out what its readers would not give back as it was, and says
+    // so with its other warnings; the others leave out here.
+    if (format != ExportFormat::Aiken) {
+        questions = exportableQuestions(
+            questions, format == ExportFormat::Gift ? giftObstacle : moodleXmlObstacle,
+            &exported.leftOut);
+        if (questions.isEmpty() && !exported.leftOut.isEmpty()) {
+            exported.everyQuestion = false;
+            exported.error = QStringLiteral("no question can be exported; nothing was written");
+            return exported;
+        }
+    }
+    int aikenLeftOut = 0;
+    switch (format) {
+    case ExportFormat::Aiken: {
+        QStringList aikenWarnings;
+        exported.bytes = aikenExport(questions, &aikenWarnings, &aikenLeftOut);
+        exported.warnings += aikenWarnings;
+        break;
+    }
+    case ExportFormat::Gift:
+        exported.bytes = giftExport(questions);
+        break;
+    case ExportFormat::MoodleXml:
+        exported.bytes = moodleXmlExport(questions);
+        break;
+    }
+    exported.everyQuestion = exported.leftOut.isEmpty() && aikenLeftOut == 0;
+    return exported;
+}
+
+ImportedTest importTest(const QByteArray& bytes, ImportFormat format, const QuestionRange& range) {
+    QString text;
+    int badLine = 0;
+    if (!decodeUtf8(bytes, &text, &badLine)) {
+        ImportedTest failed;
+        failed.error = QStringLiteral("not UTF-8 text");
+        failed.errorLine = badLine;
+        return failed;
+    }
+    switch (format) {
+    case ImportFormat::Gift:
+        return giftImport(text, range);
+    case ImportFormat::MoodleXml:
+        return moodleXmlImport(text, range);
+    case ImportFormat::Aiken:
+        return aikenImport(text, range);
+    case ImportFormat::Csv:
+        break;
+    }
+    return csvImport(text, range);
+}
+
+QString importNoteLine(const QString& path, const ImportNote& note) {
+    return QStringLiteral("%1:%2: %3").arg(path, QString::number(note.line), note.message);
+}
+
+QString importFailureLine(const QString& path, const ImportedTest& test) {
+    const QString place =
+        test.errorLine > 0 ? QStringLiteral("%1:%2").arg(path, QString::number(test.errorLine)) : path;
+    return QStringLiteral("%1: %2; nothing was written").arg(place, test.error);
+}

@@ -1,0 +1,312 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "teacher/PaperDialog.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename W>
+W* named(W* widget, const QString& objectName, const QString& accessibleName) {
+    widget->setObjectName(objectName);
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+// A path field with its Browse button, one row of a form.
+QWidget* pathRow(QLineEdit* edit, QPushButton* browse) {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edit, 1);
+    layout->addWidget(browse);
+    return row;
+}
+
+QLabel* errorLabel() {
+    auto* label = named(new QLabel, QStringLiteral("errorLabel"), QObject::tr("Problem"));
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: #a00000"));
+    label->setVisible(false);
+    return label;
+}
+
+void showProblem(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
+}  // namespace
+
+PaperDialog::PaperDialog(Kind kind, const QString& testPath, QWidget* parent)
+    : QDialog(parent), kind_(kind) {
+    const QFileInfo test(testPath);
+    const QString base = test.completeBaseName();
+    setObjectName(kind == HandOut ? QStringLiteral("handOutDialog") : QStringLiteral("sheetsDialog"));
+    setWindowTitle(kind == HandOut ? tr("Print Hand-out") : tr("Print Answer Sheets"));
+    setAccessibleName(windowTitle());
+
+    auto* form = new QFormLayout;
+    versions_ = named(new QSpinBox, QStringLiteral("versionsSpin"), tr("Versions"));
+    versions_->setRange(1, MaxVersions);
+    // One version is the test as it stands; from two on, each is scrambled.
+    versions_->setSpecialValueText(tr("1 (the test's own order)"));
+    form->addRow(tr("&Versions:"), versions_);
+
+    seed_ = named(new QLineEdit, QStringLiteral("seedEdit"), tr("Seed"));
+    seed_->setPlaceholderText(tr("taken from the test"));
+    seed_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,10}")), seed_));
+    seed_->setToolTip(tr("The same seed makes the same versions. Give the answer sheets and the "
+                         "grading the same one."));
+    seed_->setEnabled(false);
+    form->addRow(tr("&Seed:"), seed_);
+    connect(versions_, &QSpinBox::valueChanged, this, [this](int n) { seed_->setEnabled(n > 1); });
+
+    title_ = named(new QLineEdit(base), QStringLiteral("titleEdit"), tr("Title"));
+    form->addRow(tr("&Title:"), title_);
+
+    paper_ = named(new QComboBox, QStringLiteral("paperCombo"), tr("Paper"));
+    paper_->addItem(tr("A4"), int(QPageSize::A4));
+    paper_->addItem(tr("US Letter"), int(QPageSize::Letter));
+    paper_->setCurrentIndex(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? 1 : 0);
+    form->addRow(tr("&Paper:"), paper_);
+
+    const QDir folder = test.absoluteDir();
+    if (kind == HandOut) {
+        output_ = named(new QLineEdit(folder.filePath(base + QStringLiteral("-handout.pdf"))),
+                        QStringLiteral("handOutEdit"), tr("Hand-out PDF"));
+        auto* browse = named(new QPushButton(tr("&Browse...")), QStringLiteral("handOutBrowse"),
+                             tr("Choose the hand-out PDF"));
+        connect(browse, &QPushButton::clicked, this,
+                [this] { browseForPdf(output_, tr("Hand-out PDF")); });
+        form->addRow(tr("&Hand-out:"), pathRow(output_, browse));
+
+        key_ = named(new QLineEdit(folder.filePath(base + QStringLiteral("-keys.pdf"))),
+                     QStringLiteral("keyEdit"), tr("Keys PDF"));
+        key_->setPlaceholderText(tr("no keys"));
+        key_->setToolTip(tr("The answer keys, in a file of their own so they never travel with "
+                            "the students' copies. Leave empty for none."));
+        auto* browseKey = named(new QPushButton(tr("B&rowse...")), QStringLiteral("keyBrowse"),
+                                tr("Choose the keys PDF"));
+        connect(browseKey, &QPushButton::clicked, this,
+                [this] { browseForPdf(key_, tr("Keys PDF")); });
+        form->addRow(tr("&Keys:"), pathRow(key_, browseKey));
+    } else {
+        roster_ = named(new QLineEdit, QStringLiteral("rosterEdit"), tr("Roster CSV"));
+        roster_->setPlaceholderText(tr("none: blank sheets to copy"));
+        roster_->setToolTip(tr("A CSV of name and student ID: one sheet a student."));
+        auto* browseRoster = named(new QPushButton(tr("B&rowse...")),
+                                   QStringLiteral("rosterBrowse"), tr("Choose the roster CSV"));
+        connect(browseRoster, &QPushButton::clicked, this, &PaperDialog::browseForRoster);
+        form->addRow(tr("&Roster:"), pathRow(roster_, browseRoster));
+
+        output_ = named(new QLineEdit(folder.filePath(base + QStringLiteral("-sheets.pdf"))),
+                        QStringLiteral("sheetsEdit"), tr("Answer sheets PDF"));
+        auto* browse = named(new QPushButton(tr("&Browse...")), QStringLiteral("sheetsBrowse"),
+                             tr("Choose the answer sheets PDF"));
+        connect(browse, &QPushButton::clicked, this,
+                [this] { browseForPdf(output_, tr("Answer Sheets PDF")); });
+        form->addRow(tr("S&heets:"), pathRow(output_, browse));
+    }
+    // The labels name their fields for screen readers too.
+    for (int row = 0; row < form->rowCount(); ++row) {
+        if (auto* label = qobject_cast<QLabel*>(
+                form->itemAt(row, QFormLayout::LabelRole) ? form->itemAt(row, QFormLayout::LabelRole)->widget()
+                                                          : nullptr)) {
+            QWidget* field = form->itemAt(row, QFormLayout::FieldRole)->widget();
+            if (auto* edit = field->findChild<QLineEdit*>()) field = edit;
+            label->setBuddy(field);
+        }
+    }
+
+    error_ = errorLabel();
+    auto* buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel),
+                          QStringLiteral("buttonBox"), tr("Buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Print"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("printButton"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Print"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(error_);
+    layout->addWidget(buttons);
+    setMinimumWidth(520);
+}
+
+bool PaperDialog::read(PaperRequest* request, QString* error) const {
+    *request = PaperRequest{};
+    const int versions = versions_->value();
+    request->versions = versions > 1 ? versions : 0;
+    const QString seed = seed_->text().trimmed();
+    if (versions > 1 && !seed.isEmpty()) {
+        quint32 value = 0;
+        if (!parseSeed(seed, &value, error)) {
+            *error = tr("The seed is a number from 0 to 4294967295.");
+            return false;
+        }
+        request->seed = value;
+    }
+    request->title = title_->text().trimmed();
+    request->paper = QPageSize::PageSizeId(paper_->currentData().toInt());
+    if (outputPath().isEmpty()) {
+        *error = kind_ == HandOut ? tr("Choose where to write the hand-out.")
+                                  : tr("Choose where to write the answer sheets.");
+        return false;
+    }
+    return true;
+}
+
+QString PaperDialog::outputPath() const { return output_->text().trimmed(); }
+QString PaperDialog::keyPath() const { return key_ ? key_->text().trimmed() : QString(); }
+QString PaperDialog::rosterPath() const { return roster_ ? roster_->text().trimmed() : QString(); }
+
+void PaperDialog::accept() {
+    PaperRequest request;
+    QString error;
+    if (!read(&request, &error)) {
+        showProblem(error_, error);
+        return;
+    }
+    showProblem(error_, QString());
+    QDialog::accept();
+}
+
+void PaperDialog::browseForPdf(QLineEdit* edit, const QString& caption) {
+    const QString path =
+        QFileDialog::getSaveFileName(this, caption, edit->text(), tr("PDF files (*.pdf)"));
+    if (!path.isEmpty()) edit->setText(QDir::toNativeSeparators(path));
+}
+
+void PaperDialog::browseForRoster() {
+    const QString path = QFileDialog::getOpenFileName(
+        this, tr("Roster"), roster_->text().isEmpty() ? QFileInfo(output_->text()).absolutePath()
+                                                      : roster_->text(),
+        tr("CSV files (*.csv);;All files (*)"));
+    if (!path.isEmpty()) roster_->setText(QDir::toNativeSeparators(path));
+}
+
+// ---- Import -----------------------------------------------------------------
+
+ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("importDialog"));
+    setWindowTitle(tr("Import Questions"));
+    setAccessibleName(windowTitle());
+    auto* form = new QFormLayout;
+
+    source_ = named(new QLineEdit, QStringLiteral("sourceEdit"), tr("File to import"));
+    auto* browse = named(new QPushButton(tr("&Browse...")), QStringLiteral("sourceBrowse"),
+                         tr("Choose the file to import"));
+    connect(browse, &QPushButton::clicked, this, [this, startFolder] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, tr("Import Questions"), source_->text().isEmpty() ? startFolder : source_->text(),
+            tr("Question files (*.gift *.txt *.xml *.csv);;GIFT (*.gift *.txt);;Moodle XML "
+               "(*.xml);;Aiken (*.txt);;CSV (*.csv);;All files (*)"));
+        if (!path.isEmpty()) sourceChosen(path);
+    });
+    form->addRow(tr("&File:"), pathRow(source_, browse));
+
+    format_ = named(new QComboBox, QStringLiteral("formatCombo"), tr("Format"));
+    format_->addItem(tr("GIFT"), int(ImportFormat::Gift));
+    format_->addItem(tr("Moodle XML"), int(ImportFormat::MoodleXml));
+    format_->addItem(tr("Aiken"), int(ImportFormat::Aiken));
+    format_->addItem(tr("CSV (question, options A to D, answer, type)"), int(ImportFormat::Csv));
+    form->addRow(tr("F&ormat:"), format_);
+
+    questions_ = named(new QLineEdit, QStringLiteral("questionsEdit"), tr("Questions to import"));
+    questions_->setPlaceholderText(tr("all (at most 100), or N-M"));
+    questions_->setToolTip(tr("Only questions N to M of those that can be imported: a bank of "
+                              "150 becomes two tests with 1-100 and 101-150."));
+    form->addRow(tr("&Questions:"), questions_);
+
+    target_ = named(new QLineEdit, QStringLiteral("targetEdit"), tr("Test file to write"));
+    auto* browseTarget = named(new QPushButton(tr("B&rowse...")), QStringLiteral("targetBrowse"),
+                               tr("Choose the test file to write"));
+    connect(browseTarget, &QPushButton::clicked, this, [this, startFolder] {
+        const QString path = QFileDialog::getSaveFileName(
+            this, tr("Save the Test As"), target_->text().isEmpty() ? startFolder : target_->text(),
+            tr("Tests (*.tst)"));
+        if (!path.isEmpty()) target_->setText(QDir::toNativeSeparators(path));
+    });
+    form->addRow(tr("&Save as:"), pathRow(target_, browseTarget));
+    for (int row = 0; row < form->rowCount(); ++row) {
+        auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+        QWidget* field = form->itemAt(row, QFormLayout::FieldRole)->widget();
+        if (auto* edit = field->findChild<QLineEdit*>()) field = edit;
+        if (label) label->setBuddy(field);
+    }
+
+    error_ = errorLabel();
+    auto* buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel),
+                          QStringLiteral("buttonBox"), tr("Buttons"));
+    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Import"));
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("importButton"));
+    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Import"));
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(source_, &QLineEdit::editingFinished, this, [this] { sourceChosen(source_->text()); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(error_);
+    layout->addWidget(buttons);
+    setMinimumWidth(520);
+}
+
+bool ImportDialog::formatForFile(const QString& path, ImportFormat* format) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("gift")) *format = ImportFormat::Gift;
+    else if (suffix == QLatin1String("xml")) *format = ImportFormat::MoodleXml;
+    else if (suffix == QLatin1String("csv")) *format = ImportFormat::Csv;
+    else return false;
+    return true;
+}
+
+void ImportDialog::sourceChosen(const QString& path) {
+    if (path.trimmed().isEmpty()) return;
+    if (source_->text() != QDir::toNativeSeparators(path))
+        source_->setText(QDir::toNativeSeparators(path));
+    ImportFormat format;
+    if (formatForFile(path, &format)) format_->setCurrentIndex(format_->findData(int(format)));
+    if (target_->text().isEmpty()) {
+        const QFileInfo file(path);
+        target_->setText(QDir::toNativeSeparators(
+            file.absoluteDir().filePath(file.completeBaseName() + QStringLiteral(".tst"))));
+    }
+}
+
+QString ImportDialog::sourcePath() const { return source_->text().trimmed(); }
+ImportFormat ImportDialog::format() const { return ImportFormat(format_->currentData().toInt()); }
+QString ImportDialog::questions() const { return questions_->text().trimmed(); }
+QString ImportDialog::targetPath() const { return target_->text().trimmed(); }
+
+void ImportDialog::accept() {
+    QString error;
+    QuestionRange range;
+    if (sourcePath().isEmpty()) {
+        error = tr("Choose the file to import.");
+    } else if (targetPath().isEmpty()) {
+        error = tr("Choose where to save the test.");
+    } else if (!questions().isEmpty() && !parseQuestionRange(questions(), &range, &error)) {
+        error = tr("Questions: %1").arg(error);
+    }
+    showProblem(error_, error);
+    if (error.isEmpty()) QDialog::accept();
+}
