@@ -35,14 +35,6 @@ W* named(W* widget, const QString& objectName, const QString& accessibleName) {
     return widget;
 }
 
-// What listScanPages reads: a folder, a PDF, or an image.
-bool isScanInput(const QFileInfo& info) {
-    static const QStringList kinds{QStringLiteral("pdf"), QStringLiteral("png"),
-                                   QStringLiteral("jpg"), QStringLiteral("jpeg"),
-                                   QStringLiteral("tif"), QStringLiteral("tiff")};
-    return info.isDir() || (info.isFile() && kinds.contains(info.suffix().toLower()));
-}
-
 QStringList droppedInputs(const QMimeData* mime) {
     QStringList paths;
     for (const QUrl& url : mime->urls()) {
@@ -53,6 +45,14 @@ QStringList droppedInputs(const QMimeData* mime) {
 }
 
 }  // namespace
+
+bool isScanInput(const QFileInfo& info) {
+    // As listScanPages takes them.
+    static const QStringList kinds{QStringLiteral("pdf"), QStringLiteral("png"),
+                                   QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                   QStringLiteral("tif"), QStringLiteral("tiff")};
+    return info.isDir() || (info.isFile() && kinds.contains(info.suffix().toLower()));
+}
 
 ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& suggestedAnswers,
                                    QWidget* parent)

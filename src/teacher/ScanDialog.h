@@ -14,6 +14,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
+class QFileInfo;
+
+// What a scan reads: a folder, or a PDF or image (PNG, JPEG, TIFF) by its name.
+bool isScanInput(const QFileInfo& info);
+
 // Choosing what to scan (PDFs, images, folders of them, added with the file
 // dialogs or dropped onto the list) and the answers CSV to write.
 class ScanInputsDialog : public QDialog {

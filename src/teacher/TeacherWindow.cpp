@@ -515,11 +515,13 @@ void TeacherWindow::refreshRecentMenu() {
 }
 
 void TeacherWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptScanDrag(event)) return;
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && isTestFile(urls.first())) event->acceptProposedAction();
 }
 
 void TeacherWindow::dropEvent(QDropEvent* event) {
+    if (takeScanDrop(event)) return;
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !isTestFile(urls.first())) return;
     event->acceptProposedAction();
@@ -869,16 +871,59 @@ void TeacherWindow::updateScanAction() {
 
 ScanReviewDialog* TeacherWindow::scanReview() const { return scanReview_; }
 
-void TeacherWindow::chooseScan() {
-    if (!test_) return;
+void TeacherWindow::chooseScan() { openScanInputs({}); }
+
+void TeacherWindow::openScanInputs(const QStringList& inputs) {
+    if (!test_ || scanReview_) return;
     const QFileInfo test(testPath_);
-    ScanInputsDialog dialog(
+    auto* dialog = new ScanInputsDialog(
         test.absolutePath(),
         QDir::toNativeSeparators(
             test.absoluteDir().filePath(test.completeBaseName() + QStringLiteral("-answers.csv"))),
         this);
-    if (dialog.exec() == QDialog::Accepted)
-        scanSheets(dialog.inputs(), dialog.answersPath(), dialog.reviewPath());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->addInputs(inputs);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        // After the dialog has gone: the scan runs an event loop of its own.
+        QMetaObject::invokeMethod(
+            this,
+            [this, inputs = dialog->inputs(), answers = dialog->answersPath(),
+             review = dialog->reviewPath()] { scanSheets(inputs, answers, review); },
+            Qt::QueuedConnection);
+    });
+    dialog->open();
+}
+
+namespace {
+
+// Local PDFs, images and folders, as listScanPages reads them; empty when any
+// dropped item is something else (a test file is opened, not scanned).
+QStringList droppedScans(const QMimeData* mime) {
+    QStringList paths;
+    for (const QUrl& url : mime->urls()) {
+        const QFileInfo info(url.toLocalFile());
+        if (!url.isLocalFile() || !isScanInput(info)) return {};
+        paths << info.absoluteFilePath();
+    }
+    return paths;
+}
+
+}  // namespace
+
+bool TeacherWindow::acceptScanDrag(QDragEnterEvent* event) {
+    if (!test_ || scanReview_ || droppedScans(event->mimeData()).isEmpty()) return false;
+    event->acceptProposedAction();
+    return true;
+}
+
+bool TeacherWindow::takeScanDrop(QDropEvent* event) {
+    if (!test_ || scanReview_) return false;
+    const QStringList scans = droppedScans(event->mimeData());
+    if (scans.isEmpty()) return false;
+    event->acceptProposedAction();
+    // Not from inside the drop: the drag's source waits until it returns.
+    QMetaObject::invokeMethod(this, [this, scans] { openScanInputs(scans); }, Qt::QueuedConnection);
+    return true;
 }
 
 bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath,

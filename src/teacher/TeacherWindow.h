@@ -93,6 +93,11 @@ private:
     void addScanMenu(QMenu* menu);
     void updateScanAction();
     void finishScan(const QList<AnswerRow>& rows, int undecided);
+    // Scans dropped onto the window (PDFs, images, folders) while a test is
+    // open: the scan's dialog opens with them. True when the event was theirs.
+    void openScanInputs(const QStringList& inputs);
+    bool acceptScanDrag(QDragEnterEvent* event);
+    bool takeScanDrop(QDropEvent* event);
 
     QAction* scanAction_ = nullptr;
     QPointer<ScanReviewDialog> scanReview_;

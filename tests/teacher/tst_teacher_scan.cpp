@@ -6,8 +6,8 @@
 // grades shown carry the teacher's choices in the test's own order.
 #include <QAbstractButton>
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -209,6 +209,7 @@ class TeacherScanTest : public QObject {
     void answersMustNotReplaceWhatIsRead_data();
     void answersMustNotReplaceWhatIsRead();
     void inputsDialogTakesDroppedScansOnly();
+    void scansDroppedOnTheWindowOpenTheScan();
 
   private:
     template <typename T>
@@ -511,6 +512,38 @@ void TeacherScanTest::inputsDialogTakesDroppedScansOnly() {
     QDragEnterEvent refused(QPoint(5, 5), Qt::CopyAction, &test, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&dialog, &refused);
     QVERIFY(!refused.isAccepted());
+}
+
+void TeacherScanTest::scansDroppedOnTheWindowOpenTheScan() {
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(pile_.page(1))});
+    auto dragged = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&window, &enter);
+        return enter.isAccepted();
+    };
+    QVERIFY(!dragged());  // nothing to scan against yet
+    QVERIFY(window.openTest(pile_.testPath));
+    QVERIFY(dragged());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&window, &drop);
+    ScanInputsDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<ScanInputsDialog*>()) && dialog->isVisible());
+    QCOMPARE(dialog->inputs(), QStringList{pile_.page(1)});
+    QCOMPARE(dialog->answersPath(), QDir::toNativeSeparators(path("quiz-answers.csv")));
+    child<QPushButton>(dialog, "startScanButton")->click();
+    // Page 1 has nothing to review: read, saved and graded.
+    QTRY_COMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 1);
+    QCOMPARE(readRows(path("quiz-answers.csv")),
+             (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
+
+    // A test file among them is no scan: the window's own drop opens tests.
+    mime.setUrls({QUrl::fromLocalFile(pile_.page(1)), QUrl::fromLocalFile(pile_.testPath)});
+    QVERIFY(!dragged());
 }
 
 QTEST_MAIN(TeacherScanTest)
