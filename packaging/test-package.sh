@@ -93,8 +93,9 @@ for p in "${packages[@]}"; do
     brevoxtest-tools)
         [ "$summary" = "Teacher's tools for Brevox Test files" ] || fail "$p: summary '$summary'"
         # tsttool makes PDFs on Qt's offscreen platform (in libqt6gui6), with
-        # the Liberation fonts; its scanning needs OpenCV, ZXing and Poppler.
-        for pkg in libqt6gui6 libqt6core6 fonts-liberation; do
+        # the Liberation fonts; its scanning needs OpenCV, ZXing and Poppler,
+        # and Qt's image plugins for TIFF pages.
+        for pkg in libqt6gui6 libqt6core6 fonts-liberation qt6-image-formats-plugins; do
             [[ "$dep_names" == *" $pkg "* ]] || fail "$p: Depends lacks $pkg"
         done
         for lib in libopencv-core libopencv-imgproc libpoppler-qt6- libzxing; do
@@ -155,6 +156,12 @@ for p in "${packages[@]}"; do
     dpkg-deb --extract "${debfile[$p]}" "${roots[$p]}"
     for bin in "${roots[$p]}"/usr/bin/*; do
         if file "$bin" | grep -q 'not stripped'; then fail "$bin is not stripped"; fi
+        # Built as Debian builds its own: a read-only GOT after start (full RELRO,
+        # bind-now), and stripped of the compilers' .comment and .note as dh_strip does.
+        elf="$(readelf --program-headers --dynamic --section-headers --wide "$bin")"
+        grep -q GNU_RELRO <<<"$elf" || fail "$bin has no RELRO segment"
+        grep -qE 'BIND_NOW|FLAGS_1.* NOW' <<<"$elf" || fail "$bin is not linked with -z now"
+        if grep -qE ' \.comment | \.note ' <<<"$elf"; then fail "$bin keeps .comment or .note"; fi
     done
 done
 

@@ -7,119 +7,16 @@
 #include <algorithm>
 #include <memory>
 
+#include "paper/AnswersCsv.h"
 #include "taking/Grading.h"
 
 namespace {
 
-// A row longer than this is left out whole: it cannot be a student's answers
-// (100 letters and two names), and a quote never closed must not gather the
-// rest of the file into memory.
-constexpr qsizetype kMaxRow = 64 * 1024;
 constexpr int kFields = 4;
 constexpr qsizetype kWriteChunk = 64 * 1024;
 constexpr qint64 kProgressEvery = 4096;  // rows
 
-// One CSV row as bytes, split into fields (RFC 4180 quoting; a quoted field
-// may run over several lines).
-struct CsvRow {
-    qint64 line = 0;  // where the row begins, from 1
-    QList<QByteArray> fields;
-    QString error;  // the row is malformed; fields are not valid then
-};
-
-class CsvRowReader {
-  public:
-    explicit CsvRowReader(QIODevice& device) : device_(device) {}
-
-    bool next(CsvRow& row) {
-        row = CsvRow{};
-        QByteArray field;
-        bool inQuotes = false;
-        bool first = true;
-        qsizetype size = 0;
-        while (first || inQuotes) {
-            QByteArray line;
-            if (!readLine(line)) {
-                if (first) return false;
-                row.error = QStringLiteral("a quoted field is never closed");
-                return true;
-            }
-            if (first) row.line = line_;
-            first = false;
-            if (overlong_ || (size += line.size()) > kMaxRow) {
-                // The lines after it are read as rows of their own again.
-                row.error = QStringLiteral("the row is longer than %1 bytes").arg(kMaxRow);
-                return true;
-            }
-            // The line end is not part of the row unless a quoted field holds it.
-            qsizetype end = line.size();
-            if (end > 0 && line.at(end - 1) == '\n') --end;
-            if (end > 0 && line.at(end - 1) == '\r') --end;
-            if (!inQuotes && line.indexOf('"') < 0) {
-                // The common row without quotes: cut at the commas.
-                qsizetype start = 0;
-                for (qsizetype comma; (comma = line.indexOf(',', start)) >= 0 && comma < end;
-                     start = comma + 1) {
-                    row.fields << field + line.mid(start, comma - start);
-                    field.clear();
-                }
-                field += line.mid(start, end - start);
-                break;
-            }
-            for (qsizetype i = 0; i < end; ++i) {
-                const char c = line.at(i);
-                if (inQuotes) {
-                    if (c != '"') {
-                        field += c;
-                    } else if (i + 1 < end && line.at(i + 1) == '"') {
-                        field += '"';
-                        ++i;
-                    } else {
-                        inQuotes = false;
-                    }
-                } else if (c == '"' && field.isEmpty()) {
-                    inQuotes = true;
-                } else if (c == ',') {
-                    row.fields << field;
-                    field.clear();
-                } else {
-                    field += c;
-                }
-            }
-            if (inQuotes) field += line.mid(end);  // the line break inside the quotes
-        }
-        row.fields << field;
-        return true;
-    }
-
-  private:
-    // One physical line with its line end; false at the end of the device. A
-    // line longer than kMaxRow is read to its end and dropped, overlong_ set.
-    bool readLine(QByteArray& line) {
-        overlong_ = false;
-        if (device_.atEnd()) return false;
-        line = device_.readLine(kMaxRow + 1);
-        if (line.isEmpty() && device_.atEnd()) return false;
-        ++line_;
-        if (line_ == 1 && line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);  // a UTF-8 BOM
-        // readLine stops at a line end, at the size limit or at the end: here
-        // at the limit.
-        if (!line.endsWith('\n') && !device_.atEnd()) {
-            overlong_ = true;
-            while (!device_.atEnd()) {
-                const QByteArray rest = device_.readLine(kMaxRow);
-                if (rest.endsWith('\n') || rest.isEmpty()) break;
-            }
-        }
-        return true;
-    }
-
-    QIODevice& device_;
-    qint64 line_ = 0;
-    bool overlong_ = false;
-};
-
-bool blankRow(const CsvRow& row) {
+bool blankRow(const CsvRecord& row) {
     for (const QByteArray& f : row.fields) {
         if (!f.trimmed().isEmpty()) return false;
     }
@@ -238,8 +135,8 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
 
     std::vector<Choice> choices(static_cast<std::size_t>(count));
     std::unique_ptr<bool[]> right(new bool[std::size_t(count)]);
-    CsvRowReader reader(answers);
-    CsvRow row;
+    CsvRecordReader reader(answers);
+    CsvRecord row;
     bool firstRow = true;
     qint64 rows = 0;
     const qint64 total = answers.isSequential() ? 0 : answers.size();
@@ -271,22 +168,19 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
         const QByteArray versionText = row.fields.at(2).trimmed();
         int version = 0;
-        if (!versionText.isEmpty()) {
-            bool number = false;
-            version = versionText.toInt(&number);
-            // 0 is the test's own order, as a sheet printed without versions says.
-            if (!number || version < 0 || versionText.startsWith('+')) {
-                leaveOut(row.line, QStringLiteral("unknown version \"%1\": a version is a number "
-                                                  "of 0 or more")
-                                       .arg(QString::fromUtf8(versionText)));
-                continue;
-            }
+        // Empty and 0 are both the test's own order, as a sheet printed without
+        // versions says.
+        if (!answersVersion(versionText, &version)) {
+            leaveOut(row.line, QStringLiteral("unknown version \"%1\": a version is a number "
+                                              "of 0 or more")
+                                   .arg(QString::fromUtf8(versionText)));
+            continue;
         }
         if (options.versions > 0 && (version < 1 || version > options.versions)) {
             leaveOut(row.line,
                      (versionText.isEmpty() ? QStringLiteral("no version given")
                       : version == 0        ? QStringLiteral("version 0 (the test's own order)")
-                                   : QStringLiteral("unknown version %1").arg(version)) +
+                                            : QStringLiteral("unknown version %1").arg(version)) +
                          QStringLiteral(": the test has versions 1 to %1").arg(options.versions));
             continue;
         }

@@ -13,9 +13,10 @@
 // The answers CSV: one row per student, "student_id,name,version,answers", with
 // or without that heading. answers holds one character per question in the
 // test's own question order: A-D, a blank or "-" for no answer, "*" for a mark
-// that could not be decided (never right). version is a number of 1 or more, or
-// empty. Rows are read one at a time and each gradebook row is written before
-// the next is read, so memory stays the same for any number of rows.
+// that could not be decided (never right). version is 0 or empty for the test's
+// own order, else the version printed. Rows are read one at a time and each
+// gradebook row is written before the next is read, so memory stays the same
+// for any number of rows.
 //
 // Each answer is judged by IsCorrectAnswer and each percentage made by
 // scorePercent, the results window's own rule and rounding.
@@ -29,7 +30,8 @@ struct RowProblem {
 
 struct ClassGradingOptions {
     // With a number of versions, a row whose version is not 1..versions is left
-    // out; 0 checks only that a version is a number of 1 or more.
+    // out (0 and empty too); 0 checks only that a version is a number of 0 or
+    // more or empty.
     int versions = 0;
 
     // The seam for answers typed in a version's printed order: given the row's

@@ -9,6 +9,8 @@
 #include <QPdfWriter>
 #include <cmath>
 
+#include "paper/PrintFont.h"
+
 namespace {
 
 constexpr int kDpi = 300;
@@ -24,13 +26,12 @@ qreal mm(const QPainter& painter, qreal millimetres) {
     return millimetres * painter.device()->logicalDpiY() / 25.4;
 }
 
+// The report is set in DejaVu Sans where it is installed; sheets and hand-outs
+// prefer Liberation.
 QFont font(qreal points, bool bold = false) {
-    QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                   QStringLiteral("sans-serif")});
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
+    return printfont::font({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
+                            QStringLiteral("sans-serif")},
+                           points, bold);
 }
 
 QString number(double value, int decimals) {

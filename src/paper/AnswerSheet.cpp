@@ -4,7 +4,6 @@
 #include <qrencode.h>
 
 #include <QBuffer>
-#include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
@@ -12,6 +11,7 @@
 #include <QPdfWriter>
 #include <memory>
 
+#include "paper/PrintFont.h"
 #include "paper/SheetCode.h"
 #include "paper/SheetLayout.h"
 
@@ -19,14 +19,7 @@ namespace {
 
 constexpr int kDpi = 600;
 
-QFont sans(qreal points, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("sans-serif")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using printfont::sans;
 
 // Draws in millimetres of the sheet's frame on a page of device pixels.
 class SheetPainter {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "paper/AnswersCsv.h"
 
-#include <QStringList>
+#include <QBuffer>
+#include <QIODevice>
 
 namespace {
 
@@ -13,69 +14,6 @@ QString field(const QString& text) {
     QString quoted = text;
     quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// Splits CSV text into rows of fields, each with the line it begins on.
-struct Row {
-    int line = 0;
-    QStringList fields;
-};
-
-bool splitRows(const QString& text, QList<Row>* rows, int* badLine) {
-    Row row{1, {}};
-    QString current;
-    bool inQuotes = false;
-    bool any = false;
-    int line = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    current += c;
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                if (c == QLatin1Char('\n')) ++line;
-                current += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && current.isEmpty()) {
-            inQuotes = true;
-            any = true;
-        } else if (c == QLatin1Char(',')) {
-            row.fields << current;
-            current.clear();
-            any = true;
-        } else if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() &&
-                text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            if (any || !current.isEmpty()) {
-                row.fields << current;
-                rows->append(row);
-            }
-            current.clear();
-            any = false;
-            ++line;
-            row = Row{line, {}};
-        } else {
-            current += c;
-            any = true;
-        }
-    }
-    if (inQuotes) {
-        *badLine = row.line;
-        return false;
-    }
-    if (any || !current.isEmpty()) {
-        row.fields << current;
-        rows->append(row);
-    }
-    return true;
 }
 
 }  // namespace
@@ -90,42 +28,52 @@ QByteArray answersCsv(const QList<AnswerRow>& rows) {
     return text.toUtf8();
 }
 
+bool answersVersion(const QByteArray& field, int* version) {
+    const QByteArray text = field.trimmed();
+    *version = 0;
+    if (text.isEmpty()) return true;
+    bool number = false;
+    const int value = text.toInt(&number);
+    if (!number || value < 0 || text.startsWith('+')) return false;
+    *version = value;
+    return true;
+}
+
 bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, QString* error) {
     rows->clear();
     *line = 0;
-    QString text = QString::fromUtf8(bytes);
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
-    QList<Row> parsed;
-    if (!splitRows(text, &parsed, line)) {
-        *error = QStringLiteral("a quoted field is never closed");
-        return false;
-    }
-    if (parsed.isEmpty() ||
-        parsed.first().fields.join(QLatin1Char(',')) != QLatin1String(answersCsvHeading())) {
-        *line = 1;
-        *error =
-            QStringLiteral("the first line must read %1").arg(QLatin1String(answersCsvHeading()));
-        return false;
-    }
-    for (qsizetype r = 1; r < parsed.size(); ++r) {
-        const Row& row = parsed.at(r);
-        *line = row.line;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    CsvRecordReader reader(buffer);
+    CsvRecord row;
+    bool heading = false;
+    while (reader.next(row)) {
+        *line = int(row.line);
+        if (!row.error.isEmpty()) {
+            *error = row.error;
+            return false;
+        }
+        if (row.fields.size() == 1 && row.fields.first().isEmpty()) continue;  // an empty line
+        if (!heading) {
+            if (row.fields.join(',') != answersCsvHeading()) break;
+            heading = true;
+            continue;
+        }
         if (row.fields.size() != 4) {
             *error = QStringLiteral("%1 fields; a row has 4: student_id, name, version, answers")
                          .arg(row.fields.size());
             return false;
         }
         AnswerRow answer;
-        answer.studentId = row.fields.at(0);
-        answer.name = row.fields.at(1);
-        bool ok = false;
-        answer.version = row.fields.at(2).toInt(&ok);
-        if (!ok || answer.version < 0) {
+        answer.studentId = QString::fromUtf8(row.fields.at(0));
+        answer.name = QString::fromUtf8(row.fields.at(1));
+        if (!answersVersion(row.fields.at(2), &answer.version)) {
             *error = QStringLiteral("the version \"%1\" is not a number of 0 or more")
-                         .arg(row.fields.at(2));
+                         .arg(QString::fromUtf8(row.fields.at(2)));
             return false;
         }
-        answer.answers = row.fields.at(3);
+        answer.answers = QString::fromUtf8(row.fields.at(3));
         for (const QChar c : answer.answers) {
             if (!QStringLiteral("ABCD-*").contains(c)) {
                 *error =
@@ -135,6 +83,93 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
         }
         rows->append(answer);
     }
+    if (!heading) {
+        *line = 1;
+        *error =
+            QStringLiteral("the first line must read %1").arg(QLatin1String(answersCsvHeading()));
+        return false;
+    }
     *line = 0;
+    return true;
+}
+
+bool CsvRecordReader::next(CsvRecord& row) {
+    row = CsvRecord{};
+    QByteArray field;
+    bool inQuotes = false;
+    bool first = true;
+    qsizetype size = 0;
+    while (first || inQuotes) {
+        QByteArray line;
+        if (!readLine(line)) {
+            if (first) return false;
+            row.error = QStringLiteral("a quoted field is never closed");
+            return true;
+        }
+        if (first) row.line = line_;
+        first = false;
+        if (overlong_ || (size += line.size()) > kMaxRow) {
+            row.error = QStringLiteral("the row is longer than %1 bytes").arg(kMaxRow);
+            return true;
+        }
+        // The line end is not part of the row unless a quoted field holds it.
+        qsizetype end = line.size();
+        if (end > 0 && line.at(end - 1) == '\n') --end;
+        if (end > 0 && line.at(end - 1) == '\r') --end;
+        if (!inQuotes && line.indexOf('"') < 0) {
+            // The common row without quotes: cut at the commas.
+            qsizetype start = 0;
+            for (qsizetype comma; (comma = line.indexOf(',', start)) >= 0 && comma < end;
+                 start = comma + 1) {
+                row.fields << field + line.mid(start, comma - start);
+                field.clear();
+            }
+            field += line.mid(start, end - start);
+            break;
+        }
+        for (qsizetype i = 0; i < end; ++i) {
+            const char c = line.at(i);
+            if (inQuotes) {
+                if (c != '"') {
+                    field += c;
+                } else if (i + 1 < end && line.at(i + 1) == '"') {
+                    field += '"';
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else if (c == '"' && field.isEmpty()) {
+                inQuotes = true;
+            } else if (c == ',') {
+                row.fields << field;
+                field.clear();
+            } else {
+                field += c;
+            }
+        }
+        if (inQuotes) field += line.mid(end);  // the line break inside the quotes
+    }
+    row.fields << field;
+    return true;
+}
+
+// One physical line with its line end; false at the end of the device. A line
+// longer than kMaxRow is read to its end and dropped, overlong_ set.
+bool CsvRecordReader::readLine(QByteArray& line) {
+    overlong_ = false;
+    if (device_.atEnd()) return false;
+    line = device_.readLine(kMaxRow + 1);
+    if (line.isEmpty() && device_.atEnd()) return false;
+    ++line_;
+    if (line_ == 1 && line.startsWith("\xEF\xBB\xBF")) line.remove(0, 3);  // a UTF-8 BOM
+    // readLine stops at a line end, at the size limit or at the end: here at
+    // the limit.
+    if (!line.endsWith('\n') && !device_.atEnd()) {
+        overlong_ = true;
+        while (!device_.atEnd()) {
+            const QByteArray rest = device_.readLine(kMaxRow);
+            if (rest.endsWith('\n') || rest.isEmpty()) break;
+        }
+    }
     return true;
 }

@@ -2,13 +2,14 @@
 #include "paper/HandOut.h"
 
 #include <QBuffer>
-#include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextOption>
 #include <memory>
+
+#include "paper/PrintFont.h"
 
 namespace {
 
@@ -17,14 +18,7 @@ constexpr qreal kMarginMm = 20.0;
 
 qreal mm(qreal millimetres) { return millimetres * kDpi / 25.4; }
 
-QFont serif(qreal points, bool bold = false) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Serif"), QStringLiteral("DejaVu Serif"),
-                      QStringLiteral("serif")});
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
+using printfont::serif;
 
 // A field's text for paper: trailing blanks gone, line breaks as LF, no line
 // ending in blanks.

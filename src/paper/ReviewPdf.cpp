@@ -3,6 +3,7 @@
 
 #include <QPainter>
 
+#include "paper/PrintFont.h"
 #include "paper/SheetLayout.h"
 
 namespace {
@@ -38,10 +39,7 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
     for (int q = 0; q < sheet.answers.size(); ++q) {
         if (sheet.answers.at(q) == QLatin1Char('*')) undecided << QString::number(q + 1);
     }
-    QFont font;
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-    font.setPointSizeF(9);
-    p.setFont(font);
+    p.setFont(printfont::sans(9));
     p.setPen(Qt::black);
     QString head = QStringLiteral("%1    student %2").arg(pageName, sheet.studentId);
     if (!sheet.code.name.isEmpty()) head += QStringLiteral(" (%1)").arg(sheet.code.name);

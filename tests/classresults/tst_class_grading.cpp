@@ -54,6 +54,7 @@ class ClassGradingTest : public QObject {
     void headingIsOptionalAndLineEndsAreAny_data();
     void headingIsOptionalAndLineEndsAreAny();
     void versionsSeamMapsToTheTestsOrder();
+    void zeroAndEmptyAreTheTestsOwnOrder();
     void spreadsheetFieldsAreSafe_data();
     void spreadsheetFieldsAreSafe();
     void progressReachesTheEnd();
@@ -277,6 +278,28 @@ void ClassGradingTest::versionsSeamMapsToTheTestsOrder() {
     QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3\r\n"
                                      "1,Ann,1,3,100,A,B,C\r\n"
                                      "2,Bob,2,3,100,A,B,C\r\n"));
+}
+
+// A sheet printed without versions carries version 0 and a typed file may leave
+// the field empty: both are the test's own order, graded without --versions and
+// written back as an empty version.
+void ClassGradingTest::zeroAndEmptyAreTheTestsOwnOrder() {
+    auto test = testWithKeys({"A", "B"});
+    ClassGradingOptions options;
+    QList<int> asked;
+    options.toOriginalOrder = [&](int version, QString&, QString*) {
+        asked << version;
+        return true;
+    };
+    const classfixture::Graded g =
+        grade(*test, 2, "1,Ann,0,AB\n2,Bob,,AC\n3,Cy, 0 ,BB\n4,Dee,\" \",AB\n", options);
+    QVERIFY(g.problems.isEmpty());
+    QCOMPARE(asked, (QList<int>{0, 0, 0, 0}));
+    QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2\r\n"
+                                     "1,Ann,,2,100,A,B\r\n"
+                                     "2,Bob,,1,50,A,XCX\r\n"
+                                     "3,Cy,,1,50,XBX,B\r\n"
+                                     "4,Dee,,2,100,A,B\r\n"));
 }
 
 // OWASP's advice on CSV injection: a leading apostrophe before = + - @ tab and CR.

@@ -7,16 +7,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "support/ProgramRun.h"
 #include "support/SampleClass.h"
 #include "testfile/TestFile.h"
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = ProgramRun;
 
 QByteArray readFile(const QString& path) {
     QFile f(path);
@@ -62,23 +59,7 @@ class GradeClassToolTest : public QObject {
 };
 
 Run GradeClassToolTest::run(const QStringList& arguments) {
-    // No display and no platform: the report must find its own way.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QProcess process;
-    process.setWorkingDirectory(dir_->path());
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
-    Run r;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        r.err = QStringLiteral("<did not finish normally>");
-        return r;
-    }
-    r.status = process.exitCode();
-    r.out = QString::fromUtf8(process.readAllStandardOutput());
-    r.err = QString::fromUtf8(process.readAllStandardError());
+    Run r = runTsttool(dir_->path(), arguments);
     // Qt's own notice about XDG_RUNTIME_DIR is no message of ours.
     QStringList lines = r.err.split(QLatin1Char('\n'));
     lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });

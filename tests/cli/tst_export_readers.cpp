@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -16,33 +15,14 @@
 #include "cli/MoodleXml.h"
 #include "cli/PortableQuestion.h"
 #include "support/FileBytes.h"
+#include "support/ProgramRun.h"
 #include "testfile/TestFile.h"
 
 namespace {
 
 const QString kReaderDir = QStringLiteral(GIFT_READER_DIR);
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run runProgram(const QString& program, const QStringList& arguments, const QString& dir) {
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.start(program, arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err =
-            QStringLiteral("<%1 did not finish normally: %2>").arg(program, process.errorString());
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = ProgramRun;
 
 // What a platform must show of one question, from the test's own texts.
 struct Expected {

@@ -2,7 +2,6 @@
 // Importing question banks from where they live (Moodle XML, Aiken, GIFT with
 // HTML, CSV as spreadsheets write it, banks over 100 questions) and exporting
 // Aiken: the functions directly, then the built tsttool as a user runs it.
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -14,6 +13,7 @@
 #include "cli/MoodleXmlImport.h"
 #include "cli/PortableQuestion.h"
 #include "cli_fixtures.h"
+#include "support/ProgramRun.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -61,31 +61,6 @@ QString multichoice(const QString& answers, const QString& extra = QString()) {
 
 QString answer(const QString& fraction, const QString& text) {
     return QStringLiteral("<answer fraction=\"%1\"><text>%2</text></answer>").arg(fraction, text);
-}
-
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-Run tsttool(const QString& dir, const QStringList& arguments) {
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    process.setProcessEnvironment(env);
-    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = QStringLiteral("<did not finish normally>");
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
 }
 
 QString gift(int questions, int firstNumber = 1) {
@@ -781,9 +756,9 @@ void ImportTest::toolImportsMoodleXmlWithoutADisplay() {
     // tsttool runs a plain QCoreApplication; Qt's HTML reader must work there.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run run =
-        tsttool(dir.path(), {"import", "--moodle-xml",
-                             QStringLiteral(CLI_FIXTURES "/moodle-bank.xml"), "-o", "bank.tst"});
+    const ProgramRun run =
+        runTsttool(dir.path(), {"import", "--moodle-xml",
+                                QStringLiteral(CLI_FIXTURES "/moodle-bank.xml"), "-o", "bank.tst"});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.out, QStringLiteral("bank.tst: 3 questions imported, 4 skipped\n"));
     // Four skipped, four warnings, and nothing from Qt about a missing display or fonts.
@@ -814,22 +789,22 @@ void ImportTest::toolSplitsABigBank() {
     file.write(gift(150).toUtf8());
     file.close();
 
-    Run run = tsttool(dir.path(), {"import", "--gift", "bank.gift", "-o", "bank.tst"});
+    ProgramRun run = runTsttool(dir.path(), {"import", "--gift", "bank.gift", "-o", "bank.tst"});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QStringLiteral("tsttool: bank.gift: 150 questions to import, but a test "
                                      "holds at most 100; import them as 2 tests with --questions "
                                      "1-100 and --questions 101-150; nothing was written\n"));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bank.tst"))));
 
-    run = tsttool(dir.path(),
-                  {"import", "--gift", "bank.gift", "--questions", "101-150", "-o", "part2.tst"});
+    run = runTsttool(
+        dir.path(), {"import", "--gift", "bank.gift", "--questions", "101-150", "-o", "part2.tst"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("part2.tst: 50 questions imported\n"));
     QCOMPARE(fixture::readAll(dir.filePath(QStringLiteral("part2.tst"))).size(), 50 * 480);
     QVERIFY(fixture::readAll(dir.filePath(QStringLiteral("part2.tst"))).startsWith("\"Q101 "));
 
-    run = tsttool(dir.path(),
-                  {"import", "--gift", "bank.gift", "--questions", "1-150", "-o", "all.tst"});
+    run = runTsttool(dir.path(),
+                     {"import", "--gift", "bank.gift", "--questions", "1-150", "-o", "all.tst"});
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, QStringLiteral("tsttool: import: --questions: questions 1-150 are 150 "
                                      "questions, but a test holds at most 100\n"));
@@ -846,7 +821,7 @@ void ImportTest::toolExportsAiken() {
     data.TestQuestions(3).set(QStringLiteral("Fire is hot."), {"True", "False"}, "A", "T");
     fixture::writeBytes(dir.filePath(QStringLiteral("t.tst")), testFileBytes(data, 3));
 
-    Run run = tsttool(dir.path(), {"export", "--aiken", "t.tst"});
+    ProgramRun run = runTsttool(dir.path(), {"export", "--aiken", "t.tst"});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.out, QStringLiteral("Capital?\nA) Paris\nB) Rome\nANSWER: A\n\n"
                                      "Fire is hot.\nA) True\nB) False\nANSWER: A\n\n"));
@@ -855,13 +830,13 @@ void ImportTest::toolExportsAiken() {
                                      "after it would move up\n"));
 
     // What was written imports back to the same questions.
-    run = tsttool(dir.path(), {"export", "--aiken", "t.tst", "-o", "t.txt"});
+    run = runTsttool(dir.path(), {"export", "--aiken", "t.tst", "-o", "t.txt"});
     QCOMPARE(run.status, 3);
-    run = tsttool(dir.path(), {"import", "--aiken", "t.txt", "-o", "back.tst"});
+    run = runTsttool(dir.path(), {"import", "--aiken", "t.txt", "-o", "back.tst"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("back.tst: 2 questions imported\n"));
 
-    run = tsttool(dir.path(), {"export", "--aiken", "--gift", "t.tst"});
+    run = runTsttool(dir.path(), {"export", "--aiken", "--gift", "t.tst"});
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, QStringLiteral("tsttool: export: give one of --gift, --moodle-xml and "
                                      "--aiken\n"));
@@ -870,16 +845,16 @@ void ImportTest::toolExportsAiken() {
 void ImportTest::toolHelpNamesTheNewOptions() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    Run run = tsttool(dir.path(), {"import", "--help"});
+    ProgramRun run = runTsttool(dir.path(), {"import", "--help"});
     QCOMPARE(run.status, 0);
     for (const char* text :
          {"--moodle-xml", "--aiken", "--questions <N-M>", "semicolons",
           "--questions 1-100 and --questions 101-150", "{t} is a short-answer"}) {
         QVERIFY2(run.out.simplified().contains(QLatin1String(text)), text);
     }
-    run = tsttool(dir.path(), {"export", "--help"});
+    run = runTsttool(dir.path(), {"export", "--help"});
     QVERIFY(run.out.contains(QLatin1String("--aiken")));
-    run = tsttool(dir.path(), {"import", "--aiken", "--csv", "x", "-o", "y.tst"});
+    run = runTsttool(dir.path(), {"import", "--aiken", "--csv", "x", "-o", "y.tst"});
     QCOMPARE(run.status, 2);
     QCOMPARE(run.err, QStringLiteral("tsttool: import: give one of --gift, --moodle-xml, --aiken "
                                      "and --csv\n"));

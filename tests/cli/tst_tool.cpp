@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "cli_fixtures.h"
+#include "support/ProgramRun.h"
 #include "testfile/TestFile.h"
 
 using fixture::readAll;
@@ -25,48 +26,8 @@ using fixture::writeBytes;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-QProcessEnvironment toolEnvironment() {
-    // No display and no platform chosen: print must find its own way.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    return env;
-}
-
-// Where the tool's standard streams come from and go to, when not pipes of ours.
-struct Streams {
-    QString in;           // a file for standard input
-    QString out;          // a file for standard output
-    bool append = false;  // standard output appends to that file, as >> does
-};
-
-Run runIn(const QString& dir, const QStringList& arguments, const Streams& streams = {}) {
-    QProcess process;
-    process.setWorkingDirectory(dir);
-    process.setProcessEnvironment(toolEnvironment());
-    if (!streams.in.isEmpty()) process.setStandardInputFile(streams.in);
-    if (!streams.out.isEmpty()) {
-        process.setStandardOutputFile(streams.out,
-                                      streams.append ? QIODevice::Append : QIODevice::Truncate);
-    }
-    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = QStringLiteral("<did not finish normally>");
-        return run;
-    }
-    run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
+using Run = ProgramRun;
+using Streams = ProgramStreams;
 
 // How a run into a closed pipe ended.
 struct PipeRun {
@@ -203,7 +164,7 @@ class ToolTest : public QObject {
     void sheetsRefuseABadRoster();
 
   private:
-    Run run(const QStringList& arguments) { return runIn(dir_->path(), arguments); }
+    Run run(const QStringList& arguments) { return runTsttool(dir_->path(), arguments); }
     QString path(const QString& name) const { return dir_->filePath(name); }
     std::unique_ptr<QTemporaryDir> dir_;
 };
@@ -679,7 +640,7 @@ void ToolTest::outputThatIsAnInputIsRefused() {
     if (!inFolder.in.isEmpty()) inFolder.in = path(inFolder.in);
     if (!inFolder.out.isEmpty()) inFolder.out = path(inFolder.out);
 
-    const Run r = runIn(dir_->path(), arguments, inFolder);
+    const Run r = runTsttool(dir_->path(), arguments, inFolder);
     QCOMPARE(r.err, err);
     QCOMPARE(r.status, 1);
     QCOMPARE(readAll(path(QStringLiteral("six.tst"))), sixQuestions());
@@ -745,7 +706,7 @@ void ToolTest::devicesAndPipesAreWrittenNotReplaced() {
     };
     QProcess process;
     process.setWorkingDirectory(dir_->path());
-    process.setProcessEnvironment(toolEnvironment());
+    process.setProcessEnvironment(headlessEnvironment());
     process.start(QStringLiteral(TSTTOOL_PATH), arguments);
     QDeadlineTimer deadline(120000);
     while (!process.waitForFinished(10) && !deadline.hasExpired()) drain();
@@ -761,7 +722,7 @@ void ToolTest::devicesAndPipesAreWrittenNotReplaced() {
     if (!device) {
         QProcess ref;
         ref.setWorkingDirectory(dir_->path());
-        ref.setProcessEnvironment(toolEnvironment());
+        ref.setProcessEnvironment(headlessEnvironment());
         ref.start(QStringLiteral(TSTTOOL_PATH), reference);
         QVERIFY(ref.waitForFinished(120000));
         const QByteArray expected = ref.readAllStandardOutput();
@@ -814,7 +775,7 @@ void ToolTest::dashIsStandardInputAndOutput() {
 
     QProcess process;
     process.setWorkingDirectory(dir_->path());
-    process.setProcessEnvironment(toolEnvironment());
+    process.setProcessEnvironment(headlessEnvironment());
     if (!input.isEmpty()) process.setStandardInputFile(path(input));
     process.start(QStringLiteral(TSTTOOL_PATH), arguments);
     QVERIFY(process.waitForFinished(120000));
@@ -868,7 +829,8 @@ void ToolTest::failedWriteToStandardOutputIsAnError() {
     if (!QFileInfo::exists(QStringLiteral("/dev/full"))) QFAIL("/dev/full is needed");
     QVERIFY(writeBytes(path(QStringLiteral("clean.tst")), fixture::multipleChoice("Q1")));
     QVERIFY(writeBytes(path(QStringLiteral("in.csv")), "Q,a,b,,,A,M\n"));
-    const Run r = runIn(dir_->path(), arguments, Streams{{}, QStringLiteral("/dev/full"), false});
+    const Run r =
+        runTsttool(dir_->path(), arguments, Streams{{}, QStringLiteral("/dev/full"), false});
     QCOMPARE(
         r.err.split(QLatin1Char('\n')).filter(QRegularExpression("^tsttool: ")).join('\n') + '\n',
         QStringLiteral("tsttool: standard output: cannot write: No space left on "

@@ -3,6 +3,15 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QStorageInfo>
+
+QString noRoomForHugeFiles(const QString& folder) {
+    const qint64 free = QStorageInfo(folder).bytesAvailable();
+    if (free >= OneGiB + OneGiB / 4) return QString();
+    return QStringLiteral("%1 MiB free in %2; the big files need 1.25 GiB")
+        .arg(free >> 20)
+        .arg(folder);
+}
 
 QString writeHostileFile(const QString& path, HostileKind kind, qint64 size) {
     const QByteArray pattern =

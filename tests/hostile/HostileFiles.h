@@ -14,3 +14,7 @@ enum class HostileKind {
 // Writes a file of exactly size bytes of the given kind. Returns an empty text,
 // or why the file could not be written (a partial file is removed).
 QString writeHostileFile(const QString& path, HostileKind kind, qint64 size);
+
+// Why folder has no room for the huge files (one at a time, and a quarter over
+// for the system), or an empty text when it has.
+QString noRoomForHugeFiles(const QString& folder);

@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,12 +33,8 @@ class HostileTest : public QObject {
 
 void HostileTest::initTestCase() {
     QVERIFY(dir_.isValid());
-    const qint64 free = QStorageInfo(dir_.path()).bytesAvailable();
-    if (free < OneGiB + OneGiB / 4) {
-        COUNTED_SKIP(qPrintable(QStringLiteral("%1 MiB free in %2; the big files need 1.25 GiB")
-                                    .arg(free >> 20)
-                                    .arg(dir_.path())));
-    }
+    const QString noRoom = noRoomForHugeFiles(dir_.path());
+    if (!noRoom.isEmpty()) COUNTED_SKIP(qPrintable(noRoom));
 
     TestProgram data;
     data.ClearTestQuestions();

@@ -64,6 +64,7 @@ class VersionsTest : public QObject {
     void fingerprint();
     void answersCsvBytes();
     void answersCsvRoundTrip();
+    void answersCsvVersionField();
     void answersCsvRefuses_data();
     void answersCsvRefuses();
 };
@@ -248,6 +249,19 @@ void VersionsTest::answersCsvRoundTrip() {
     QCOMPARE(back.at(2).name, QStringLiteral("two\r\nlines"));
 }
 
+// The version as grading reads it too: empty is the test's own order, as 0 is.
+void VersionsTest::answersCsvVersionField() {
+    QList<AnswerRow> rows;
+    int line = -1;
+    QString error;
+    QVERIFY2(readAnswersCsv("student_id,name,version,answers\n1,a,,AB\n2,b, 3 ,CD\n"
+                            "3,c,0,-*\n",
+                            &rows, &line, &error),
+             qPrintable(error));
+    QCOMPARE(rows,
+             (QList<AnswerRow>{{"1", "a", 0, "AB"}, {"2", "b", 3, "CD"}, {"3", "c", 0, "-*"}}));
+}
+
 void VersionsTest::answersCsvRefuses_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("line");
@@ -260,6 +274,15 @@ void VersionsTest::answersCsvRefuses_data() {
                                   << "3 fields; a row has 4: student_id, name, version, answers";
     QTest::newRow("a version of -1") << QByteArray("student_id,name,version,answers\n\n1,a,-1,A\n")
                                      << 3 << "the version \"-1\" is not a number of 0 or more";
+    QTest::newRow("a version with a sign")
+        << QByteArray("student_id,name,version,answers\n1,a,+1,A\n") << 2
+        << "the version \"+1\" is not a number of 0 or more";
+    QTest::newRow("a heading after a row")
+        << QByteArray("1,a,0,A\nstudent_id,name,version,answers\n") << 1
+        << "the first line must read student_id,name,version,answers";
+    QTest::newRow("an overlong row")
+        << QByteArray("student_id,name,version,answers\n1,\"" + QByteArray(70000, 'x') + "\",0,A\n")
+        << 2 << "the row is longer than 65536 bytes";
     QTest::newRow("lower case") << QByteArray("student_id,name,version,answers\n1,a,0,Ab\n") << 2
                                 << "the answer \"b\" is not one of A, B, C, D, - and *";
     QTest::newRow("unclosed quote") << QByteArray("student_id,name,version,answers\n1,\"a,0,A\n")

@@ -5,7 +5,6 @@
 // small test the same way. A window that kept an item or a line whole would need
 // the full GiB.
 
-#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -45,12 +44,8 @@ class BigFilesTest : public QObject {
 
 void BigFilesTest::initTestCase() {
     QVERIFY(dir_.isValid());
-    const qint64 free = QStorageInfo(dir_.path()).bytesAvailable();
-    if (free < OneGiB + OneGiB / 4) {
-        COUNTED_SKIP(qPrintable(QStringLiteral("%1 MiB free in %2; the big files need 1.25 GiB")
-                                    .arg(free >> 20)
-                                    .arg(dir_.path())));
-    }
+    const QString noRoom = noRoomForHugeFiles(dir_.path());
+    if (!noRoom.isEmpty()) COUNTED_SKIP(qPrintable(noRoom));
     const QString small = dir_.filePath("small.tst");
     QVERIFY(writeBytes(small, groupBytes({"Is water wet?", "True", "False", "", "", "A", "T"})));
     for (const char* window : kWindows) {

@@ -438,24 +438,11 @@ void TestFileTest::failedSaveKeepsOldFileIntact() {
     data.ClearTestQuestions();
     data.TestQuestions(1).set("New question", {"w", "x", "y", "z"}, "B", "M");
 
-    auto attempt = [&]() -> FileResult { return WriteTestFile(path, data, 1); };
-    if (geteuid() != 0) {
-        const FileResult result = attempt();
-        QVERIFY(!result.ok);
-        QVERIFY(!result.error.isEmpty());
-    } else {
-        const pid_t child = fork();
-        QVERIFY(child >= 0);
-        if (child == 0) {
-            if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-            const FileResult result = attempt();
-            _exit(!result.ok && !result.error.isEmpty() ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        QVERIFY(WIFEXITED(status));
-        QCOMPARE(WEXITSTATUS(status), 0);
-    }
+    auto refused = [&] {
+        const FileResult result = WriteTestFile(path, data, 1);
+        return !result.ok && !result.error.isEmpty();
+    };
+    QVERIFY(geteuid() != 0 ? refused() : asOtherUser(refused));
     QCOMPARE(readAll(path), old);
     QCOMPARE(readAll(CompanionFilePath(path)), companionFileBytes());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 2);  // no temporary left
@@ -471,19 +458,10 @@ void TestFileTest::saveCutShortByTheSystemKeepsOldFile() {
     TestProgram data;
     for (int i = 1; i <= 100; ++i) data.TestQuestions(i).set("New", {"a"}, "A", "M");
 
-    const pid_t child = fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
+    QVERIFY(underSizeLimit(4096, [&] {
         const FileResult result = WriteTestFile(path, data, 100);
-        _exit(!result.ok && !result.error.isEmpty() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    QVERIFY(WIFEXITED(status));
-    QCOMPARE(WEXITSTATUS(status), 0);
+        return !result.ok && !result.error.isEmpty();
+    }));
     QCOMPARE(readAll(path), old);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
