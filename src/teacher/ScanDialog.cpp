@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
-#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -146,9 +145,19 @@ QStringList ScanInputsDialog::inputs() const {
     return paths;
 }
 
-QString ScanInputsDialog::answersPath() const { return answers_->text().trimmed(); }
+// A name typed without a folder goes next to the test, not into the folder
+// the program happened to start in.
+QString ScanInputsDialog::answersPath() const {
+    const QString typed = answers_->text().trimmed();
+    return typed.isEmpty() ? typed
+                           : QDir(startFolder_).absoluteFilePath(QDir::fromNativeSeparators(typed));
+}
 
-QString ScanInputsDialog::reviewPath() const { return review_->text().trimmed(); }
+QString ScanInputsDialog::reviewPath() const {
+    const QString typed = review_->text().trimmed();
+    return typed.isEmpty() ? typed
+                           : QDir(startFolder_).absoluteFilePath(QDir::fromNativeSeparators(typed));
+}
 
 void ScanInputsDialog::addInputs(const QStringList& paths) {
     const QStringList present = inputs();
@@ -246,13 +255,11 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     options.dpi = 200;  // as tsttool reads PDFs
     options.keepReview = true;
     options.cancelled = [&stop] { return stop.load(); };
-    QPointer<QProgressDialog> guard(&progress);
-    options.progress = [&, guard](int done, int all) {
+    options.progress = [&](int done, int all) {
         // On the scan's thread: hand the figures to the window's.
         QMetaObject::invokeMethod(
             &progress,
-            [&, guard, done, all] {
-                if (!guard) return;
+            [&, done, all] {
                 progress.setValue(done);
                 if (!stop && done < all)
                     progress.setLabelText(

@@ -504,8 +504,12 @@ void TeacherScanTest::inputsDialogTakesDroppedScansOnly() {
         dialog.grab().save(
             QDir(qEnvironmentVariable("BREVOX_SHOT_DIR")).filePath("scan-inputs.png"));
     QVERIFY(scan->isEnabled());
+    // A bare name lands next to the test (the dialog's folder).
+    child<QLineEdit>(&dialog, "reviewFileEdit")->setText(QStringLiteral("review.pdf"));
+    QCOMPARE(dialog.reviewPath(), path("review.pdf"));
     child<QLineEdit>(&dialog, "answersFileEdit")->clear();
     QVERIFY(!scan->isEnabled());
+    QCOMPARE(dialog.answersPath(), QString());
 
     QMimeData test;
     test.setUrls({QUrl::fromLocalFile(pile_.testPath)});
