@@ -3,29 +3,97 @@
 
 #include <QHash>
 
+#include "paper/AnswerSheet.h"
 #include "paper/ReviewPdf.h"
+#include "paper/SheetLayout.h"
+
+namespace {
+
+// What a person needs to decide a sheet's undecided questions; their rows are
+// cut out now, so a long scan keeps a few kilobytes a question, not every page.
+SheetToReview toReview(const TestProgram& data, int count, const ReadSheet& sheet,
+                       const ScanPage& page, qsizetype row) {
+    SheetToReview review;
+    review.row = row;
+    review.page = page;
+    review.pageName = pageName(page);
+    review.studentId = sheet.studentId;
+    review.name = sheet.code.name;
+    review.version = sheet.code.version == 0
+                         ? Version::original(count)
+                         : Version::scrambled(data, count, sheet.code.seed, sheet.code.version);
+    review.printed = sheet.printed;
+    for (int p = 1; p <= sheet.printed.size(); ++p) {
+        if (sheet.printed.at(p - 1) != QLatin1Char('*')) continue;
+        UndecidedQuestion question;
+        question.position = p;
+        question.record = review.version.recordAt(p);
+        const QuestionRecord printed = review.version.printedRecord(data, p);
+        for (int option = 1; option <= 4; ++option) {
+            if (sheetOffers(printed, option)) question.offered << option;
+        }
+        question.row = sheet.straightened.copy(questionRowRect(p));
+        review.questions << question;
+    }
+    return review;
+}
+
+}  // namespace
 
 QString pageName(const ScanPage& page) {
     return page.page == 0 ? page.file : QStringLiteral("%1: page %2").arg(page.file).arg(page.page);
 }
 
+QRect questionRowRect(int position, double scale) {
+    using namespace sheet;
+    const QPointF a = answerBubbleCentre(position, 1);
+    // The number is printed right-aligned in the kFirstBubble - 4 mm before
+    // bubble A; 1 mm of paper is kept past bubble D.
+    const QRectF mm(a.x() - kFirstBubble, a.y() - kRowPitch / 2,
+                    kFirstBubble + 3 * kBubblePitch + kBubble / 2 + 1, kRowPitch);
+    // Rounded edges, so neighbouring rows share no pixel and leave none out.
+    const QPoint topLeft(qRound(mm.left() * scale), qRound(mm.top() * scale));
+    const QPoint bottomRight(qRound(mm.right() * scale), qRound(mm.bottom() * scale));
+    return QRect(topLeft, bottomRight - QPoint(1, 1));
+}
+
+QString reviewedAnswers(const SheetToReview& sheet, const QList<QChar>& decisions) {
+    QString printed = sheet.printed;
+    for (qsizetype i = 0; i < sheet.questions.size() && i < decisions.size(); ++i)
+        printed[sheet.questions.at(i).position - 1] = decisions.at(i);
+    return sheet.version.toOriginalOrder(printed);
+}
+
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, int dpi,
                       const std::function<void(int, int)>& progress, ReviewPdf* review) {
+    ScanOptions options;
+    options.dpi = dpi;
+    options.progress = progress;
+    options.review = review;
+    return scanPages(data, count, fingerprint, pages, options);
+}
+
+ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
+                      const QList<ScanPage>& pages, const ScanOptions& options) {
     ScanSummary summary;
     summary.pages = int(pages.size());
     const SheetReader reader(data, count, fingerprint);
     QHash<QString, QString> seen;  // student ID -> the page it was read on
     for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (options.cancelled && options.cancelled()) {
+            summary.cancelled = true;
+            break;
+        }
         const ScanPage& page = pages.at(i);
         const QString name = pageName(page);
         QString error;
-        const QImage image = loadScanPage(page, dpi, &error);
+        const QImage image = loadScanPage(page, options.dpi, &error);
         if (image.isNull()) {
             summary.notGraded << QStringLiteral("%1: %2").arg(name, error);
         } else {
             const ReadSheet sheet = reader.read(image);
-            if (review && sheet.status == ReadSheet::Read) review->add(name, sheet);
+            if (options.review && sheet.status == ReadSheet::Read) options.review->add(name, sheet);
             if (sheet.status != ReadSheet::Read) {
                 summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
             } else if (sheet.idUndecided || sheet.studentId.isEmpty()) {
@@ -52,10 +120,14 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                     undecided.size() == 1 ? QStringLiteral("question")
                                                           : QStringLiteral("questions"),
                                     undecided.join(QStringLiteral(", ")));
+                    if (options.keepReview) {
+                        summary.review << toReview(data, count, sheet, page,
+                                                   summary.rows.size() - 1);
+                    }
                 }
             }
         }
-        if (progress) progress(int(i + 1), int(pages.size()));
+        if (options.progress) options.progress(int(i + 1), int(pages.size()));
     }
     return summary;
 }

@@ -1,15 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QImage>
 #include <QList>
+#include <QRect>
 #include <QStringList>
 #include <functional>
 
 #include "model/TestProgram.h"
 #include "paper/AnswersCsv.h"
 #include "paper/Scanner.h"
+#include "paper/Versions.h"
 
 class ReviewPdf;
+
+// A question the reader left undecided, with what a person needs to decide it.
+struct UndecidedQuestion {
+    int position = 0;     // as printed on the sheet, 1..count
+    int record = 0;       // the test's own number of the question printed there
+    QList<int> offered;   // the options (1..4) that the sheet has a bubble for
+    QImage row;           // the question's row cut from the straightened sheet (kReviewScale px/mm)
+};
+
+// A graded sheet with undecided questions, kept for a person to review.
+struct SheetToReview {
+    qsizetype row = 0;  // its row in ScanSummary::rows
+    ScanPage page;
+    QString pageName;   // "scan.pdf: page 3", the file as it was given
+    QString studentId;
+    QString name;       // the roster's name, empty on a blank sheet
+    Version version;    // the form it was printed in, to map decisions back
+    QString printed;    // as read, in printed order ('*' where undecided)
+    QList<UndecidedQuestion> questions;
+};
 
 // Scanning a pile of pages: every sheet read into a row of the answers CSV, and
 // every page that could not be graded, every sheet with undecided questions,
@@ -19,13 +42,29 @@ struct ScanSummary {
     QStringList notGraded;  // "FILE: page N: why", a page left out
     QStringList toReview;   // "FILE: page N: student ID: questions 3, 9 undecided"
     int pages = 0;
+    QList<SheetToReview> review;  // only with ScanOptions::keepReview
+    bool cancelled = false;       // stopped by ScanOptions::cancelled: rows are partial
 };
 
-// Reads the pages at dpi (for PDFs). A page of another test, a page without a
-// sheet, a sheet whose student ID cannot be read, and a second sheet of a
-// student already read are left out and reported. progress is told after each
-// page (pages done, pages in all). Every sheet found, graded or not, goes into
-// the review when one is given.
+struct ScanOptions {
+    int dpi = 200;  // for PDFs
+    // Told after each page: pages done, pages in all.
+    std::function<void(int, int)> progress;
+    // Asked before each page; true stops the scan there.
+    std::function<bool()> cancelled;
+    // Every sheet found, graded or not, goes into the review when one is given.
+    ReviewPdf* review = nullptr;
+    // Keep each graded sheet with undecided questions in ScanSummary::review.
+    bool keepReview = false;
+};
+
+// Reads the pages. A page of another test, a page without a sheet, a sheet
+// whose student ID cannot be read, and a second sheet of a student already read
+// are left out and reported.
+ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
+                      const QList<ScanPage>& pages, const ScanOptions& options);
+
+// The same, the way tsttool calls it.
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, int dpi,
                       const std::function<void(int, int)>& progress = {},
@@ -33,3 +72,13 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
 
 // "scan.pdf: page 3" or "photo.jpg".
 QString pageName(const ScanPage& page);
+
+// The row of the question printed at a position (1..100), from the left of its
+// number to past bubble D, one row pitch high, in pixels of a sheet straightened
+// at scale pixels a millimetre.
+QRect questionRowRect(int position, double scale = kReviewScale);
+
+// A reviewed sheet's answers in the test's own order: the answers as read,
+// with decisions[i] (a printed letter A-D, '-' for blank, '*' to leave it)
+// put in for questions[i]. Missing decisions leave their questions undecided.
+QString reviewedAnswers(const SheetToReview& sheet, const QList<QChar>& decisions);

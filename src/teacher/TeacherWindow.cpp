@@ -39,9 +39,14 @@
 #include "cli/TestInspection.h"
 #include "cli/ToolIo.h"
 #include "paper/AnswerSheet.h"
+#include "paper/AnswersCsv.h"
 #include "paper/HandOut.h"
+#include "paper/ScanRun.h"
+#include "paper/Versions.h"
 #include "teacher/ChartView.h"
 #include "teacher/PaperDialog.h"
+#include "teacher/ScanDialog.h"
+#include "teacher/ScanReview.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -465,6 +470,7 @@ void TeacherWindow::updateActions() {
     saveGradebookAction_->setEnabled(!gradebook_.isEmpty());
     saveReportAction_->setEnabled(!gradebook_.isEmpty());
     updateFormatActions();
+    updateScanAction();
 }
 
 QStringList TeacherWindow::recentFiles() const {
@@ -509,11 +515,13 @@ void TeacherWindow::refreshRecentMenu() {
 }
 
 void TeacherWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (acceptScanDrag(event)) return;
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() == 1 && isTestFile(urls.first())) event->acceptProposedAction();
 }
 
 void TeacherWindow::dropEvent(QDropEvent* event) {
+    if (takeScanDrop(event)) return;
     const QList<QUrl> urls = event->mimeData()->urls();
     if (urls.size() != 1 || !isTestFile(urls.first())) return;
     event->acceptProposedAction();
@@ -568,6 +576,8 @@ void TeacherWindow::buildPaperMenu() {
     sheetsAction_ = namedAction(
         paper->addAction(tr("Print &Answer Sheets..."), this, &TeacherWindow::choosePrintSheets),
         QStringLiteral("sheetsAction"));
+    paper->addSeparator();
+    addScanMenu(paper);
 }
 
 QWidget* TeacherWindow::buildMessagesPane() {
@@ -845,3 +855,190 @@ bool TeacherWindow::printSheets(const PaperRequest& request, const QString& rost
                   .arg(plural(students.size(), "answer sheet", "answer sheets"), native(sheetsPath)));
     return true;
 }
+
+// ---- Scanning answer sheets ----
+
+void TeacherWindow::addScanMenu(QMenu* menu) {
+    scanAction_ = namedAction(
+        menu->addAction(tr("S&can Answer Sheets..."), this, &TeacherWindow::chooseScan),
+        QStringLiteral("scanAction"));
+    scanAction_->setStatusTip(tr("Read marked answer sheets from a scanner's PDF or images"));
+}
+
+void TeacherWindow::updateScanAction() {
+    if (scanAction_) scanAction_->setEnabled(bool(test_));
+}
+
+ScanReviewDialog* TeacherWindow::scanReview() const { return scanReview_; }
+
+void TeacherWindow::chooseScan() { openScanInputs({}); }
+
+void TeacherWindow::openScanInputs(const QStringList& inputs) {
+    if (!test_ || scanReview_) return;
+    const QFileInfo test(testPath_);
+    auto* dialog = new ScanInputsDialog(
+        test.absolutePath(),
+        QDir::toNativeSeparators(
+            test.absoluteDir().filePath(test.completeBaseName() + QStringLiteral("-answers.csv"))),
+        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->addInputs(inputs);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        // After the dialog has gone: the scan runs an event loop of its own.
+        QMetaObject::invokeMethod(
+            this,
+            [this, inputs = dialog->inputs(), answers = dialog->answersPath(),
+             review = dialog->reviewPath()] { scanSheets(inputs, answers, review); },
+            Qt::QueuedConnection);
+    });
+    dialog->open();
+}
+
+namespace {
+
+// Local PDFs, images and folders, as listScanPages reads them; empty when any
+// dropped item is something else (a test file is opened, not scanned).
+QStringList droppedScans(const QMimeData* mime) {
+    QStringList paths;
+    for (const QUrl& url : mime->urls()) {
+        const QFileInfo info(url.toLocalFile());
+        if (!url.isLocalFile() || !isScanInput(info)) return {};
+        paths << info.absoluteFilePath();
+    }
+    return paths;
+}
+
+}  // namespace
+
+bool TeacherWindow::acceptScanDrag(QDragEnterEvent* event) {
+    if (!test_ || scanReview_ || droppedScans(event->mimeData()).isEmpty()) return false;
+    event->acceptProposedAction();
+    return true;
+}
+
+bool TeacherWindow::takeScanDrop(QDropEvent* event) {
+    if (!test_ || scanReview_) return false;
+    const QStringList scans = droppedScans(event->mimeData());
+    if (scans.isEmpty()) return false;
+    event->acceptProposedAction();
+    // Not from inside the drop: the drag's source waits until it returns.
+    QMetaObject::invokeMethod(this, [this, scans] { openScanInputs(scans); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath,
+                               const QString& reviewPath) {
+    if (!test_ || scanReview_) return false;
+    if (answersPath.isEmpty()) {
+        showError(tr("Choose a file for the answers."));
+        return false;
+    }
+    QList<ScanPage> pages;
+    QString error;
+    if (!listScanPages(inputs, &pages, &error)) {
+        showError(error);
+        return false;
+    }
+    if (pages.isEmpty()) {
+        showError(tr("No PDF or image to scan in %1.")
+                      .arg(QDir::toNativeSeparators(inputs.join(QStringLiteral(", ")))));
+        return false;
+    }
+    // The answers must not replace the test or a page about to be read.
+    QStringList read{testPath_};
+    for (const ScanPage& page : pages) {
+        if (!read.contains(page.file)) read << page.file;
+    }
+    for (const QString& output : {answersPath, reviewPath}) {
+        if (output.isEmpty()) continue;
+        const QString clash = inputThatIsOutput(output, read);
+        if (!clash.isEmpty()) {
+            showError(tr("%1 is read by the scan; choose another file to write.")
+                          .arg(QDir::toNativeSeparators(clash)));
+            return false;
+        }
+    }
+    if (!reviewPath.isEmpty() &&
+        QFileInfo(reviewPath).absoluteFilePath() == QFileInfo(answersPath).absoluteFilePath()) {
+        showError(tr("The answers and the review need files of their own."));
+        return false;
+    }
+    // The review replaces its file only when the scan is through.
+    std::unique_ptr<QSaveFile> reviewFile;
+    if (!reviewPath.isEmpty()) {
+        reviewFile = std::make_unique<QSaveFile>(reviewPath);
+        if (!reviewFile->open(QIODevice::WriteOnly)) {
+            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+            return false;
+        }
+    }
+
+    ScanSummary summary;
+    int reviewPages = 0;
+    const QString fingerprint = testFingerprint(testFileBytes(*test_, count_));
+    const bool done = scanWithProgress(this, *test_, count_, fingerprint, pages, &summary,
+                                       reviewFile.get(), &reviewPages,
+                                       [this](int d, int total) { emit scanPageRead(d, total); });
+    if (!done) {
+        if (reviewFile) reviewFile->cancelWriting();
+        statusBar()->showMessage(tr("Scan cancelled; nothing was written."));
+        return false;
+    }
+    if (reviewFile) {
+        if (reviewPages == 0) {
+            reviewFile->cancelWriting();  // no sheet found: no empty PDF
+        } else if (!reviewFile->commit()) {
+            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+        }
+    }
+    scanAnswersPath_ = answersPath;
+    scanFingerprint_ = fingerprint;
+    if (summary.review.isEmpty() && summary.notGraded.isEmpty()) {
+        finishScan(summary.rows, 0);
+        return !gradebook_.isEmpty();
+    }
+    scanReview_ = new ScanReviewDialog(summary, this);
+    scanReview_->setAttribute(Qt::WA_DeleteOnClose);
+    scanReview_->setWindowModality(Qt::WindowModal);
+    connect(scanReview_, &QDialog::finished, this, [this] {
+        ScanReviewDialog* review = scanReview_;
+        if (!review) return;
+        scanReview_.clear();  // the scan is over whatever finishScan finds
+        finishScan(review->answerRows(), review->undecidedCount());
+    });
+    scanReview_->open();
+    statusBar()->showMessage(tr("Scanned %1: review the questions it could not decide.")
+                                 .arg(plural(summary.pages, "page", "pages")));
+    return true;
+}
+
+void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
+    if (rows.isEmpty()) {
+        showError(tr("No sheet could be graded; no answers were written."));
+        return;
+    }
+    const QByteArray bytes = answersCsv(rows);
+    QSaveFile file(scanAnswersPath_);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        showError(tr("%1: %2").arg(QDir::toNativeSeparators(scanAnswersPath_), file.errorString()));
+        return;
+    }
+    // The review is window-modal, but a test dropped onto the window still opens.
+    if (!test_ || testFingerprint(testFileBytes(*test_, count_)) != scanFingerprint_) {
+        showError(tr("Saved %1 to %2; not graded, as the test open now is not the one scanned.")
+                      .arg(plural(rows.size(), "sheet", "sheets"),
+                           QDir::toNativeSeparators(scanAnswersPath_)));
+        return;
+    }
+    // The scan wrote every row in the test's own order already: mapping it
+    // from a printed order again would grade the wrong questions.
+    if (printedOrder_->isChecked()) printedOrder_->setChecked(false);
+    if (!gradeClass(scanAnswersPath_)) return;
+    QString message = tr("Saved %1 to %2 and graded them.")
+                          .arg(plural(rows.size(), "sheet", "sheets"),
+                               QDir::toNativeSeparators(scanAnswersPath_));
+    if (undecided > 0) message += tr(" %1 left undecided.").arg(plural(undecided, "question", "questions"));
+    statusBar()->showMessage(message);
+}
+
+// ---- end of scanning answer sheets ----

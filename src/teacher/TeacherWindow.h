@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QMainWindow>
+#include <QPointer>
 #include <QStringList>
 #include <memory>
 
@@ -22,6 +23,8 @@ class QMenu;
 class QSpinBox;
 class QTableWidget;
 class QTabWidget;
+class ScanReviewDialog;
+struct AnswerRow;
 
 // The teacher's window: open a test and see what check finds in it, grade a
 // class from an answers CSV, see the gradebook and the report's charts, save
@@ -65,6 +68,42 @@ public slots:
     void chooseImport();
     void choosePrintHandOut();
     void choosePrintSheets();
+
+    // ---- Scanning answer sheets (ScanDialog.h, ScanReview.h) ----
+public:
+    // Reads the marked sheets in inputs (PDFs, images, folders of them) against
+    // the open test under a progress dialog. Cancelled: false, nothing written.
+    // When questions are to be decided or pages were not graded, the review
+    // opens (scanReview()) and returns true; the answers CSV is written to
+    // answersPath and graded when it ends. Otherwise they are written and
+    // graded at once, and the result is whether that succeeded. With
+    // reviewPath, the review PDF (every sheet found, marks circled) is
+    // written there once the scan is through.
+    bool scanSheets(const QStringList& inputs, const QString& answersPath,
+                    const QString& reviewPath = QString());
+    ScanReviewDialog* scanReview() const;
+
+signals:
+    void scanPageRead(int done, int total);  // on the window's thread, after each page
+
+public slots:
+    void chooseScan();
+
+private:
+    void addScanMenu(QMenu* menu);
+    void updateScanAction();
+    void finishScan(const QList<AnswerRow>& rows, int undecided);
+    // Scans dropped onto the window (PDFs, images, folders) while a test is
+    // open: the scan's dialog opens with them. True when the event was theirs.
+    void openScanInputs(const QStringList& inputs);
+    bool acceptScanDrag(QDragEnterEvent* event);
+    bool takeScanDrop(QDropEvent* event);
+
+    QAction* scanAction_ = nullptr;
+    QPointer<ScanReviewDialog> scanReview_;
+    QString scanAnswersPath_;
+    QString scanFingerprint_;  // of the test the sheets were read against
+    // ---- end of scanning answer sheets ----
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

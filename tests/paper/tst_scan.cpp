@@ -15,6 +15,7 @@
 #include "paper/AnswerSheet.h"
 #include "paper/ScanRun.h"
 #include "paper/Scanner.h"
+#include "paper/SheetLayout.h"
 #include "testfile/TestFile.h"
 
 using proof::Damage;
@@ -118,6 +119,8 @@ class ScanTest : public QObject {
     void rosterSheetTakesItsStudentFromTheCode();
     void refusesWhatIsNotOurSheet();
     void tsttoolScansAPileOfPages();
+    void keepsUndecidedQuestionsForReview();
+    void questionRowsStayInTheirPlace();
 };
 
 void ScanTest::readsMarkedSheets_data() {
@@ -402,6 +405,117 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QCOMPARE(rows, (QList<AnswerRow>{{"1234", "", 1, first},
                                      {"5678", "", 2, second},
                                      {"A-1", "Ann Lee", 2, photoAnswers}}));
+}
+
+// What the teacher's window reviews: each undecided question of a graded
+// sheet, its options and its row cut from the sheet, the mark inside it; and
+// decisions made on the printed letters land in the test's own order.
+void ScanTest::keepsUndecidedQuestionsForReview() {
+    QTemporaryDir dir;
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 2);
+    QImage page = renderFirstPage(
+        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {}, QPageSize::A4),
+        200);
+    QVERIFY(!page.isNull());
+    page = page.convertToFormat(QImage::Format_RGB32);
+    const QString expected =
+        markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QStringLiteral("77"));
+    const QString file = dir.filePath(QStringLiteral("sheet.png"));
+    QVERIFY(page.save(file));
+
+    // tsttool's call keeps nothing for a review.
+    ScanSummary plain = scanPages(*data, kCount, fingerprint, {{file, 0}}, 200);
+    QCOMPARE(plain.rows.size(), 1);
+    QVERIFY(plain.review.isEmpty());
+
+    ScanOptions options;
+    options.keepReview = true;
+    const ScanSummary summary = scanPages(*data, kCount, fingerprint, {{file, 0}}, options);
+    QCOMPARE(summary.rows, plain.rows);
+    QCOMPARE(summary.toReview, plain.toReview);
+    QCOMPARE(summary.review.size(), 1);
+    const SheetToReview& sheet = summary.review.first();
+    QCOMPARE(sheet.row, 0);
+    QCOMPARE(sheet.pageName, file);
+    QCOMPARE(sheet.studentId, QStringLiteral("77"));
+    QCOMPARE(sheet.version.number(), 2);
+    QCOMPARE(sheet.printed, expected);
+    QList<int> undecided;
+    for (int p = 1; p <= kCount; ++p) {
+        if (expected.at(p - 1) == QLatin1Char('*')) undecided << p;
+    }
+    QCOMPARE(sheet.questions.size(), undecided.size());
+    // The mean grey inside a bubble of a cut row.
+    auto grey = [](const QImage& row, int position, int option) {
+        const QPointF centre = (sheet::answerBubbleCentre(position, option) * kReviewScale) -
+                               QPointF(questionRowRect(position).topLeft());
+        const double r = sheet::kBubble / 2 * kReviewScale * 0.8;
+        double sum = 0;
+        int n = 0;
+        for (int y = int(centre.y() - r); y <= int(centre.y() + r); ++y) {
+            for (int x = int(centre.x() - r); x <= int(centre.x() + r); ++x) {
+                if (QLineF(centre, QPointF(x, y)).length() > r) continue;
+                sum += qGray(row.pixel(x, y));
+                ++n;
+            }
+        }
+        return sum / n;
+    };
+    for (qsizetype i = 0; i < undecided.size(); ++i) {
+        const UndecidedQuestion& q = sheet.questions.at(i);
+        const int p = undecided.at(i);
+        QCOMPARE(q.position, p);
+        QCOMPARE(q.record, version.recordAt(p));
+        const QList<int> offered = proof::offeredOptions(*data, version, p);
+        QCOMPARE(q.offered, offered);
+        QCOMPARE(q.row.size(), questionRowRect(p).size());
+        // markSheet marks offered[p % n] (and offered[(p + 1) % n]); a third stays empty.
+        const int pick = offered.at(p % offered.size());
+        const double marked = grey(q.row, p, pick);
+        if (offered.size() > 2) {
+            const double empty = grey(q.row, p, offered.at((p + 2) % offered.size()));
+            QVERIFY2(marked < empty - 20, qPrintable(QStringLiteral("question %1: %2 against %3")
+                                                         .arg(p)
+                                                         .arg(marked)
+                                                         .arg(empty)));
+        }
+    }
+
+    // Decisions in printed letters: the first taken as the letter printed under
+    // bubble A, the second as blank, the rest left as they were.
+    QString printed = expected;
+    printed[undecided.at(0) - 1] = QLatin1Char('A');
+    printed[undecided.at(1) - 1] = QLatin1Char('-');
+    QCOMPARE(reviewedAnswers(sheet, {QLatin1Char('A'), QLatin1Char('-')}),
+             version.toOriginalOrder(printed));
+    QCOMPARE(reviewedAnswers(sheet, {}), summary.rows.first().answers);
+
+    // A scan stopped before its first page reads nothing.
+    int told = 0;
+    options.cancelled = [] { return true; };
+    options.progress = [&](int, int) { ++told; };
+    const ScanSummary stopped = scanPages(*data, kCount, fingerprint, {{file, 0}}, options);
+    QVERIFY(stopped.cancelled);
+    QVERIFY(stopped.rows.isEmpty());
+    QCOMPARE(told, 0);
+}
+
+// Each question's row lies inside the straightened sheet and apart from its
+// neighbours, so a cut row shows one question whole and nothing of the next.
+void ScanTest::questionRowsStayInTheirPlace() {
+    const QRect sheetPixels(QPoint(0, 0), (sheet::kFrame * kReviewScale).toSize());
+    for (int p = 1; p <= 100; ++p) {
+        const QRect row = questionRowRect(p);
+        QVERIFY2(sheetPixels.contains(row), qPrintable(QString::number(p)));
+        const QRectF bubbleD = sheet::circleAround(sheet::answerBubbleCentre(p, 4), sheet::kBubble);
+        const QRectF bubbleA = sheet::circleAround(sheet::answerBubbleCentre(p, 1), sheet::kBubble);
+        QVERIFY(QRectF(row).contains(QRectF(bubbleA.topLeft() * kReviewScale,
+                                            bubbleD.bottomRight() * kReviewScale)));
+        if (p % sheet::kRows != 0) QVERIFY(!row.intersects(questionRowRect(p + 1)));
+        if (p <= 75) QVERIFY(!row.intersects(questionRowRect(p + sheet::kRows)));
+    }
 }
 
 int main(int argc, char** argv) {

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "teacher/ScanReview.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSplitter>
+#include <QVBoxLayout>
+
+#include "paper/Versions.h"
+
+namespace {
+
+// The rows are cut at 4 pixels a millimetre; four times that shows a pencil
+// mark's edge and a tick's stroke at a glance.
+constexpr int kZoom = 4;
+
+template <typename W>
+W* named(W* widget, const QString& objectName, const QString& accessibleName) {
+    widget->setObjectName(objectName);
+    widget->setAccessibleName(accessibleName);
+    return widget;
+}
+
+QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
+}
+
+QString choiceText(QChar c) {
+    if (c == QLatin1Char('-')) return QObject::tr("blank");
+    if (c == QLatin1Char('*')) return QObject::tr("left undecided");
+    return QString(c);
+}
+
+}  // namespace
+
+ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
+    : QDialog(parent), sheets_(summary.review), rows_(summary.rows) {
+    setObjectName(QStringLiteral("scanReview"));
+    setWindowTitle(tr("Review the Scan"));
+    for (int s = 0; s < sheets_.size(); ++s) {
+        decisions_ << QList<QChar>(sheets_.at(s).questions.size(), QLatin1Char('*'));
+        for (int q = 0; q < sheets_.at(s).questions.size(); ++q) items_.append({s, q});
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    QString heading =
+        tr("%1 read from %2.")
+            .arg(plural(rows_.size(), "sheet", "sheets"), plural(summary.pages, "page", "pages"));
+    heading += items_.isEmpty() ? tr(" Nothing to decide.")
+                                : tr(" %1 to decide: click the letter the student meant.")
+                                      .arg(plural(items_.size(), "question", "questions"));
+    auto* headingLabel =
+        named(new QLabel(heading), QStringLiteral("reviewHeading"), tr("Scan summary"));
+    headingLabel->setWordWrap(true);
+    layout->addWidget(headingLabel);
+
+    auto* split =
+        named(new QSplitter(Qt::Horizontal), QStringLiteral("reviewSplitter"), tr("Review"));
+    auto* questionBox = new QWidget;
+    auto* questionLayout = new QVBoxLayout(questionBox);
+    questionLayout->setContentsMargins(0, 0, 0, 0);
+    sheetLabel_ = named(new QLabel, QStringLiteral("reviewSheetLabel"), tr("Sheet"));
+    sheetLabel_->setWordWrap(true);
+    questionLabel_ = named(new QLabel, QStringLiteral("reviewQuestionLabel"), tr("Question"));
+    questionLabel_->setWordWrap(true);
+    QFont bigger = questionLabel_->font();
+    bigger.setBold(true);
+    questionLabel_->setFont(bigger);
+    rowImage_ =
+        named(new QLabel, QStringLiteral("reviewRowImage"), tr("The question's row as scanned"));
+    rowImage_->setAlignment(Qt::AlignCenter);
+    rowImage_->setFrameShape(QFrame::Box);
+    rowImage_->setBackgroundRole(QPalette::Base);
+    rowImage_->setAutoFillBackground(true);
+    questionLayout->addWidget(sheetLabel_);
+    questionLayout->addWidget(questionLabel_);
+    questionLayout->addWidget(rowImage_);
+
+    auto* choices = new QHBoxLayout;
+    for (int option = 1; option <= 4; ++option) {
+        const QString letter = answerLetter(option);
+        auto* button = named(new QPushButton(letter), QStringLiteral("reviewOption") + letter,
+                             tr("Answer %1").arg(letter));
+        button->setAutoDefault(false);
+        button->setShortcut(QKeySequence(letter));
+        button->setToolTip(tr("The student meant %1 (key %1)").arg(letter));
+        connect(button, &QPushButton::clicked, this, [this, letter] { decide(letter.at(0)); });
+        optionButtons_ << button;
+        choices->addWidget(button);
+    }
+    blank_ =
+        named(new QPushButton(tr("Blank (-)")), QStringLiteral("reviewBlankButton"), tr("Blank"));
+    blank_->setShortcut(QKeySequence(QStringLiteral("-")));
+    blank_->setToolTip(tr("No answer was meant (key -)"));
+    leave_ = named(new QPushButton(tr("Leave undecided (*)")), QStringLiteral("reviewLeaveButton"),
+                   tr("Leave undecided"));
+    leave_->setShortcut(QKeySequence(QStringLiteral("*")));
+    leave_->setToolTip(tr("Keep it undecided: it counts as not right (key *)"));
+    blank_->setAutoDefault(false);
+    leave_->setAutoDefault(false);
+    connect(blank_, &QPushButton::clicked, this, [this] { decide(QLatin1Char('-')); });
+    connect(leave_, &QPushButton::clicked, this, [this] { decide(QLatin1Char('*')); });
+    choices->addSpacing(16);
+    choices->addWidget(blank_);
+    choices->addWidget(leave_);
+    choices->addStretch(1);
+    questionLayout->addLayout(choices);
+    questionLayout->addStretch(1);
+    split->addWidget(questionBox);
+
+    auto* listBox = new QWidget;
+    auto* listLayout = new QVBoxLayout(listBox);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    auto* listLabel = named(new QLabel(tr("&Questions to decide:")),
+                            QStringLiteral("reviewListLabel"), tr("Questions to decide"));
+    list_ = named(new QListWidget, QStringLiteral("reviewList"), tr("Questions to decide"));
+    listLabel->setBuddy(list_);
+    for (int i = 0; i < items_.size(); ++i) {
+        list_->addItem(itemText(i));
+        list_->item(i)->setToolTip(sheets_.at(items_.at(i).sheet).pageName);
+    }
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != current_) showQuestion(row);
+    });
+    listLayout->addWidget(listLabel);
+    listLayout->addWidget(list_);
+    split->addWidget(listBox);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    split->setSizes({630, 420});  // the zoomed row, and a line of the list whole
+    layout->addWidget(split, 1);
+    questionBox->setVisible(!items_.isEmpty());
+    listBox->setVisible(!items_.isEmpty());
+
+    auto* notGradedLabel = named(new QLabel(tr("&Pages not graded:")),
+                                 QStringLiteral("notGradedLabel"), tr("Pages not graded"));
+    auto* notGraded =
+        named(new QListWidget, QStringLiteral("notGradedList"), tr("Pages not graded"));
+    notGradedLabel->setBuddy(notGraded);
+    notGraded->addItems(summary.notGraded);
+    notGraded->setMaximumHeight(notGraded->fontMetrics().height() * 6 + 8);
+    notGradedLabel->setVisible(!summary.notGraded.isEmpty());
+    notGraded->setVisible(!summary.notGraded.isEmpty());
+    layout->addWidget(notGradedLabel);
+    layout->addWidget(notGraded);
+
+    // No default button: Enter must not end the review by chance.
+    auto* finish = new QHBoxLayout;
+    finish->addStretch(1);
+    if (rows_.isEmpty()) {
+        auto* close =
+            named(new QPushButton(tr("&Close")), QStringLiteral("reviewCloseButton"), tr("Close"));
+        close->setAutoDefault(false);
+        connect(close, &QPushButton::clicked, this, &QDialog::accept);
+        finish->addWidget(close);
+    } else {
+        auto* save = named(new QPushButton(tr("&Save Answers and Grade")),
+                           QStringLiteral("reviewSaveButton"), tr("Save Answers and Grade"));
+        save->setToolTip(
+            tr("Questions not decided are saved as undecided (*) and count as not right"));
+        save->setAutoDefault(false);
+        connect(save, &QPushButton::clicked, this, &QDialog::accept);
+        finish->addWidget(save);
+    }
+    layout->addLayout(finish);
+
+    if (!items_.isEmpty()) showQuestion(0);
+    resize(1080, 480);
+}
+
+int ScanReviewDialog::decidedCount() const {
+    int n = 0;
+    for (const Item& item : items_) n += item.decided ? 1 : 0;
+    return n;
+}
+
+int ScanReviewDialog::undecidedCount() const {
+    int n = 0;
+    for (const QList<QChar>& sheet : decisions_) n += int(sheet.count(QLatin1Char('*')));
+    return n;
+}
+
+QChar& ScanReviewDialog::decision(int index) {
+    const Item& item = items_.at(index);
+    return decisions_[item.sheet][item.question];
+}
+
+QString ScanReviewDialog::itemText(int index) const {
+    const Item& item = items_.at(index);
+    const SheetToReview& sheet = sheets_.at(item.sheet);
+    const UndecidedQuestion& question = sheet.questions.at(item.question);
+    QString number = QString::number(question.position);
+    if (question.record != question.position) number += tr(" (test's %1)").arg(question.record);
+    // The file's name without its folder: the list is narrow, the label above has it whole.
+    QString page = QFileInfo(sheet.page.file).fileName();
+    if (sheet.page.page > 0) page += tr(": page %1").arg(sheet.page.page);
+    return tr("%1, student %2, question %3: %4")
+        .arg(page, sheet.studentId, number,
+             item.decided ? choiceText(decisions_.at(item.sheet).at(item.question))
+                          : tr("to decide"));
+}
+
+void ScanReviewDialog::showQuestion(int index) {
+    if (index < 0 || index >= items_.size()) return;
+    current_ = index;
+    const Item& item = items_.at(index);
+    const SheetToReview& sheet = sheets_.at(item.sheet);
+    const UndecidedQuestion& question = sheet.questions.at(item.question);
+
+    QString who = tr("%1: student %2").arg(sheet.pageName, sheet.studentId);
+    if (!sheet.name.isEmpty()) who += QStringLiteral(" (%1)").arg(sheet.name);
+    if (!sheet.version.isOriginal()) who += tr(", version %1").arg(sheet.version.number());
+    sheetLabel_->setText(who);
+    QString what = tr("Question %1 of %2 to decide: question %3 on the sheet")
+                       .arg(index + 1)
+                       .arg(items_.size())
+                       .arg(question.position);
+    if (question.record != question.position)
+        what += tr(" (question %1 of the test)").arg(question.record);
+    questionLabel_->setText(what);
+
+    if (question.row.isNull()) {
+        rowImage_->setText(tr("(no picture of this row)"));
+    } else {
+        rowImage_->setPixmap(QPixmap::fromImage(question.row.scaled(
+            question.row.size() * kZoom, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+        rowImage_->setMinimumSize(question.row.size() * kZoom + QSize(8, 8));
+    }
+    rowImage_->setAccessibleDescription(tr("Row of question %1 on the sheet of student %2")
+                                            .arg(question.position)
+                                            .arg(sheet.studentId));
+    for (int option = 1; option <= 4; ++option)
+        optionButtons_.at(option - 1)->setVisible(question.offered.contains(option));
+
+    const QSignalBlocker quiet(list_);
+    list_->setCurrentRow(index);
+}
+
+void ScanReviewDialog::decide(QChar choice) {
+    if (current_ < 0 || current_ >= items_.size()) return;
+    decision(current_) = choice;
+    items_[current_].decided = true;
+    list_->item(current_)->setText(itemText(current_));
+    // On to the next question not yet decided, after this one first.
+    for (int step = 1; step <= items_.size(); ++step) {
+        const int next = (current_ + step) % int(items_.size());
+        if (!items_.at(next).decided) {
+            showQuestion(next);
+            return;
+        }
+    }
+    accept();
+}
+
+void ScanReviewDialog::reject() { accept(); }
+
+QList<AnswerRow> ScanReviewDialog::answerRows() const {
+    QList<AnswerRow> rows = rows_;
+    for (int s = 0; s < sheets_.size(); ++s) {
+        const SheetToReview& sheet = sheets_.at(s);
+        rows[sheet.row].answers = reviewedAnswers(sheet, decisions_.at(s));
+    }
+    return rows;
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDialog>
+#include <QList>
+
+#include "paper/ScanRun.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+// The review after a scan: each question the reader left undecided, shown as
+// its row cut from the straightened sheet, for the teacher to click the letter
+// the student meant, Blank, or Leave undecided; each click moves to the next.
+// Pages that were not graded are listed with the reason. The review ends after
+// the last question, with Save Answers and Grade, or when the window is closed;
+// however it ends, answerRows() holds every sheet read with the decisions made
+// so far (a question not decided stays '*', as tsttool writes it).
+class ScanReviewDialog : public QDialog {
+    Q_OBJECT
+  public:
+    explicit ScanReviewDialog(const ScanSummary& summary, QWidget* parent = nullptr);
+
+    // The answers CSV's rows, the decisions put in, in the test's own order.
+    QList<AnswerRow> answerRows() const;
+    int questionCount() const { return int(items_.size()); }
+    int current() const { return current_; }
+    int decidedCount() const;
+    int undecidedCount() const;  // left undecided, or not reached
+
+    // Records a choice for the question shown: a printed letter 'A' to 'D', '-'
+    // for blank, '*' to leave it; then shows the next question to decide, or
+    // ends the review when there is none.
+    void decide(QChar choice);
+    void showQuestion(int index);
+
+  public slots:
+    void reject() override;  // closing is not cancelling: the answers are kept
+
+  private:
+    struct Item {
+        int sheet;
+        int question;
+        bool decided = false;
+    };
+    QString itemText(int index) const;
+    QChar& decision(int index);
+
+    QList<SheetToReview> sheets_;
+    QList<AnswerRow> rows_;
+    QList<QList<QChar>> decisions_;  // per sheet, per undecided question
+    QList<Item> items_;
+    int current_ = -1;
+
+    QLabel* sheetLabel_ = nullptr;
+    QLabel* questionLabel_ = nullptr;
+    QLabel* rowImage_ = nullptr;
+    QListWidget* list_ = nullptr;
+    QList<QPushButton*> optionButtons_;  // A to D
+    QPushButton* blank_ = nullptr;
+    QPushButton* leave_ = nullptr;
+};
