@@ -140,7 +140,8 @@ void TeacherWindow::buildMenus() {
                                 [this] {
                                     QMessageBox::about(
                                         this, tr("About Brevox Teacher"),
-                                        tr("Brevox Teacher %1\nChecks tests, grades a class and "
+                                        tr("Brevox Teacher %1\nChecks, converts and prints tests, "
+                                           "reads marked answer sheets, grades a class and "
                                            "shows the item analysis.\nLicence: GPL-3.0-or-later.")
                                             .arg(QApplication::applicationVersion()));
                                 }),
