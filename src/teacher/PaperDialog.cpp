@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/PaperDialog.h"
+#include "teacher/Named.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -17,13 +18,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-template <typename W>
-W* named(W* widget, const QString& objectName, const QString& accessibleName) {
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 // A path field with its Browse button, one row of a form.
 QWidget* pathRow(QLineEdit* edit, QPushButton* browse) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/ScanDialog.h"
+#include "teacher/Named.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -26,13 +27,6 @@
 #include "paper/ReviewPdf.h"
 
 namespace {
-
-template <typename W>
-W* named(W* widget, const QString& objectName, const QString& accessibleName) {
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QStringList droppedInputs(const QMimeData* mime) {
     QStringList paths;

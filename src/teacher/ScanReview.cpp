@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/ScanReview.h"
+#include "teacher/Named.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,13 +19,6 @@ namespace {
 // The rows are cut at 4 pixels a millimetre; four times that shows a pencil
 // mark's edge and a tick's stroke at a glance.
 constexpr int kZoom = 4;
-
-template <typename W>
-W* named(W* widget, const QString& objectName, const QString& accessibleName) {
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
 
 QString plural(qint64 n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/TeacherWindow.h"
+#include "teacher/Named.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -56,13 +57,6 @@ const char* const kRecentKey = "recentFiles";
 const char* const kFolderKey = "lastFolder";
 
 // Names a control for tests and for screen readers at once.
-template <typename W>
-W* named(W* widget, const QString& objectName, const QString& accessibleName) {
-    widget->setObjectName(objectName);
-    widget->setAccessibleName(accessibleName);
-    return widget;
-}
-
 QAction* namedAction(QAction* action, const QString& objectName) {
     action->setObjectName(objectName);
     return action;

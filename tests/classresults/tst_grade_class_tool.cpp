@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "support/ProgramRun.h"
+#include "support/Poppler.h"
 #include "support/SampleClass.h"
 #include "testfile/TestFile.h"
 
@@ -23,17 +24,6 @@ QByteArray readFile(const QString& path) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-// Runs a poppler tool and returns its standard output.
-QString poppler(const QString& tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) return QStringLiteral("<%1 missing: install poppler-utils>").arg(tool);
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(tool);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include "teacher/ChartView.h"
 #include "teacher/PaperDialog.h"
 #include "teacher/TeacherWindow.h"
+#include "support/Poppler.h"
 #include "support/SampleClass.h"
 #include "testfile/TestFile.h"
 
@@ -62,17 +63,6 @@ Run tsttool(const QString& folder, const QStringList& arguments) {
             run.messages << line.mid(int(qstrlen("tsttool: ")));
     }
     return run;
-}
-
-// A poppler-utils tool's standard output.
-QString poppler(const QString& tool, const QStringList& arguments) {
-    const QString program = QStandardPaths::findExecutable(tool);
-    if (program.isEmpty()) return QStringLiteral("<%1 missing: install poppler-utils>").arg(tool);
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed>").arg(tool);
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 int pdfPages(const QString& path) {
