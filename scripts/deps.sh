@@ -21,6 +21,10 @@ TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before d
 # The independent GIFT reader of the export tests runs under node.
 TEST_PACKAGES+=(nodejs)
 TEST_PACKAGES+=(lintian appstream python3-debian)  # what a distribution checks the package with; its copyright and changelog
+# The licence-line check takes the files git tracks (without git it would walk
+# every file of the tree), and its own test tries a git work tree; the test
+# script reads CTest's results with python3.
+TEST_PACKAGES+=(git python3)
 
 ensure_packages() {
     local missing=()
