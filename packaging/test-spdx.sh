@@ -30,7 +30,7 @@ step() { echo "== $*"; }
 
 step "a plain folder: each kind of file"
 tree="$work/plain"
-mkdir -p "$tree/src" "$tree/build/gen" "$tree/man" "$tree/fixtures"
+mkdir -p "$tree/src" "$tree/build/gen" "$tree/man" "$tree/fixtures" "$tree/tools/node_modules/pegjs"
 printf 'int x;\n' >"$tree/src/a.cpp"
 printf '#pragma once\n' >"$tree/src/a.h"
 printf '#!/bin/sh\necho hi\n' >"$tree/run.sh"
@@ -43,6 +43,7 @@ printf "'\\\\\" t\n.TH X 1\n" >"$tree/man/x.1"
 printf '.TH Y 1\n' >"$tree/man/y.1"
 printf '// %s\nint y;\n' "$line" >"$tree/src/done.cpp"
 printf 'int z;\n' >"$tree/build/gen/generated.cpp"
+printf 'var p = 1;\n' >"$tree/tools/node_modules/pegjs/index.js"  # npm's, not ours
 printf '"What?","A"\r\n' >"$tree/fixtures/road.tst"
 printf 'GPL text\n' >"$tree/LICENSE"
 printf '<component/>\n' >"$tree/x.metainfo.xml.in"
@@ -71,7 +72,7 @@ expect "$tree/rules.cmake" "# $line\nset(y 1)\n"
 # A man page's preprocessor line must stay first.
 expect "$tree/man/x.1" "'\\\\\" t\n.\\\\\" $line\n.TH X 1\n"
 expect "$tree/man/y.1" ".\\\\\" $line\n.TH Y 1\n"
-for kept in src/done.cpp build/gen/generated.cpp fixtures/road.tst LICENSE x.metainfo.xml.in x.desktop; do
+for kept in src/done.cpp build/gen/generated.cpp tools/node_modules/pegjs/index.js fixtures/road.tst LICENSE x.metainfo.xml.in x.desktop; do
     cmp -s "$work/plain-before/$kept" "$tree/$kept" || fail "$kept was changed"
 done
 [ -x "$tree/run.sh" ] || fail "run.sh lost its mode"
