@@ -33,7 +33,8 @@ inline TestProgram test() {
 
 constexpr int kQuestions = 5;
 
-// Writes class.tst (with its companion) and a copy of answers.csv into folder.
+// Writes class.tst, without a companion file, and a copy of answers.csv into
+// folder.
 inline bool write(const QString& folder) {
     const QDir dir(folder);
     return WriteTestFile(dir.filePath(QStringLiteral("class.tst")), test(), kQuestions) &&
