@@ -149,14 +149,6 @@ def frame_extents(window):
     return tuple(int(v) for v in out.split("=", 1)[1].split(","))
 
 
-def frame_rect(window):
-    """The window with its frame, on the screen: left, top, width, height."""
-    left, right, top, bottom = wait_for(f"window {window} to be framed",
-                                        lambda: frame_extents(window))
-    x, y, w, h = geometry(window)
-    return x - left, y - top, w + left + right, h + top + bottom
-
-
 def check_placed(window, title):
     """The window manager framed the window and put it wholly on the screen,
     at a place of its choosing: the program asks for no position."""
@@ -175,7 +167,9 @@ def check_placed(window, title):
             f"_NET_WM_ACTION_{a}" in actions for a in ("RESIZE", "MAXIMIZE_HORZ",
                                                         "MAXIMIZE_VERT")):
         raise Failure(f'"{title}" allows{actions}')
-    x, y, w, h = frame_rect(window)
+    # The window with its frame, on the screen.
+    x, y, w, h = geometry(window)
+    x, y, w, h = x - left, y - top, w + left + right, h + top + bottom
     if x < 0 or y < 0 or x + w > SCREEN[0] or y + h > SCREEN[1]:
         raise Failure(f'"{title}" lies off the screen: frame at {x},{y} size {w}x{h}')
     log(f'"{title}" placed at {x},{y}, {w}x{h} with its frame {left, right, top, bottom}')
