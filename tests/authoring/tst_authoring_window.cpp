@@ -1018,7 +1018,7 @@ void AuthoringWindowTest::leavingWithUnsavedWork() {
     }
 }
 
-// ---- Mends found on review ---------------------------------------------------------
+// ---- Selection after Save As, files cut short, what the controls show and take --------
 
 void AuthoringWindowTest::saveAsKeepsTheUsersSelection_data() {
     QTest::addColumn<bool>("saves");
