@@ -344,7 +344,6 @@ class Pages {
 
     qreal width() const { return width_; }
     qreal y() const { return y_; }
-    qreal left() const { return height_ - y_; }
 
     void ensure(qreal height) {
         if (y_ > 0 && y_ + height > height_) newPage();
