@@ -500,15 +500,14 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
                                    .boundingRect(QRectF(0, 0, pages.width() - mm(painter, 4), 1e9),
                                                  Qt::TextWordWrap, flag.text)
                                    .height();
-            const qreal block = QFontMetricsF(font(10.5, true), &writer).height() +
-                                std::min(questionBox.height(), body.height() * 2) +
-                                body.height() * 1.4 + optionBarsHeight(painter, item) +
-                                flagsHeight + gap;
+            // At most two lines of the question: enough to recognise it.
+            const qreal qh = std::min(questionBox.height(), body.height() * 2);
+            const qreal bars = optionBarsHeight(painter, item);
+            const qreal block = QFontMetricsF(font(10.5, true), &writer).height() + qh +
+                                body.height() * 1.4 + bars + flagsHeight + gap;
             pages.ensure(block);
             pages.text(QStringLiteral("Question %1").arg(item.question), font(10.5, true));
-            // At most two lines of the question: enough to recognise it.
             painter.setFont(font(9));
-            const qreal qh = std::min(questionBox.height(), body.height() * 2);
             const QString shown = body.elidedText(question, Qt::ElideRight,
                                                   pages.width() * 2 - body.averageCharWidth() * 8);
             painter.drawText(QRectF(0, pages.y(), pages.width(), qh), Qt::TextWordWrap, shown);
@@ -522,7 +521,6 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
                            .arg(number(item.discrimination, 2)),
                        font(9, true));
             pages.skip(body.height() * 0.2);
-            const qreal bars = optionBarsHeight(painter, item);
             paintOptionBars(
                 painter,
                 QRectF(mm(painter, 4), pages.y(),
