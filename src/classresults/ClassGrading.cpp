@@ -64,7 +64,6 @@ class ChunkWriter {
         buffer_ += bytes;
         if (buffer_.size() >= kWriteChunk) flush();
     }
-    void append(char c) { buffer_ += c; }
     bool flush() {
         for (qsizetype done = 0; ok_ && done < buffer_.size();) {
             const qint64 n = device_.write(buffer_.constData() + done, buffer_.size() - done);

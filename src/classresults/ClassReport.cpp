@@ -43,8 +43,6 @@ QString counted(qint64 n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
 }
 
-QString percent(double share) { return QStringLiteral("%1%").arg(std::lround(share * 100)); }
-
 // A step for axis ticks: 1, 2 or 5 times a power of ten, giving at most `ticks` steps.
 double tickStep(double span, int ticks) {
     const double raw = span / ticks;
@@ -80,8 +78,7 @@ Plot axes(QPainter& painter, const QRectF& area, double yMin, double yMax, doubl
     painter.setFont(font(7.5));
     const QFontMetricsF fm(painter.font(), painter.device());
     auto label = [&](double v) {
-        return percentScale ? QStringLiteral("%1%").arg(std::lround(v * 100))
-                            : QString::number(v, 'g', 3);
+        return percentScale ? percentText(v) : QString::number(v, 'g', 3);
     };
     qreal labelWidth = 0;
     for (double v = yMin; v <= yMax + step / 2; v += step)
@@ -323,7 +320,7 @@ void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics
         painter.setFont(font(8.5, key));
         painter.drawText(
             QRectF(barLeft + barWidth, y, valueWidth, row), Qt::AlignRight | Qt::AlignVCenter,
-            QStringLiteral("%1 (%2)").arg(percent(share)).arg(item.chosen[std::size_t(c)]));
+            QStringLiteral("%1 (%2)").arg(percentText(share)).arg(item.chosen[std::size_t(c)]));
         y += row;
     }
     painter.restore();
@@ -344,7 +341,6 @@ class Pages {
 
     qreal width() const { return width_; }
     qreal y() const { return y_; }
-    qreal left() const { return height_ - y_; }
 
     void ensure(qreal height) {
         if (y_ > 0 && y_ + height > height_) newPage();
@@ -504,29 +500,27 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
                                    .boundingRect(QRectF(0, 0, pages.width() - mm(painter, 4), 1e9),
                                                  Qt::TextWordWrap, flag.text)
                                    .height();
-            const qreal block = QFontMetricsF(font(10.5, true), &writer).height() +
-                                std::min(questionBox.height(), body.height() * 2) +
-                                body.height() * 1.4 + optionBarsHeight(painter, item) +
-                                flagsHeight + gap;
+            // At most two lines of the question: enough to recognise it.
+            const qreal qh = std::min(questionBox.height(), body.height() * 2);
+            const qreal bars = optionBarsHeight(painter, item);
+            const qreal block = QFontMetricsF(font(10.5, true), &writer).height() + qh +
+                                body.height() * 1.4 + bars + flagsHeight + gap;
             pages.ensure(block);
             pages.text(QStringLiteral("Question %1").arg(item.question), font(10.5, true));
-            // At most two lines of the question: enough to recognise it.
             painter.setFont(font(9));
-            const qreal qh = std::min(questionBox.height(), body.height() * 2);
             const QString shown = body.elidedText(question, Qt::ElideRight,
                                                   pages.width() * 2 - body.averageCharWidth() * 8);
             painter.drawText(QRectF(0, pages.y(), pages.width(), qh), Qt::TextWordWrap, shown);
             pages.skip(qh);
             pages.text(QStringLiteral("Right: %1 (%2 of %3)    Point-biserial: %4    "
                                       "Upper-lower: %5")
-                           .arg(percent(item.facility))
+                           .arg(percentText(item.facility))
                            .arg(item.right)
                            .arg(t.students)
                            .arg(number(item.pointBiserial, 2))
                            .arg(number(item.discrimination, 2)),
                        font(9, true));
             pages.skip(body.height() * 0.2);
-            const qreal bars = optionBarsHeight(painter, item);
             paintOptionBars(
                 painter,
                 QRectF(mm(painter, 4), pages.y(),

@@ -8,8 +8,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-QString percentText(double share) { return QStringLiteral("%1%").arg(std::lround(share * 100)); }
-
 // How much of each score's students belong to a group of `size` students taken
 // from one end of the score scale: whole scores first, then a proportional share
 // of the score at the boundary. Sharing the boundary score is what picking
@@ -105,6 +103,8 @@ double pointBiserialFromSums(double n, double sumX, double sumY, double sumYY, d
     if (varX <= 0 || varY <= 0) return kNaN;
     return double(cov / std::sqrt(varX * varY));
 }
+
+QString percentText(double share) { return QStringLiteral("%1%").arg(std::lround(share * 100)); }
 
 QString choiceName(int choice) {
     if (choice >= ChoiceA && choice <= ChoiceD) return QString(QLatin1Char(char('A' + choice)));

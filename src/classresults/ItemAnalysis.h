@@ -110,3 +110,5 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test);
 
 // A choice's letter for people: A-D, "blank" or "undecided".
 QString choiceName(int choice);
+// A share of 0..1 as a whole percentage for people: "43%".
+QString percentText(double share);

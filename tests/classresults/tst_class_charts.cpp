@@ -10,16 +10,20 @@
 
 namespace {
 
-bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 80; }
-
-// The longest run of dark pixels along row y: a filled bar, never text.
-int longestDarkRun(const QImage& image, int y) {
+// The longest run of pixels along row y that `is` accepts.
+template <typename Is>
+int longestRun(const QImage& image, int y, Is is) {
     int best = 0, run = 0;
     for (int x = 0; x < image.width(); ++x) {
-        run = dark(image, x, y) ? run + 1 : 0;
+        run = is(image.pixel(x, y)) ? run + 1 : 0;
         best = std::max(best, run);
     }
     return best;
+}
+
+// The longest run of dark pixels along row y: a filled bar, never text.
+int longestDarkRun(const QImage& image, int y) {
+    return longestRun(image, y, [](QRgb p) { return qGray(p) < 80; });
 }
 
 // The widest stretch of white between two drawn pixels along row y: the inside
@@ -117,12 +121,7 @@ void ClassChartsTest::discriminationChartHasItsLegendAboveThePlot() {
     auto barGrey = [](QRgb p) { return std::abs(qGray(p) - 175) < 8; };
     int plotTop = -1;
     for (int y = 0; y < image.height() && plotTop < 0; ++y) {
-        int run = 0, best = 0;
-        for (int x = 0; x < width; ++x) {
-            run = barGrey(image.pixel(x, y)) ? run + 1 : 0;
-            best = std::max(best, run);
-        }
-        if (best > width / 10) plotTop = y;
+        if (longestRun(image, y, barGrey) > width / 10) plotTop = y;
     }
     QVERIFY(plotTop > 0);
     // Above it: the legend's grey swatch and its dark dot, and text.

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Grading a class from an answers CSV into a gradebook CSV.
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "class_fixtures.h"
+#include "support/FileBytes.h"
 #include "taking/Grading.h"
 
 using classfixture::grade;
@@ -12,11 +12,6 @@ using classfixture::rowsOf;
 using classfixture::testWithKeys;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
-}
 
 // A device that takes only `room` bytes, then fails every write, as a full disk does.
 class FullDevice : public QIODevice {
@@ -359,39 +354,27 @@ void ClassGradingTest::filesAreReplacedWholeOrNotAtAll() {
     auto test = testWithKeys({"A", "B"});
     const QString answers = dir.filePath("answers.csv");
     const QString gradebook = dir.filePath("grades.csv");
-    {
-        QFile f(gradebook);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("old gradebook\n");
-    }
+    QVERIFY(writeBytes(gradebook, "old gradebook\n"));
     // No row can be graded: the old gradebook stays.
-    {
-        QFile f(answers);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1,Ann,,A\n2,Bob,,ABC\n");
-    }
+    QVERIFY(writeBytes(answers, "1,Ann,,A\n2,Bob,,ABC\n"));
     ClassGradingResult result = gradeClassFiles(*test, 2, answers, gradebook);
     QCOMPARE(result.graded, qint64(0));
     QCOMPARE(
         result.error,
         QStringLiteral("%1: no row could be graded; %2 was not written").arg(answers, gradebook));
-    QCOMPARE(readFile(gradebook), QByteArray("old gradebook\n"));
+    QCOMPARE(readAll(gradebook), QByteArray("old gradebook\n"));
 
     // A missing answers file, and a folder in the gradebook's place.
     result = gradeClassFiles(*test, 2, dir.filePath("missing.csv"), gradebook);
     QVERIFY(result.error.startsWith(dir.filePath("missing.csv") + ": cannot open: "));
-    {
-        QFile f(answers);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("1,Ann,,AB\n");
-    }
+    QVERIFY(writeBytes(answers, "1,Ann,,AB\n"));
     result = gradeClassFiles(*test, 2, answers, dir.path());
     QCOMPARE(result.error, dir.path() + QStringLiteral(": cannot write: It is a folder."));
 
     result = gradeClassFiles(*test, 2, answers, gradebook);
     QVERIFY(result.error.isEmpty());
-    QCOMPARE(readFile(gradebook), QByteArray("student_id,name,version,right,percent,Q1,Q2\r\n"
-                                             "1,Ann,,2,100,A,B\r\n"));
+    QCOMPARE(readAll(gradebook), QByteArray("student_id,name,version,right,percent,Q1,Q2\r\n"
+                                            "1,Ann,,2,100,A,B\r\n"));
 }
 
 QTEST_GUILESS_MAIN(ClassGradingTest)

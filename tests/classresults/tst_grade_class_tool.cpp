@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "support/FileBytes.h"
 #include "support/ProgramRun.h"
 #include "support/Poppler.h"
 #include "support/SampleClass.h"
@@ -15,16 +16,6 @@
 namespace {
 
 using Run = ProgramRun;
-
-QByteArray readFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 }  // namespace
 
@@ -68,7 +59,7 @@ void GradeClassToolTest::gradesTheSampleClass() {
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, QStringLiteral("grades.csv: 11 students graded\n"));
     QCOMPARE(r.status, 0);
-    const QList<QByteArray> rows = readFile(path("grades.csv")).split('\n');
+    const QList<QByteArray> rows = readAll(path("grades.csv")).split('\n');
     QCOMPARE(rows.size(), 13);  // heading, 11 students, and the end after the last CR LF
     QCOMPARE(rows.at(0), QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3,Q4,Q5\r"));
     QCOMPARE(rows.at(1), QByteArray("1001,Ann Lee,1,5,100,A,B,C,D,B\r"));
@@ -156,7 +147,7 @@ void GradeClassToolTest::statusAndMessages() {
     QFETCH(QString, out);
     QFETCH(QString, err);
     QFETCH(bool, written);
-    QVERIFY(writeFile(path("answers.csv"), answers));
+    QVERIFY(writeBytes(path("answers.csv"), answers));
     QStringList arguments{"grade", "class.tst", "--answers", "answers.csv"};
     if (!extra.contains(QStringLiteral("-o")))
         arguments << "-o"
@@ -253,7 +244,7 @@ void GradeClassToolTest::gradesAnswersInPrintedOrder_data() {
 void GradeClassToolTest::gradesAnswersInPrintedOrder() {
     QFETCH(QStringList, options);
     QFETCH(QByteArrayList, rows);
-    QVERIFY(writeFile(path("printed.csv"), "student_id,name,version,answers\n"
+    QVERIFY(writeBytes(path("printed.csv"), "student_id,name,version,answers\n"
                                            "s1,Ann,1,ADADB\n"
                                            "s2,Bob,2,ABABA\n"
                                            "s3,Cy,2,ABCAB\n"
@@ -264,7 +255,7 @@ void GradeClassToolTest::gradesAnswersInPrintedOrder() {
     QCOMPARE(r.err, QString());
     QCOMPARE(r.out, QStringLiteral("grades.csv: 4 students graded\n"));
     QCOMPARE(r.status, 0);
-    QByteArrayList written = readFile(path("grades.csv")).split('\n');
+    QByteArrayList written = readAll(path("grades.csv")).split('\n');
     QCOMPARE(written.takeLast(), QByteArray());
     QCOMPARE(written, rows);
 }
