@@ -410,6 +410,15 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
     return true;
 }
 
+// Through the writer tsttool uses: the old file stays until every byte is
+// down, and a write cut short by a full disk fails instead of leaving a short
+// file reported as saved (as a buffered QSaveFile does in Qt 6.4).
+bool TeacherWindow::saveWhole(const QString& path, const QByteArray& bytes) {
+    const FileResult written = writeFileAtomically(path, bytes);
+    if (!written) showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), written.error));
+    return bool(written);
+}
+
 void TeacherWindow::chooseGradebookFile() {
     if (gradebook_.isEmpty()) return;
     const QFileInfo answers(answersPath_);
@@ -421,13 +430,7 @@ void TeacherWindow::chooseGradebookFile() {
 }
 
 bool TeacherWindow::saveGradebook(const QString& path) {
-    if (gradebook_.isEmpty()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(gradebook_) != gradebook_.size() ||
-        !file.commit()) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
+    if (gradebook_.isEmpty() || !saveWhole(path, gradebook_)) return false;
     statusBar()->showMessage(tr("Saved the gradebook to %1.").arg(QDir::toNativeSeparators(path)));
     return true;
 }
@@ -450,12 +453,12 @@ bool TeacherWindow::saveReport(const QString& path) {
                            ? QPageSize::Letter
                            : QPageSize::A4;
     const QByteArray pdf = classReportPdf(analysis_, *test_, options);
-    QSaveFile file(path);
-    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() ||
-        !file.commit()) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (pdf.isEmpty()) {
+        // The report could not be drawn; the file was never opened.
+        showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), tr("Unknown error")));
         return false;
     }
+    if (!saveWhole(path, pdf)) return false;
     statusBar()->showMessage(tr("Saved the report to %1.").arg(QDir::toNativeSeparators(path)));
     return true;
 }
@@ -1012,12 +1015,7 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
         showError(tr("No sheet could be graded; no answers were written."));
         return;
     }
-    const QByteArray bytes = answersCsv(rows);
-    QSaveFile file(scanAnswersPath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(scanAnswersPath_), file.errorString()));
-        return;
-    }
+    if (!saveWhole(scanAnswersPath_, answersCsv(rows))) return;
     // The review is window-modal, but a test dropped onto the window still opens.
     if (!test_ || testFingerprint(testFileBytes(*test_, count_)) != scanFingerprint_) {
         showError(tr("Saved %1 to %2; not graded, as the test open now is not the one scanned.")

@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "classresults/ClassGrading.h"
 #include "teacher/ChartView.h"
@@ -96,6 +98,8 @@ class TeacherWindowTest : public QObject {
     void dropAndRecentFilesOpenTests();
     void gradesClassIntoTableAndCharts();
     void savesGradebookAndReportAsTsttool();
+    void savesCutShortAreRefused_data();
+    void savesCutShortAreRefused();
     void rowsLeftOutAreListed();
     void everyControlIsNamed();
 
@@ -293,6 +297,40 @@ void TeacherWindowTest::savesGradebookAndReportAsTsttool() {
     // A folder that does not exist: refused, and said so.
     QVERIFY(!window.saveGradebook(path("no/such/folder/grades.csv")));
     QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("grades.csv")));
+}
+
+void TeacherWindowTest::savesCutShortAreRefused_data() {
+    QTest::addColumn<bool>("report");
+    QTest::newRow("gradebook") << false;
+    QTest::newRow("report") << true;
+}
+
+// A disk that fills mid-write, made by a file size limit: the save fails, says
+// so, and the file saved before stays whole.
+void TeacherWindowTest::savesCutShortAreRefused() {
+    QFETCH(bool, report);
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.gradeClass(path("answers.csv")));
+    const QString file = path(report ? "cut-report.pdf" : "cut-grades.csv");
+    const auto save = [&] { return report ? window.saveReport(file) : window.saveGradebook(file); };
+    QVERIFY(save());
+    const QByteArray whole = readAll(file);
+    QVERIFY(whole.size() > 200);
+
+    rlimit old{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails, not the test
+    const rlimit cut{rlim_t(whole.size() / 2), old.rlim_max};
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &cut) == 0);
+    const bool saved = save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    QVERIFY(!saved);
+    QCOMPARE(readAll(file), whole);
+    QVERIFY2(window.statusBar()->currentMessage().startsWith(QDir::toNativeSeparators(file) + ": "),
+             qPrintable(window.statusBar()->currentMessage()));
 }
 
 void TeacherWindowTest::rowsLeftOutAreListed() {
