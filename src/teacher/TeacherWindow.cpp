@@ -75,6 +75,12 @@ QString plural(qint64 n, const char* one, const char* many) {
     return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
 }
 
+// The name offered for a file made from path: in its folder, its name with ending.
+QString besideFile(const QString& path, const QString& ending) {
+    const QFileInfo file(path);
+    return file.absoluteDir().filePath(file.completeBaseName() + ending);
+}
+
 bool isTestFile(const QUrl& url) {
     return url.isLocalFile() &&
            QFileInfo(url.toLocalFile()).suffix().compare(QLatin1String("tst"), Qt::CaseInsensitive) == 0;
@@ -421,11 +427,9 @@ bool TeacherWindow::saveWhole(const QString& path, const QByteArray& bytes) {
 
 void TeacherWindow::chooseGradebookFile() {
     if (gradebook_.isEmpty()) return;
-    const QFileInfo answers(answersPath_);
-    const QString suggested =
-        answers.absoluteDir().filePath(answers.completeBaseName() + QStringLiteral("-grades.csv"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Gradebook"), suggested,
-                                                      tr("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Gradebook"), besideFile(answersPath_, QStringLiteral("-grades.csv")),
+        tr("CSV files (*.csv)"));
     if (!path.isEmpty()) saveGradebook(path);
 }
 
@@ -437,11 +441,9 @@ bool TeacherWindow::saveGradebook(const QString& path) {
 
 void TeacherWindow::chooseReportFile() {
     if (gradebook_.isEmpty()) return;
-    const QFileInfo answers(answersPath_);
-    const QString suggested =
-        answers.absoluteDir().filePath(answers.completeBaseName() + QStringLiteral("-report.pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Report"), suggested,
-                                                      tr("PDF files (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Report"), besideFile(answersPath_, QStringLiteral("-report.pdf")),
+        tr("PDF files (*.pdf)"));
     if (!path.isEmpty()) saveReport(path);
 }
 
@@ -678,9 +680,8 @@ void TeacherWindow::chooseExportFile() {
     QStringList filters;
     for (const ExportFilter& f : kExportFilters) filters << tr(f.filter);
     QString selected = filters.first();
-    const QFileInfo test(testPath_);
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export Test"), test.absoluteDir().filePath(test.completeBaseName() + ".gift"),
+        this, tr("Export Test"), besideFile(testPath_, QStringLiteral(".gift")),
         filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty()) return;
     for (const ExportFilter& f : kExportFilters) {
@@ -873,12 +874,9 @@ void TeacherWindow::chooseScan() { openScanInputs({}); }
 
 void TeacherWindow::openScanInputs(const QStringList& inputs) {
     if (!test_ || scanReview_) return;
-    const QFileInfo test(testPath_);
     auto* dialog = new ScanInputsDialog(
-        test.absolutePath(),
-        QDir::toNativeSeparators(
-            test.absoluteDir().filePath(test.completeBaseName() + QStringLiteral("-answers.csv"))),
-        this);
+        QFileInfo(testPath_).absolutePath(),
+        QDir::toNativeSeparators(besideFile(testPath_, QStringLiteral("-answers.csv"))), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->addInputs(inputs);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
