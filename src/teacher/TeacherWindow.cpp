@@ -69,12 +69,6 @@ QString questionType(const QuestionRecord& record) {
     return type;
 }
 
-// "1 student", "2 students": the window ships no translations, so tr()'s %n
-// plural forms would show as "student(s)".
-QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
-}
-
 // The name offered for a file made from path: in its folder, its name with ending.
 QString besideFile(const QString& path, const QString& ending) {
     const QFileInfo file(path);
