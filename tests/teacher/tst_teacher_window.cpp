@@ -396,6 +396,21 @@ void TeacherWindowTest::everyControlIsNamed() {
                                 control->objectName()));
         }
     }
+    // Each form label's shortcut reaches its field: a path row's edit, not the row.
+    PaperDialog handOut(PaperDialog::HandOut, path("class.tst"));
+    PaperDialog sheets(PaperDialog::Sheets, path("class.tst"));
+    ImportDialog import(dir_.path());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&handOut, &sheets, &import}) {
+        int labels = 0;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->text().contains(QLatin1Char('&'))) continue;
+            ++labels;
+            QWidget* buddy = label->buddy();
+            QVERIFY2(buddy && !qobject_cast<QLabel*>(buddy) && !buddy->objectName().isEmpty(),
+                     qPrintable(dialog->objectName() + QStringLiteral(": ") + label->text()));
+        }
+        QVERIFY2(labels >= 4, qPrintable(dialog->objectName()));
+    }
 }
 
 void TeacherWindowTest::exportThenImportBack_data() {
