@@ -28,21 +28,12 @@
 #include "teacher/ChartView.h"
 #include "teacher/PaperDialog.h"
 #include "teacher/TeacherWindow.h"
+#include "support/FileBytes.h"
 #include "support/Poppler.h"
 #include "support/SampleClass.h"
 #include "testfile/TestFile.h"
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 struct Run {
     int status = -1;
@@ -546,7 +537,7 @@ void TeacherWindowTest::importTellsWhatItSkipped() {
     QFETCH(QString, option);
     QFETCH(QString, questions);
     QFETCH(int, imported);
-    QVERIFY(writeFile(path("bank.in"), bank));
+    QVERIFY(writeBytes(path("bank.in"), bank));
     for (const char* name : {"bank.tst", "tool.tst"}) QFile::remove(path(name));
     QStringList arguments{"import", option, "bank.in", "-o", "tool.tst"};
     if (!questions.isEmpty()) arguments << "--questions" << questions;
@@ -573,7 +564,7 @@ void TeacherWindowTest::importTellsWhatItSkipped() {
 
 void TeacherWindowTest::outputsNeverReplaceInputs() {
     const QByteArray test = readAll(path("class.tst"));
-    QVERIFY(writeFile(path("roster.csv"), "name,id\nAnn,1\n"));
+    QVERIFY(writeBytes(path("roster.csv"), "name,id\nAnn,1\n"));
     TeacherWindow window;
     QVERIFY(window.openTest(path("class.tst")));
     const QString refused = QStringLiteral("the output would overwrite the input");
@@ -591,10 +582,10 @@ void TeacherWindowTest::outputsNeverReplaceInputs() {
     QVERIFY(!window.printHandOut(request, path("both.pdf"), path("both.pdf")));
     QVERIFY(!QFile::exists(path("both.pdf")));
     // An import whose test, or its companion, is the file read.
-    QVERIFY(writeFile(path("bank.csv"), "Fire is hot.,True,False,,,B,T\n"));
+    QVERIFY(writeBytes(path("bank.csv"), "Fire is hot.,True,False,,,B,T\n"));
     QVERIFY(!window.importFile(path("bank.csv"), ImportFormat::Csv, QString(), path("bank.csv")));
     QVERIFY(window.statusBar()->currentMessage().contains(refused));
-    QVERIFY(writeFile(path("bank.lyt"), "Fire is hot.,True,False,,,B,T\n"));
+    QVERIFY(writeBytes(path("bank.lyt"), "Fire is hot.,True,False,,,B,T\n"));
     QVERIFY(!window.importFile(path("bank.lyt"), ImportFormat::Csv, QString(), path("bank.tst")));
     QCOMPARE(readAll(path("bank.lyt")), QByteArray("Fire is hot.,True,False,,,B,T\n"));
     QCOMPARE(readAll(path("class.tst")), test);
@@ -662,7 +653,7 @@ void TeacherWindowTest::printsHandOutAndKeys() {
 }
 
 void TeacherWindowTest::printsAnswerSheets() {
-    QVERIFY(writeFile(path("roster.csv"), "name,student id\nAnn Lee,1001\nBob Smith,1002\nCleo,1003\n"));
+    QVERIFY(writeBytes(path("roster.csv"), "name,student id\nAnn Lee,1001\nBob Smith,1002\nCleo,1003\n"));
     PaperDialog dialog(PaperDialog::Sheets, path("class.tst"));
     dialog.findChild<QSpinBox*>(QStringLiteral("versionsSpin"))->setValue(2);
     dialog.findChild<QLineEdit*>(QStringLiteral("rosterEdit"))->setText(path("roster.csv"));
@@ -688,7 +679,7 @@ void TeacherWindowTest::printsAnswerSheets() {
     QCOMPARE(pdfPages(path("blank.pdf")), 2);
 
     // A roster tsttool refuses, refused with its words.
-    QVERIFY(writeFile(path("twice.csv"), "Ann,1001\nBob,1001\n"));
+    QVERIFY(writeBytes(path("twice.csv"), "Ann,1001\nBob,1001\n"));
     QVERIFY(!window.printSheets(request, path("twice.csv"), path("twice.pdf")));
     const Run refused = tsttool(dir_.path(), {"sheets", "class.tst", "--roster",
                                               path("twice.csv"), "-o", "tool-twice.pdf"});
@@ -700,7 +691,7 @@ void TeacherWindowTest::printsAnswerSheets() {
 void TeacherWindowTest::gradesVersionsInPrintedOrder() {
     // The hand-made class of the tool's test: keys ADADB and ABABA as the
     // hand-out of --versions 2 --seed 7 prints them.
-    QVERIFY(writeFile(path("printed.csv"), "student_id,name,version,answers\n"
+    QVERIFY(writeBytes(path("printed.csv"), "student_id,name,version,answers\n"
                                            "s1,Ann,1,ADADB\n"
                                            "s2,Bob,2,ABABA\n"
                                            "s3,Cy,2,ABCAB\n"
