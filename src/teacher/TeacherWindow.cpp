@@ -412,10 +412,19 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
 
 // Through the writer tsttool uses: the old file stays until every byte is
 // down, and a write cut short by a full disk fails instead of leaving a short
-// file reported as saved (as a buffered QSaveFile does in Qt 6.4).
+// file reported as saved (as a buffered QSaveFile does in Qt 6.4). A failure
+// is told as "FILE: REASON"; writeOutput, for what tsttool also writes
+// (exports, hand-outs, keys, sheets), in its words "FILE: cannot write: REASON".
 bool TeacherWindow::saveWhole(const QString& path, const QByteArray& bytes) {
     const FileResult written = writeFileAtomically(path, bytes);
     if (!written) showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), written.error));
+    return bool(written);
+}
+
+bool TeacherWindow::writeOutput(const QString& path, const QByteArray& bytes) {
+    const FileResult written = writeFileAtomically(path, bytes);
+    if (!written)
+        showError(tr("%1: cannot write: %2").arg(QDir::toNativeSeparators(path), written.error));
     return bool(written);
 }
 
@@ -539,12 +548,6 @@ const ExportFilter kExportFilters[] = {
     {QT_TRANSLATE_NOOP("TeacherWindow", "Moodle XML (*.xml)"), ExportFormat::MoodleXml, "xml"},
     {QT_TRANSLATE_NOOP("TeacherWindow", "Aiken (*.txt)"), ExportFormat::Aiken, "txt"},
 };
-
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    const FileResult written = writeFileAtomically(path, bytes);
-    if (!written) *error = QObject::tr("%1: cannot write: %2").arg(native(path), written.error);
-    return bool(written);
-}
 
 }  // namespace
 
@@ -695,17 +698,13 @@ bool TeacherWindow::exportFile(const QString& path, ExportFormat format) {
     for (const QString& warning : exported.warnings) lines << name + QStringLiteral(": ") + warning;
     QStringList leftOut;
     for (const QString& note : exported.leftOut) leftOut << name + QStringLiteral(": ") + note;
-    QString error;
     if (!exported.error.isEmpty()) {
         showMessages(lines + leftOut);
         showError(name + QStringLiteral(": ") + exported.error);
         return false;
     }
-    if (!writeWhole(path, exported.bytes, &error)) {
-        showMessages(lines);
-        showError(error);
-        return false;
-    }
+    showMessages(lines);  // what was left out is told only once it is written
+    if (!writeOutput(path, exported.bytes)) return false;
     showMessages(lines + leftOut);
     if (exported.everyQuestion) {
         statusBar()->showMessage(tr("Exported %1 to %2.").arg(name, native(path)));
@@ -788,17 +787,11 @@ bool TeacherWindow::printHandOut(const PaperRequest& request, const QString& han
         }
     }
     const PaperSet set = paperSet(*test_, count_, request, testPath_);
-    QString error;
     if (!keyPath.isEmpty() &&
-        !writeWhole(keyPath, keyPdf(*test_, set.versions, set.title, request.paper), &error)) {
-        showError(error);
+        !writeOutput(keyPath, keyPdf(*test_, set.versions, set.title, request.paper)))
         return false;
-    }
-    if (!writeWhole(handOutPath, handOutPdf(*test_, set.versions, set.title, request.paper),
-                    &error)) {
-        showError(error);
+    if (!writeOutput(handOutPath, handOutPdf(*test_, set.versions, set.title, request.paper)))
         return false;
-    }
     showMessages({});
     statusBar()->showMessage(
         keyPath.isEmpty()
@@ -833,13 +826,9 @@ bool TeacherWindow::printSheets(const PaperRequest& request, const QString& rost
         return false;
     }
     const PaperSet set = paperSet(*test_, count_, request, testPath_);
-    if (!writeWhole(sheetsPath,
-                    answerSheetsPdf(*test_, set.versions, set.title, set.fingerprint, students,
-                                    request.paper),
-                    &error)) {
-        showError(error);
+    if (!writeOutput(sheetsPath, answerSheetsPdf(*test_, set.versions, set.title,
+                                                 set.fingerprint, students, request.paper)))
         return false;
-    }
     showMessages({});
     statusBar()->showMessage(
         students.isEmpty()

@@ -102,6 +102,8 @@ class TeacherWindowTest : public QObject {
     void importTellsWhatItSkipped_data();
     void importTellsWhatItSkipped();
     void outputsNeverReplaceInputs();
+    void writeFailuresNameTheFile_data();
+    void writeFailuresNameTheFile();
     void printsHandOutAndKeys_data();
     void printsHandOutAndKeys();
     void printsAnswerSheets();
@@ -589,6 +591,42 @@ void TeacherWindowTest::outputsNeverReplaceInputs() {
     QVERIFY(!window.importFile(path("bank.lyt"), ImportFormat::Csv, QString(), path("bank.tst")));
     QCOMPARE(readAll(path("bank.lyt")), QByteArray("Fire is hot.,True,False,,,B,T\n"));
     QCOMPARE(readAll(path("class.tst")), test);
+}
+
+void TeacherWindowTest::writeFailuresNameTheFile_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("told");  // after "FILE: "
+    QTest::newRow("export") << "export" << "cannot write: ";
+    QTest::newRow("hand-out") << "handOut" << "cannot write: ";
+    QTest::newRow("keys") << "keys" << "cannot write: ";
+    QTest::newRow("sheets") << "sheets" << "cannot write: ";
+    QTest::newRow("gradebook") << "gradebook" << "";
+    QTest::newRow("report") << "report" << "";
+}
+
+// A file that cannot be made is named, with tsttool's words for what tsttool
+// also writes; nothing is reported as done.
+void TeacherWindowTest::writeFailuresNameTheFile() {
+    QFETCH(QString, step);
+    QFETCH(QString, told);
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.gradeClass(path("answers.csv")));
+    const QString missing = path("no/such/folder/out");
+    PaperRequest request;
+    bool done = true;
+    if (step == "export") done = window.exportFile(missing, ExportFormat::Gift);
+    if (step == "handOut") done = window.printHandOut(request, missing, QString());
+    if (step == "keys") done = window.printHandOut(request, path("handout.pdf"), missing);
+    if (step == "sheets") done = window.printSheets(request, QString(), missing);
+    if (step == "gradebook") done = window.saveGradebook(missing);
+    if (step == "report") done = window.saveReport(missing);
+    QVERIFY(!done);
+    const QString message = window.statusBar()->currentMessage();
+    const QString prefix = QDir::toNativeSeparators(missing) + ": " + told;
+    QVERIFY2(message.startsWith(prefix) && message.size() > prefix.size(), qPrintable(message));
+    QVERIFY2(!told.isEmpty() || !message.contains("cannot write"), qPrintable(message));
+    QVERIFY(!QFile::exists(path("handout.pdf")));  // the keys fail first: no hand-out alone
 }
 
 void TeacherWindowTest::printsHandOutAndKeys_data() {
