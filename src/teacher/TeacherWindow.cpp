@@ -353,9 +353,9 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
         return false;
     }
     clearClass();
+    leftOut_->addItems(problems);
+    leftOut_->setVisible(!problems.isEmpty());
     if (result.graded == 0) {
-        leftOut_->addItems(problems);
-        leftOut_->setVisible(!problems.isEmpty());
         updateActions();
         showError(tr("%1: no row could be graded.").arg(name));
         pages_->setCurrentIndex(1);
@@ -387,8 +387,6 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
         }
         gradebookTable_->resizeColumnsToContents();
     }
-    leftOut_->addItems(problems);
-    leftOut_->setVisible(!problems.isEmpty());
     for (ChartView* chart : {scoresChart_, questionsChart_, optionsChart_})
         chart->setAnalysis(&analysis_);
 
