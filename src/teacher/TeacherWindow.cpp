@@ -75,6 +75,9 @@ QString besideFile(const QString& path, const QString& ending) {
     return file.absoluteDir().filePath(file.completeBaseName() + ending);
 }
 
+// A path as the desktop writes it, in every message and field.
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
 bool isTestFile(const QUrl& url) {
     return url.isLocalFile() &&
            QFileInfo(url.toLocalFile()).suffix().compare(QLatin1String("tst"), Qt::CaseInsensitive) == 0;
@@ -302,7 +305,7 @@ bool TeacherWindow::openTest(const QString& path) {
                                ? tr("no faults.")
                                : plural(inspection.faults.size(), "fault.", "faults.")));
     setWindowTitle(tr("%1 - Brevox Teacher").arg(name));
-    statusBar()->showMessage(tr("Opened %1.").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(tr("Opened %1.").arg(native(path)));
     clearClass();
     rememberRecent(path);
     updateActions();
@@ -334,7 +337,7 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
     if (!test_) return false;
     QFile answers(answersPath);
     if (!answers.open(QIODevice::ReadOnly)) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(answersPath), answers.errorString()));
+        showError(tr("%1: %2").arg(native(answersPath), answers.errorString()));
         return false;
     }
     QByteArray bytes;
@@ -402,7 +405,7 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
                    .arg(locale.toString(t.standardDeviation, 'f', 2));
     if (!qIsNaN(t.kr20)) summary += tr(" KR-20 %1.").arg(locale.toString(t.kr20, 'f', 2));
     classSummary_->setText(summary);
-    statusBar()->showMessage(tr("Graded %1.").arg(QDir::toNativeSeparators(answersPath)));
+    statusBar()->showMessage(tr("Graded %1.").arg(native(answersPath)));
     updateActions();
     pages_->setCurrentIndex(1);
     return true;
@@ -415,14 +418,14 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
 // (exports, hand-outs, keys, sheets), in its words "FILE: cannot write: REASON".
 bool TeacherWindow::saveWhole(const QString& path, const QByteArray& bytes) {
     const FileResult written = writeFileAtomically(path, bytes);
-    if (!written) showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), written.error));
+    if (!written) showError(tr("%1: %2").arg(native(path), written.error));
     return bool(written);
 }
 
 bool TeacherWindow::writeOutput(const QString& path, const QByteArray& bytes) {
     const FileResult written = writeFileAtomically(path, bytes);
     if (!written)
-        showError(tr("%1: cannot write: %2").arg(QDir::toNativeSeparators(path), written.error));
+        showError(tr("%1: cannot write: %2").arg(native(path), written.error));
     return bool(written);
 }
 
@@ -436,7 +439,7 @@ void TeacherWindow::chooseGradebookFile() {
 
 bool TeacherWindow::saveGradebook(const QString& path) {
     if (gradebook_.isEmpty() || !saveWhole(path, gradebook_)) return false;
-    statusBar()->showMessage(tr("Saved the gradebook to %1.").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(tr("Saved the gradebook to %1.").arg(native(path)));
     return true;
 }
 
@@ -458,11 +461,11 @@ bool TeacherWindow::saveReport(const QString& path) {
     const QByteArray pdf = classReportPdf(analysis_, *test_, options);
     if (pdf.isEmpty()) {
         // The report could not be drawn; the file was never opened.
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), tr("Unknown error")));
+        showError(tr("%1: %2").arg(native(path), tr("Unknown error")));
         return false;
     }
     if (!saveWhole(path, pdf)) return false;
-    statusBar()->showMessage(tr("Saved the report to %1.").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(tr("Saved the report to %1.").arg(native(path)));
     return true;
 }
 
@@ -500,8 +503,8 @@ void TeacherWindow::refreshRecentMenu() {
             QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()),
             this, [this, path] { openTest(path); });
         action->setObjectName(QStringLiteral("recentFile%1").arg(number));
-        action->setToolTip(QDir::toNativeSeparators(path));
-        action->setStatusTip(QDir::toNativeSeparators(path));
+        action->setToolTip(native(path));
+        action->setStatusTip(native(path));
     }
     if (files.isEmpty()) {
         recentMenu_->addAction(tr("No recent tests"))->setEnabled(false);
@@ -532,8 +535,6 @@ void TeacherWindow::dropEvent(QDropEvent* event) {
 // ---- Formats and paper: tsttool's export, import, print and sheets ----------
 
 namespace {
-
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 // The name filters of the export dialog, each with its format.
 struct ExportFilter {
@@ -857,7 +858,7 @@ void TeacherWindow::openScanInputs(const QStringList& inputs) {
     if (!test_ || scanReview_) return;
     auto* dialog = new ScanInputsDialog(
         QFileInfo(testPath_).absolutePath(),
-        QDir::toNativeSeparators(besideFile(testPath_, QStringLiteral("-answers.csv"))), this);
+        native(besideFile(testPath_, QStringLiteral("-answers.csv"))), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->addInputs(inputs);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
@@ -918,7 +919,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     }
     if (pages.isEmpty()) {
         showError(tr("No PDF or image to scan in %1.")
-                      .arg(QDir::toNativeSeparators(inputs.join(QStringLiteral(", ")))));
+                      .arg(native(inputs.join(QStringLiteral(", ")))));
         return false;
     }
     // The answers must not replace the test or a page about to be read.
@@ -931,7 +932,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         const QString clash = inputThatIsOutput(output, read);
         if (!clash.isEmpty()) {
             showError(tr("%1 is read by the scan; choose another file to write.")
-                          .arg(QDir::toNativeSeparators(clash)));
+                          .arg(native(clash)));
             return false;
         }
     }
@@ -945,7 +946,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     if (!reviewPath.isEmpty()) {
         reviewFile = std::make_unique<QSaveFile>(reviewPath);
         if (!reviewFile->open(QIODevice::WriteOnly)) {
-            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
             return false;
         }
     }
@@ -965,7 +966,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         if (reviewPages == 0) {
             reviewFile->cancelWriting();  // no sheet found: no empty PDF
         } else if (!reviewFile->commit()) {
-            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
         }
     }
     scanAnswersPath_ = answersPath;
@@ -999,7 +1000,7 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
     if (!test_ || testFingerprint(testFileBytes(*test_, count_)) != scanFingerprint_) {
         showError(tr("Saved %1 to %2; not graded, as the test open now is not the one scanned.")
                       .arg(plural(rows.size(), "sheet", "sheets"),
-                           QDir::toNativeSeparators(scanAnswersPath_)));
+                           native(scanAnswersPath_)));
         return;
     }
     // The scan wrote every row in the test's own order already: mapping it
@@ -1008,7 +1009,7 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
     if (!gradeClass(scanAnswersPath_)) return;
     QString message = tr("Saved %1 to %2 and graded them.")
                           .arg(plural(rows.size(), "sheet", "sheets"),
-                               QDir::toNativeSeparators(scanAnswersPath_));
+                               native(scanAnswersPath_));
     if (undecided > 0) message += tr(" %1 left undecided.").arg(plural(undecided, "question", "questions"));
     statusBar()->showMessage(message);
 }
