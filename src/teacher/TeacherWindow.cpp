@@ -281,6 +281,7 @@ bool TeacherWindow::openTest(const QString& path) {
     testPath_ = path;
     questions_->setRowCount(count_);
     QStringList rowNames;
+    QStringList texts;  // one line each, for the options chart's headings
     for (int q = 1; q <= count_; ++q) {
         const QuestionRecord& record = test_->TestQuestions(q);
         QStringList options;
@@ -293,10 +294,9 @@ bool TeacherWindow::openTest(const QString& path) {
                                  options.join(QLatin1Char('\n')), record.answer.text().trimmed()};
         for (int c = 0; c < 4; ++c) questions_->setItem(q - 1, c, new QTableWidgetItem(cells[c]));
         rowNames << QString::number(q);
+        texts << record.question.text().simplified();
     }
     questions_->setVerticalHeaderLabels(rowNames);
-    QStringList texts;
-    for (int q = 1; q <= count_; ++q) texts << test_->TestQuestions(q).question.text().simplified();
     optionsChart_->setQuestionTexts(texts);
     questions_->resizeRowsToContents();
     testSummary_->setText(name + QStringLiteral(": ") + plural(count_, "question", "questions") +
