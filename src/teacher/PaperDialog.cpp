@@ -37,6 +37,38 @@ QLabel* errorLabel() {
     return label;
 }
 
+// The form, its problem line and Ok/Cancel, the Ok button named for what it
+// does. Each label becomes its field's buddy, so a screen reader names the
+// field too; a path row's field is its edit.
+void layOutForm(QDialog* dialog, QFormLayout* form, QLabel* problem, const QString& okText,
+                const QString& okName, const QString& okAccessibleName) {
+    for (int row = 0; row < form->rowCount(); ++row) {
+        QLayoutItem* labelItem = form->itemAt(row, QFormLayout::LabelRole);
+        auto* label = labelItem ? qobject_cast<QLabel*>(labelItem->widget()) : nullptr;
+        if (!label) continue;
+        QWidget* field = form->itemAt(row, QFormLayout::FieldRole)->widget();
+        if (auto* edit = field->findChild<QLineEdit*>()) field = edit;
+        label->setBuddy(field);
+    }
+
+    auto* buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel),
+                          QStringLiteral("buttonBox"), QObject::tr("Buttons"));
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setText(okText);
+    ok->setObjectName(okName);
+    ok->setAccessibleName(okAccessibleName);
+    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
+    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(QObject::tr("Cancel"));
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addLayout(form);
+    layout->addWidget(problem);
+    layout->addWidget(buttons);
+    dialog->setMinimumWidth(520);
+}
+
 void showProblem(QLabel* label, const QString& text) {
     label->setText(text);
     label->setVisible(!text.isEmpty());
@@ -114,33 +146,8 @@ PaperDialog::PaperDialog(Kind kind, const QString& testPath, QWidget* parent)
                 [this] { browseForPdf(output_, tr("Answer Sheets PDF")); });
         form->addRow(tr("S&heets:"), pathRow(output_, browse));
     }
-    // The labels name their fields for screen readers too.
-    for (int row = 0; row < form->rowCount(); ++row) {
-        if (auto* label = qobject_cast<QLabel*>(
-                form->itemAt(row, QFormLayout::LabelRole) ? form->itemAt(row, QFormLayout::LabelRole)->widget()
-                                                          : nullptr)) {
-            QWidget* field = form->itemAt(row, QFormLayout::FieldRole)->widget();
-            if (auto* edit = field->findChild<QLineEdit*>()) field = edit;
-            label->setBuddy(field);
-        }
-    }
-
     error_ = errorLabel();
-    auto* buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel),
-                          QStringLiteral("buttonBox"), tr("Buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Print"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("printButton"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Print"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(error_);
-    layout->addWidget(buttons);
-    setMinimumWidth(520);
+    layOutForm(this, form, error_, tr("&Print"), QStringLiteral("printButton"), tr("Print"));
 }
 
 bool PaperDialog::read(PaperRequest* request, QString* error) const {
@@ -238,30 +245,10 @@ ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialo
         if (!path.isEmpty()) target_->setText(QDir::toNativeSeparators(path));
     });
     form->addRow(tr("&Save as:"), pathRow(target_, browseTarget));
-    for (int row = 0; row < form->rowCount(); ++row) {
-        auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
-        QWidget* field = form->itemAt(row, QFormLayout::FieldRole)->widget();
-        if (auto* edit = field->findChild<QLineEdit*>()) field = edit;
-        if (label) label->setBuddy(field);
-    }
-
-    error_ = errorLabel();
-    auto* buttons = named(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel),
-                          QStringLiteral("buttonBox"), tr("Buttons"));
-    buttons->button(QDialogButtonBox::Ok)->setText(tr("&Import"));
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("importButton"));
-    buttons->button(QDialogButtonBox::Ok)->setAccessibleName(tr("Import"));
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QStringLiteral("cancelButton"));
-    buttons->button(QDialogButtonBox::Cancel)->setAccessibleName(tr("Cancel"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(source_, &QLineEdit::editingFinished, this, [this] { sourceChosen(source_->text()); });
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(error_);
-    layout->addWidget(buttons);
-    setMinimumWidth(520);
+    error_ = errorLabel();
+    layOutForm(this, form, error_, tr("&Import"), QStringLiteral("importButton"), tr("Import"));
 }
 
 bool ImportDialog::formatForFile(const QString& path, ImportFormat* format) {

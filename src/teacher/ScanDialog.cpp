@@ -122,8 +122,10 @@ ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& su
         qDeleteAll(inputs_->selectedItems());
         updateButtons();
     });
-    connect(browse, &QPushButton::clicked, this, &ScanInputsDialog::chooseAnswersFile);
-    connect(reviewBrowse, &QPushButton::clicked, this, &ScanInputsDialog::chooseReviewFile);
+    connect(browse, &QPushButton::clicked, this,
+            [this] { chooseFileFor(answers_, tr("Answers File"), tr("CSV files (*.csv)")); });
+    connect(reviewBrowse, &QPushButton::clicked, this,
+            [this] { chooseFileFor(review_, tr("Review PDF"), tr("PDF files (*.pdf)")); });
     connect(inputs_, &QListWidget::itemSelectionChanged, this, &ScanInputsDialog::updateButtons);
     connect(answers_, &QLineEdit::textChanged, this, &ScanInputsDialog::updateButtons);
     connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -141,17 +143,14 @@ QStringList ScanInputsDialog::inputs() const {
 
 // A name typed without a folder goes next to the test, not into the folder
 // the program happened to start in.
-QString ScanInputsDialog::answersPath() const {
-    const QString typed = answers_->text().trimmed();
+QString ScanInputsDialog::typedPath(const QLineEdit* edit) const {
+    const QString typed = edit->text().trimmed();
     return typed.isEmpty() ? typed
                            : QDir(startFolder_).absoluteFilePath(QDir::fromNativeSeparators(typed));
 }
 
-QString ScanInputsDialog::reviewPath() const {
-    const QString typed = review_->text().trimmed();
-    return typed.isEmpty() ? typed
-                           : QDir(startFolder_).absoluteFilePath(QDir::fromNativeSeparators(typed));
-}
+QString ScanInputsDialog::answersPath() const { return typedPath(answers_); }
+QString ScanInputsDialog::reviewPath() const { return typedPath(review_); }
 
 void ScanInputsDialog::addInputs(const QStringList& paths) {
     const QStringList present = inputs();
@@ -182,18 +181,12 @@ void ScanInputsDialog::addFolder() {
     if (!folder.isEmpty()) addInputs({folder});
 }
 
-void ScanInputsDialog::chooseAnswersFile() {
+void ScanInputsDialog::chooseFileFor(QLineEdit* edit, const QString& caption,
+                                     const QString& filter) {
+    const QString typed = typedPath(edit);
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Answers File"), answersPath().isEmpty() ? startFolder_ : answersPath(),
-        tr("CSV files (*.csv)"));
-    if (!path.isEmpty()) answers_->setText(QDir::toNativeSeparators(path));
-}
-
-void ScanInputsDialog::chooseReviewFile() {
-    const QString path = QFileDialog::getSaveFileName(
-        this, tr("Review PDF"), reviewPath().isEmpty() ? startFolder_ : reviewPath(),
-        tr("PDF files (*.pdf)"));
-    if (!path.isEmpty()) review_->setText(QDir::toNativeSeparators(path));
+        this, caption, typed.isEmpty() ? startFolder_ : typed, filter);
+    if (!path.isEmpty()) edit->setText(QDir::toNativeSeparators(path));
 }
 
 void ScanInputsDialog::updateButtons() {

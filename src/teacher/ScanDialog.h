@@ -39,8 +39,9 @@ class ScanInputsDialog : public QDialog {
   private:
     void addFiles();
     void addFolder();
-    void chooseAnswersFile();
-    void chooseReviewFile();
+    // The save dialog for edit's file, starting from what is typed there.
+    void chooseFileFor(QLineEdit* edit, const QString& caption, const QString& filter);
+    QString typedPath(const QLineEdit* edit) const;
     void updateButtons();
     QString lastFolder() const;
 

@@ -20,10 +20,6 @@ namespace {
 // mark's edge and a tick's stroke at a glance.
 constexpr int kZoom = 4;
 
-QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
-}
-
 QString choiceText(QChar c) {
     if (c == QLatin1Char('-')) return QObject::tr("blank");
     if (c == QLatin1Char('*')) return QObject::tr("left undecided");

@@ -69,11 +69,14 @@ QString questionType(const QuestionRecord& record) {
     return type;
 }
 
-// "1 student", "2 students": the window ships no translations, so tr()'s %n
-// plural forms would show as "student(s)".
-QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
+// The name offered for a file made from path: in its folder, its name with ending.
+QString besideFile(const QString& path, const QString& ending) {
+    const QFileInfo file(path);
+    return file.absoluteDir().filePath(file.completeBaseName() + ending);
 }
+
+// A path as the desktop writes it, in every message and field.
+QString native(const QString& path) { return QDir::toNativeSeparators(path); }
 
 bool isTestFile(const QUrl& url) {
     return url.isLocalFile() &&
@@ -278,6 +281,7 @@ bool TeacherWindow::openTest(const QString& path) {
     testPath_ = path;
     questions_->setRowCount(count_);
     QStringList rowNames;
+    QStringList texts;  // one line each, for the options chart's headings
     for (int q = 1; q <= count_; ++q) {
         const QuestionRecord& record = test_->TestQuestions(q);
         QStringList options;
@@ -290,10 +294,9 @@ bool TeacherWindow::openTest(const QString& path) {
                                  options.join(QLatin1Char('\n')), record.answer.text().trimmed()};
         for (int c = 0; c < 4; ++c) questions_->setItem(q - 1, c, new QTableWidgetItem(cells[c]));
         rowNames << QString::number(q);
+        texts << record.question.text().simplified();
     }
     questions_->setVerticalHeaderLabels(rowNames);
-    QStringList texts;
-    for (int q = 1; q <= count_; ++q) texts << test_->TestQuestions(q).question.text().simplified();
     optionsChart_->setQuestionTexts(texts);
     questions_->resizeRowsToContents();
     testSummary_->setText(name + QStringLiteral(": ") + plural(count_, "question", "questions") +
@@ -302,7 +305,7 @@ bool TeacherWindow::openTest(const QString& path) {
                                ? tr("no faults.")
                                : plural(inspection.faults.size(), "fault.", "faults.")));
     setWindowTitle(tr("%1 - Brevox Teacher").arg(name));
-    statusBar()->showMessage(tr("Opened %1.").arg(QDir::toNativeSeparators(path)));
+    statusBar()->showMessage(tr("Opened %1.").arg(native(path)));
     clearClass();
     rememberRecent(path);
     updateActions();
@@ -334,7 +337,7 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
     if (!test_) return false;
     QFile answers(answersPath);
     if (!answers.open(QIODevice::ReadOnly)) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(answersPath), answers.errorString()));
+        showError(tr("%1: %2").arg(native(answersPath), answers.errorString()));
         return false;
     }
     QByteArray bytes;
@@ -353,9 +356,9 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
         return false;
     }
     clearClass();
+    leftOut_->addItems(problems);
+    leftOut_->setVisible(!problems.isEmpty());
     if (result.graded == 0) {
-        leftOut_->addItems(problems);
-        leftOut_->setVisible(!problems.isEmpty());
         updateActions();
         showError(tr("%1: no row could be graded.").arg(name));
         pages_->setCurrentIndex(1);
@@ -387,8 +390,6 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
         }
         gradebookTable_->resizeColumnsToContents();
     }
-    leftOut_->addItems(problems);
-    leftOut_->setVisible(!problems.isEmpty());
     for (ChartView* chart : {scoresChart_, questionsChart_, optionsChart_})
         chart->setAnalysis(&analysis_);
 
@@ -404,41 +405,49 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
                    .arg(locale.toString(t.standardDeviation, 'f', 2));
     if (!qIsNaN(t.kr20)) summary += tr(" KR-20 %1.").arg(locale.toString(t.kr20, 'f', 2));
     classSummary_->setText(summary);
-    statusBar()->showMessage(tr("Graded %1.").arg(QDir::toNativeSeparators(answersPath)));
+    statusBar()->showMessage(tr("Graded %1.").arg(native(answersPath)));
     updateActions();
     pages_->setCurrentIndex(1);
     return true;
 }
 
+// Through the writer tsttool uses: the old file stays until every byte is
+// down, and a write cut short by a full disk fails instead of leaving a short
+// file reported as saved (as a buffered QSaveFile does in Qt 6.4). A failure
+// is told as "FILE: REASON"; writeOutput, for what tsttool also writes
+// (exports, hand-outs, keys, sheets), in its words "FILE: cannot write: REASON".
+bool TeacherWindow::saveWhole(const QString& path, const QByteArray& bytes) {
+    const FileResult written = writeFileAtomically(path, bytes);
+    if (!written) showError(tr("%1: %2").arg(native(path), written.error));
+    return bool(written);
+}
+
+bool TeacherWindow::writeOutput(const QString& path, const QByteArray& bytes) {
+    const FileResult written = writeFileAtomically(path, bytes);
+    if (!written)
+        showError(tr("%1: cannot write: %2").arg(native(path), written.error));
+    return bool(written);
+}
+
 void TeacherWindow::chooseGradebookFile() {
     if (gradebook_.isEmpty()) return;
-    const QFileInfo answers(answersPath_);
-    const QString suggested =
-        answers.absoluteDir().filePath(answers.completeBaseName() + QStringLiteral("-grades.csv"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Gradebook"), suggested,
-                                                      tr("CSV files (*.csv)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Gradebook"), besideFile(answersPath_, QStringLiteral("-grades.csv")),
+        tr("CSV files (*.csv)"));
     if (!path.isEmpty()) saveGradebook(path);
 }
 
 bool TeacherWindow::saveGradebook(const QString& path) {
-    if (gradebook_.isEmpty()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(gradebook_) != gradebook_.size() ||
-        !file.commit()) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
-        return false;
-    }
-    statusBar()->showMessage(tr("Saved the gradebook to %1.").arg(QDir::toNativeSeparators(path)));
+    if (gradebook_.isEmpty() || !saveWhole(path, gradebook_)) return false;
+    statusBar()->showMessage(tr("Saved the gradebook to %1.").arg(native(path)));
     return true;
 }
 
 void TeacherWindow::chooseReportFile() {
     if (gradebook_.isEmpty()) return;
-    const QFileInfo answers(answersPath_);
-    const QString suggested =
-        answers.absoluteDir().filePath(answers.completeBaseName() + QStringLiteral("-report.pdf"));
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save Report"), suggested,
-                                                      tr("PDF files (*.pdf)"));
+    const QString path = QFileDialog::getSaveFileName(
+        this, tr("Save Report"), besideFile(answersPath_, QStringLiteral("-report.pdf")),
+        tr("PDF files (*.pdf)"));
     if (!path.isEmpty()) saveReport(path);
 }
 
@@ -450,13 +459,13 @@ bool TeacherWindow::saveReport(const QString& path) {
                            ? QPageSize::Letter
                            : QPageSize::A4;
     const QByteArray pdf = classReportPdf(analysis_, *test_, options);
-    QSaveFile file(path);
-    if (pdf.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() ||
-        !file.commit()) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (pdf.isEmpty()) {
+        // The report could not be drawn; the file was never opened.
+        showError(tr("%1: %2").arg(native(path), tr("Unknown error")));
         return false;
     }
-    statusBar()->showMessage(tr("Saved the report to %1.").arg(QDir::toNativeSeparators(path)));
+    if (!saveWhole(path, pdf)) return false;
+    statusBar()->showMessage(tr("Saved the report to %1.").arg(native(path)));
     return true;
 }
 
@@ -494,8 +503,8 @@ void TeacherWindow::refreshRecentMenu() {
             QStringLiteral("&%1 %2").arg(number).arg(QFileInfo(path).fileName()),
             this, [this, path] { openTest(path); });
         action->setObjectName(QStringLiteral("recentFile%1").arg(number));
-        action->setToolTip(QDir::toNativeSeparators(path));
-        action->setStatusTip(QDir::toNativeSeparators(path));
+        action->setToolTip(native(path));
+        action->setStatusTip(native(path));
     }
     if (files.isEmpty()) {
         recentMenu_->addAction(tr("No recent tests"))->setEnabled(false);
@@ -527,8 +536,6 @@ void TeacherWindow::dropEvent(QDropEvent* event) {
 
 namespace {
 
-QString native(const QString& path) { return QDir::toNativeSeparators(path); }
-
 // The name filters of the export dialog, each with its format.
 struct ExportFilter {
     const char* filter;
@@ -540,12 +547,6 @@ const ExportFilter kExportFilters[] = {
     {QT_TRANSLATE_NOOP("TeacherWindow", "Moodle XML (*.xml)"), ExportFormat::MoodleXml, "xml"},
     {QT_TRANSLATE_NOOP("TeacherWindow", "Aiken (*.txt)"), ExportFormat::Aiken, "txt"},
 };
-
-bool writeWhole(const QString& path, const QByteArray& bytes, QString* error) {
-    const FileResult written = writeFileAtomically(path, bytes);
-    if (!written) *error = QObject::tr("%1: cannot write: %2").arg(native(path), written.error);
-    return bool(written);
-}
 
 }  // namespace
 
@@ -675,9 +676,8 @@ void TeacherWindow::chooseExportFile() {
     QStringList filters;
     for (const ExportFilter& f : kExportFilters) filters << tr(f.filter);
     QString selected = filters.first();
-    const QFileInfo test(testPath_);
     const QString path = QFileDialog::getSaveFileName(
-        this, tr("Export Test"), test.absoluteDir().filePath(test.completeBaseName() + ".gift"),
+        this, tr("Export Test"), besideFile(testPath_, QStringLiteral(".gift")),
         filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty()) return;
     for (const ExportFilter& f : kExportFilters) {
@@ -697,17 +697,13 @@ bool TeacherWindow::exportFile(const QString& path, ExportFormat format) {
     for (const QString& warning : exported.warnings) lines << name + QStringLiteral(": ") + warning;
     QStringList leftOut;
     for (const QString& note : exported.leftOut) leftOut << name + QStringLiteral(": ") + note;
-    QString error;
     if (!exported.error.isEmpty()) {
         showMessages(lines + leftOut);
         showError(name + QStringLiteral(": ") + exported.error);
         return false;
     }
-    if (!writeWhole(path, exported.bytes, &error)) {
-        showMessages(lines);
-        showError(error);
-        return false;
-    }
+    showMessages(lines);  // what was left out is told only once it is written
+    if (!writeOutput(path, exported.bytes)) return false;
     showMessages(lines + leftOut);
     if (exported.everyQuestion) {
         statusBar()->showMessage(tr("Exported %1 to %2.").arg(name, native(path)));
@@ -790,17 +786,11 @@ bool TeacherWindow::printHandOut(const PaperRequest& request, const QString& han
         }
     }
     const PaperSet set = paperSet(*test_, count_, request, testPath_);
-    QString error;
     if (!keyPath.isEmpty() &&
-        !writeWhole(keyPath, keyPdf(*test_, set.versions, set.title, request.paper), &error)) {
-        showError(error);
+        !writeOutput(keyPath, keyPdf(*test_, set.versions, set.title, request.paper)))
         return false;
-    }
-    if (!writeWhole(handOutPath, handOutPdf(*test_, set.versions, set.title, request.paper),
-                    &error)) {
-        showError(error);
+    if (!writeOutput(handOutPath, handOutPdf(*test_, set.versions, set.title, request.paper)))
         return false;
-    }
     showMessages({});
     statusBar()->showMessage(
         keyPath.isEmpty()
@@ -835,13 +825,9 @@ bool TeacherWindow::printSheets(const PaperRequest& request, const QString& rost
         return false;
     }
     const PaperSet set = paperSet(*test_, count_, request, testPath_);
-    if (!writeWhole(sheetsPath,
-                    answerSheetsPdf(*test_, set.versions, set.title, set.fingerprint, students,
-                                    request.paper),
-                    &error)) {
-        showError(error);
+    if (!writeOutput(sheetsPath, answerSheetsPdf(*test_, set.versions, set.title,
+                                                 set.fingerprint, students, request.paper)))
         return false;
-    }
     showMessages({});
     statusBar()->showMessage(
         students.isEmpty()
@@ -870,12 +856,9 @@ void TeacherWindow::chooseScan() { openScanInputs({}); }
 
 void TeacherWindow::openScanInputs(const QStringList& inputs) {
     if (!test_ || scanReview_) return;
-    const QFileInfo test(testPath_);
     auto* dialog = new ScanInputsDialog(
-        test.absolutePath(),
-        QDir::toNativeSeparators(
-            test.absoluteDir().filePath(test.completeBaseName() + QStringLiteral("-answers.csv"))),
-        this);
+        QFileInfo(testPath_).absolutePath(),
+        native(besideFile(testPath_, QStringLiteral("-answers.csv"))), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->addInputs(inputs);
     connect(dialog, &QDialog::accepted, this, [this, dialog] {
@@ -936,7 +919,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     }
     if (pages.isEmpty()) {
         showError(tr("No PDF or image to scan in %1.")
-                      .arg(QDir::toNativeSeparators(inputs.join(QStringLiteral(", ")))));
+                      .arg(native(inputs.join(QStringLiteral(", ")))));
         return false;
     }
     // The answers must not replace the test or a page about to be read.
@@ -949,7 +932,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         const QString clash = inputThatIsOutput(output, read);
         if (!clash.isEmpty()) {
             showError(tr("%1 is read by the scan; choose another file to write.")
-                          .arg(QDir::toNativeSeparators(clash)));
+                          .arg(native(clash)));
             return false;
         }
     }
@@ -963,7 +946,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     if (!reviewPath.isEmpty()) {
         reviewFile = std::make_unique<QSaveFile>(reviewPath);
         if (!reviewFile->open(QIODevice::WriteOnly)) {
-            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
             return false;
         }
     }
@@ -983,7 +966,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         if (reviewPages == 0) {
             reviewFile->cancelWriting();  // no sheet found: no empty PDF
         } else if (!reviewFile->commit()) {
-            showError(tr("%1: %2").arg(QDir::toNativeSeparators(reviewPath), reviewFile->errorString()));
+            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
         }
     }
     scanAnswersPath_ = answersPath;
@@ -1012,17 +995,12 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
         showError(tr("No sheet could be graded; no answers were written."));
         return;
     }
-    const QByteArray bytes = answersCsv(rows);
-    QSaveFile file(scanAnswersPath_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        showError(tr("%1: %2").arg(QDir::toNativeSeparators(scanAnswersPath_), file.errorString()));
-        return;
-    }
+    if (!saveWhole(scanAnswersPath_, answersCsv(rows))) return;
     // The review is window-modal, but a test dropped onto the window still opens.
     if (!test_ || testFingerprint(testFileBytes(*test_, count_)) != scanFingerprint_) {
         showError(tr("Saved %1 to %2; not graded, as the test open now is not the one scanned.")
                       .arg(plural(rows.size(), "sheet", "sheets"),
-                           QDir::toNativeSeparators(scanAnswersPath_)));
+                           native(scanAnswersPath_)));
         return;
     }
     // The scan wrote every row in the test's own order already: mapping it
@@ -1031,7 +1009,7 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
     if (!gradeClass(scanAnswersPath_)) return;
     QString message = tr("Saved %1 to %2 and graded them.")
                           .arg(plural(rows.size(), "sheet", "sheets"),
-                               QDir::toNativeSeparators(scanAnswersPath_));
+                               native(scanAnswersPath_));
     if (undecided > 0) message += tr(" %1 left undecided.").arg(plural(undecided, "question", "questions"));
     statusBar()->showMessage(message);
 }

@@ -118,6 +118,8 @@ private:
     void clearClass();
     void updateActions();
     void showError(const QString& text);
+    bool saveWhole(const QString& path, const QByteArray& bytes);
+    bool writeOutput(const QString& path, const QByteArray& bytes);
     QString startFolder() const;
 
     // Formats and paper, apart from the rest so each can change alone.

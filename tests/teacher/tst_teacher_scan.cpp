@@ -29,6 +29,7 @@
 #include "paper/AnswersCsv.h"
 #include "paper/SheetMarker.h"
 #include "paper/Versions.h"
+#include "support/FileBytes.h"
 #include "teacher/ScanDialog.h"
 #include "teacher/ScanReview.h"
 #include "teacher/TeacherWindow.h"
@@ -56,11 +57,6 @@ TestProgram quiz() {
         }
     }
     return test;
-}
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QStringList texts(const QListWidget* list) {

@@ -21,26 +21,19 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
+#include <sys/resource.h>
 
 #include "classresults/ClassGrading.h"
 #include "teacher/ChartView.h"
 #include "teacher/PaperDialog.h"
 #include "teacher/TeacherWindow.h"
+#include "support/FileBytes.h"
 #include "support/Poppler.h"
 #include "support/SampleClass.h"
 #include "testfile/TestFile.h"
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
-}
 
 struct Run {
     int status = -1;
@@ -96,6 +89,8 @@ class TeacherWindowTest : public QObject {
     void dropAndRecentFilesOpenTests();
     void gradesClassIntoTableAndCharts();
     void savesGradebookAndReportAsTsttool();
+    void savesCutShortAreRefused_data();
+    void savesCutShortAreRefused();
     void rowsLeftOutAreListed();
     void everyControlIsNamed();
 
@@ -107,6 +102,8 @@ class TeacherWindowTest : public QObject {
     void importTellsWhatItSkipped_data();
     void importTellsWhatItSkipped();
     void outputsNeverReplaceInputs();
+    void writeFailuresNameTheFile_data();
+    void writeFailuresNameTheFile();
     void printsHandOutAndKeys_data();
     void printsHandOutAndKeys();
     void printsAnswerSheets();
@@ -295,6 +292,40 @@ void TeacherWindowTest::savesGradebookAndReportAsTsttool() {
     QVERIFY(window.statusBar()->currentMessage().contains(QStringLiteral("grades.csv")));
 }
 
+void TeacherWindowTest::savesCutShortAreRefused_data() {
+    QTest::addColumn<bool>("report");
+    QTest::newRow("gradebook") << false;
+    QTest::newRow("report") << true;
+}
+
+// A disk that fills mid-write, made by a file size limit: the save fails, says
+// so, and the file saved before stays whole.
+void TeacherWindowTest::savesCutShortAreRefused() {
+    QFETCH(bool, report);
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.gradeClass(path("answers.csv")));
+    const QString file = path(report ? "cut-report.pdf" : "cut-grades.csv");
+    const auto save = [&] { return report ? window.saveReport(file) : window.saveGradebook(file); };
+    QVERIFY(save());
+    const QByteArray whole = readAll(file);
+    QVERIFY(whole.size() > 200);
+
+    rlimit old{};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);  // the write fails, not the test
+    const rlimit cut{rlim_t(whole.size() / 2), old.rlim_max};
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &cut) == 0);
+    const bool saved = save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    QVERIFY(!saved);
+    QCOMPARE(readAll(file), whole);
+    QVERIFY2(window.statusBar()->currentMessage().startsWith(QDir::toNativeSeparators(file) + ": "),
+             qPrintable(window.statusBar()->currentMessage()));
+}
+
 void TeacherWindowTest::rowsLeftOutAreListed() {
     QFile answers(path("mixed.csv"));
     QVERIFY(answers.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -357,6 +388,21 @@ void TeacherWindowTest::everyControlIsNamed() {
                      qPrintable(control->metaObject()->className() + QStringLiteral(" ") +
                                 control->objectName()));
         }
+    }
+    // Each form label's shortcut reaches its field: a path row's edit, not the row.
+    PaperDialog handOut(PaperDialog::HandOut, path("class.tst"));
+    PaperDialog sheets(PaperDialog::Sheets, path("class.tst"));
+    ImportDialog import(dir_.path());
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&handOut, &sheets, &import}) {
+        int labels = 0;
+        for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            if (!label->text().contains(QLatin1Char('&'))) continue;
+            ++labels;
+            QWidget* buddy = label->buddy();
+            QVERIFY2(buddy && !qobject_cast<QLabel*>(buddy) && !buddy->objectName().isEmpty(),
+                     qPrintable(dialog->objectName() + QStringLiteral(": ") + label->text()));
+        }
+        QVERIFY2(labels >= 4, qPrintable(dialog->objectName()));
     }
 }
 
@@ -493,7 +539,7 @@ void TeacherWindowTest::importTellsWhatItSkipped() {
     QFETCH(QString, option);
     QFETCH(QString, questions);
     QFETCH(int, imported);
-    QVERIFY(writeFile(path("bank.in"), bank));
+    QVERIFY(writeBytes(path("bank.in"), bank));
     for (const char* name : {"bank.tst", "tool.tst"}) QFile::remove(path(name));
     QStringList arguments{"import", option, "bank.in", "-o", "tool.tst"};
     if (!questions.isEmpty()) arguments << "--questions" << questions;
@@ -520,7 +566,7 @@ void TeacherWindowTest::importTellsWhatItSkipped() {
 
 void TeacherWindowTest::outputsNeverReplaceInputs() {
     const QByteArray test = readAll(path("class.tst"));
-    QVERIFY(writeFile(path("roster.csv"), "name,id\nAnn,1\n"));
+    QVERIFY(writeBytes(path("roster.csv"), "name,id\nAnn,1\n"));
     TeacherWindow window;
     QVERIFY(window.openTest(path("class.tst")));
     const QString refused = QStringLiteral("the output would overwrite the input");
@@ -538,13 +584,49 @@ void TeacherWindowTest::outputsNeverReplaceInputs() {
     QVERIFY(!window.printHandOut(request, path("both.pdf"), path("both.pdf")));
     QVERIFY(!QFile::exists(path("both.pdf")));
     // An import whose test, or its companion, is the file read.
-    QVERIFY(writeFile(path("bank.csv"), "Fire is hot.,True,False,,,B,T\n"));
+    QVERIFY(writeBytes(path("bank.csv"), "Fire is hot.,True,False,,,B,T\n"));
     QVERIFY(!window.importFile(path("bank.csv"), ImportFormat::Csv, QString(), path("bank.csv")));
     QVERIFY(window.statusBar()->currentMessage().contains(refused));
-    QVERIFY(writeFile(path("bank.lyt"), "Fire is hot.,True,False,,,B,T\n"));
+    QVERIFY(writeBytes(path("bank.lyt"), "Fire is hot.,True,False,,,B,T\n"));
     QVERIFY(!window.importFile(path("bank.lyt"), ImportFormat::Csv, QString(), path("bank.tst")));
     QCOMPARE(readAll(path("bank.lyt")), QByteArray("Fire is hot.,True,False,,,B,T\n"));
     QCOMPARE(readAll(path("class.tst")), test);
+}
+
+void TeacherWindowTest::writeFailuresNameTheFile_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("told");  // after "FILE: "
+    QTest::newRow("export") << "export" << "cannot write: ";
+    QTest::newRow("hand-out") << "handOut" << "cannot write: ";
+    QTest::newRow("keys") << "keys" << "cannot write: ";
+    QTest::newRow("sheets") << "sheets" << "cannot write: ";
+    QTest::newRow("gradebook") << "gradebook" << "";
+    QTest::newRow("report") << "report" << "";
+}
+
+// A file that cannot be made is named, with tsttool's words for what tsttool
+// also writes; nothing is reported as done.
+void TeacherWindowTest::writeFailuresNameTheFile() {
+    QFETCH(QString, step);
+    QFETCH(QString, told);
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.gradeClass(path("answers.csv")));
+    const QString missing = path("no/such/folder/out");
+    PaperRequest request;
+    bool done = true;
+    if (step == "export") done = window.exportFile(missing, ExportFormat::Gift);
+    if (step == "handOut") done = window.printHandOut(request, missing, QString());
+    if (step == "keys") done = window.printHandOut(request, path("handout.pdf"), missing);
+    if (step == "sheets") done = window.printSheets(request, QString(), missing);
+    if (step == "gradebook") done = window.saveGradebook(missing);
+    if (step == "report") done = window.saveReport(missing);
+    QVERIFY(!done);
+    const QString message = window.statusBar()->currentMessage();
+    const QString prefix = QDir::toNativeSeparators(missing) + ": " + told;
+    QVERIFY2(message.startsWith(prefix) && message.size() > prefix.size(), qPrintable(message));
+    QVERIFY2(!told.isEmpty() || !message.contains("cannot write"), qPrintable(message));
+    QVERIFY(!QFile::exists(path("handout.pdf")));  // the keys fail first: no hand-out alone
 }
 
 void TeacherWindowTest::printsHandOutAndKeys_data() {
@@ -609,7 +691,7 @@ void TeacherWindowTest::printsHandOutAndKeys() {
 }
 
 void TeacherWindowTest::printsAnswerSheets() {
-    QVERIFY(writeFile(path("roster.csv"), "name,student id\nAnn Lee,1001\nBob Smith,1002\nCleo,1003\n"));
+    QVERIFY(writeBytes(path("roster.csv"), "name,student id\nAnn Lee,1001\nBob Smith,1002\nCleo,1003\n"));
     PaperDialog dialog(PaperDialog::Sheets, path("class.tst"));
     dialog.findChild<QSpinBox*>(QStringLiteral("versionsSpin"))->setValue(2);
     dialog.findChild<QLineEdit*>(QStringLiteral("rosterEdit"))->setText(path("roster.csv"));
@@ -635,7 +717,7 @@ void TeacherWindowTest::printsAnswerSheets() {
     QCOMPARE(pdfPages(path("blank.pdf")), 2);
 
     // A roster tsttool refuses, refused with its words.
-    QVERIFY(writeFile(path("twice.csv"), "Ann,1001\nBob,1001\n"));
+    QVERIFY(writeBytes(path("twice.csv"), "Ann,1001\nBob,1001\n"));
     QVERIFY(!window.printSheets(request, path("twice.csv"), path("twice.pdf")));
     const Run refused = tsttool(dir_.path(), {"sheets", "class.tst", "--roster",
                                               path("twice.csv"), "-o", "tool-twice.pdf"});
@@ -647,7 +729,7 @@ void TeacherWindowTest::printsAnswerSheets() {
 void TeacherWindowTest::gradesVersionsInPrintedOrder() {
     // The hand-made class of the tool's test: keys ADADB and ABABA as the
     // hand-out of --versions 2 --seed 7 prints them.
-    QVERIFY(writeFile(path("printed.csv"), "student_id,name,version,answers\n"
+    QVERIFY(writeBytes(path("printed.csv"), "student_id,name,version,answers\n"
                                            "s1,Ann,1,ADADB\n"
                                            "s2,Bob,2,ABABA\n"
                                            "s3,Cy,2,ABCAB\n"
