@@ -136,6 +136,16 @@ bool load(const QString& path, TestProgram& data, qint16& count, Io& io,
     return true;
 }
 
+// load for the commands that need a question to work on: grade, print, sheets
+// and scan.
+bool loadQuestions(const QString& path, TestProgram& data, qint16& count, Io& io,
+                   QList<Fault>* warnings = nullptr) {
+    if (!load(path, data, count, io, warnings)) return false;
+    if (count >= 1) return true;
+    io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    return false;
+}
+
 // The bytes of an import file, or of standard input for "-".
 bool readInput(const QString& path, QByteArray* bytes, Io& io) {
     if (isStandardStream(path)) {
@@ -329,8 +339,7 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
     const QString answers = parser.value(answersOption());
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
     if (printed.versions > 0)
         gradeInPrintedOrder(options, paperSet(*data, count, printed, path).versions);
 
@@ -376,8 +385,7 @@ int runGrade(const QCommandLineParser& parser, Io& io) {
     const QString path = parser.positionalArguments().at(0);
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
     QString report;
     QString error;
     if (!gradeReport(*data, count, parser.positionalArguments().at(1), &report, &error)) {
@@ -488,8 +496,7 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     QList<Fault> faults;
-    if (!load(path, *data, count, io, &faults)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io, &faults)) return ToolFault;
     // What check reports is what a key printed from this test gets wrong.
     for (const Fault& fault : faults)
         io.warn(QStringLiteral("warning: ") + faultLine(inputName(path), fault));
@@ -524,8 +531,7 @@ int runSheets(const QCommandLineParser& parser, Io& io) {
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
 
     QList<Student> students;
     if (parser.isSet(rosterOption())) {
@@ -558,8 +564,7 @@ int runScan(const QCommandLineParser& parser, Io& io) {
     const QString path = inputs.takeFirst();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
     QList<ScanPage> pages;
     QString error;
     if (!listScanPages(inputs, &pages, &error)) return io.fail(ToolFault, error);

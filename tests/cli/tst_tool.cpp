@@ -137,6 +137,8 @@ class ToolTest : public QObject {
     void checkReportsEveryFile();
     void brokenFileIsOneLineAndNoOutput_data();
     void brokenFileIsOneLineAndNoOutput();
+    void testWithoutQuestionsIsRefused_data();
+    void testWithoutQuestionsIsRefused();
     void grade();
     void giftRoundTripThroughFiles();
     void importStatus_data();
@@ -352,6 +354,31 @@ void ToolTest::brokenFileIsOneLineAndNoOutput() {
              QStringList{"tsttool: cut.tst: byte 1435: question 3, item 7 (type): the question is "
                          "cut short: the file ends before this item"});
     if (!output.isEmpty()) QVERIFY(!QFile::exists(path(output)));
+}
+
+// The commands that work on questions refuse a test that has none, and write
+// nothing; check and show report it as it is.
+void ToolTest::testWithoutQuestionsIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("grade") << QStringList{"grade", "empty.tst", "A"};
+    QTest::newRow("grade --answers")
+        << QStringList{"grade", "empty.tst", "--answers", "a.csv", "-o", "g.csv"};
+    QTest::newRow("print") << QStringList{"print", "empty.tst", "-o", "t.pdf", "--key", "k.pdf"};
+    QTest::newRow("sheets") << QStringList{"sheets", "empty.tst", "-o", "s.pdf"};
+    QTest::newRow("scan") << QStringList{"scan", "empty.tst", "scans", "-o", "a.csv"};
+}
+
+void ToolTest::testWithoutQuestionsIsRefused() {
+    QFETCH(QStringList, arguments);
+    QVERIFY(writeBytes(path(QStringLiteral("empty.tst")), QByteArray()));
+    QVERIFY(writeBytes(path(QStringLiteral("a.csv")), "student_id,name,version,answers\n"));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("scans")));
+    const QStringList before = entries(dir_->path());
+    const Run r = run(arguments);
+    QCOMPARE(r.err, QStringLiteral("tsttool: empty.tst: the test has no questions\n"));
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(entries(dir_->path()), before);
 }
 
 void ToolTest::grade() {
