@@ -328,12 +328,9 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
     report.pageSize = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
                           ? QPageSize::Letter
                           : QPageSize::A4;
-    if (parser.isSet(paperOption())) {
-        const QString paper = parser.value(paperOption()).toLower();
-        if (paper != QLatin1String("a4") && paper != QLatin1String("letter")) {
-            return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
-        }
-        report.pageSize = paper == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter;
+    if (parser.isSet(paperOption()) &&
+        !parsePaperSize(parser.value(paperOption()), &report.pageSize)) {
+        return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
     }
     const QString path = parser.positionalArguments().first();
     const QString answers = parser.value(answersOption());

@@ -1106,6 +1106,10 @@ void ToolTest::sheetsOneAStudentOrOneAVersion() {
     QCOMPARE(one.status, 0);
     QCOMPARE(pdfPages(path(QStringLiteral("one.pdf"))).size(), 1);
     QVERIFY(pdfPageSize(path(QStringLiteral("one.pdf"))).contains(QStringLiteral("letter")));
+    // The size is read in any case.
+    const Run capitals = run({"sheets", "six.tst", "-o", "caps.pdf", "--paper", "LETTER"});
+    QCOMPARE(capitals.status, 0);
+    QVERIFY(pdfPageSize(path(QStringLiteral("caps.pdf"))).contains(QStringLiteral("letter")));
 }
 
 void ToolTest::sheetsRefuseABadRoster_data() {
