@@ -410,18 +410,18 @@ int runExport(const QCommandLineParser& parser, Io& io) {
                                              gift    ? ExportFormat::Gift
                                              : aiken ? ExportFormat::Aiken
                                                      : ExportFormat::MoodleXml);
-    for (const QString& warning : exported.warnings)
-        io.err << kTool << ": " << path << ": " << warning << '\n';
+    auto tell = [&](const QStringList& lines) {
+        for (const QString& line : lines) io.err << kTool << ": " << path << ": " << line << '\n';
+    };
+    tell(exported.warnings);
     if (!exported.error.isEmpty()) {
-        for (const QString& note : exported.leftOut)
-            io.err << kTool << ": " << path << ": " << note << '\n';
+        tell(exported.leftOut);
         return io.fail(ToolFault, path + QStringLiteral(": ") + exported.error);
     }
     const QString target =
         parser.isSet(outputOption()) ? parser.value(outputOption()) : QStringLiteral("-");
     if (!writeOutput(target, exported.bytes, io)) return ToolFault;
-    for (const QString& note : exported.leftOut)
-        io.err << kTool << ": " << path << ": " << note << '\n';
+    tell(exported.leftOut);
     return exported.everyQuestion ? ToolOk : ToolSkipped;
 }
 
@@ -452,8 +452,8 @@ int runImport(const QCommandLineParser& parser, Io& io) {
                                          : aiken  ? ImportFormat::Aiken
                                                   : ImportFormat::Csv,
                                          range);
-    for (const ImportNote& note : test.skipped) io.err << kTool << ": " << importNoteLine(path, note) << '\n';
-    for (const ImportNote& note : test.warnings) io.err << kTool << ": " << importNoteLine(path, note) << '\n';
+    for (const ImportNote& note : test.skipped + test.warnings)
+        io.err << kTool << ": " << importNoteLine(path, note) << '\n';
     if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
     if (isStandardStream(target)) {
         // A test on standard output has no place for its companion, and the
