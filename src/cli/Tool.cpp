@@ -948,8 +948,9 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
     // No output may replace an input, before anything is read or written: the
     // file of -o (and the companion beside a test that import writes), or
     // standard output redirected onto an input.
-    const bool named = parser.optionNames().contains(QStringLiteral("o")) ||
-                       parser.optionNames().contains(QStringLiteral("output"));
+    const QStringList setOptions = parser.optionNames();
+    const bool named = setOptions.contains(QStringLiteral("o")) ||
+                       setOptions.contains(QStringLiteral("output"));
     const QString output = named ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
     QStringList outputs{output};
     if (command.name == QLatin1String("import") && !isStandardStream(output) &&
@@ -958,7 +959,6 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
     }
     QStringList inputs = inputFiles(command.name, parser);
     // The files that some commands read or write beside their main ones.
-    const QStringList setOptions = parser.optionNames();
     for (const char* option : {"answers", "roster"}) {
         if (setOptions.contains(QLatin1String(option))) inputs << parser.value(QLatin1String(option));
     }
@@ -973,21 +973,15 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
         if (const QString refusal = overwriteRefusal(target, inputs); !refusal.isEmpty())
             return io.fail(ToolFault, refusal);
     }
-    // Two outputs in one file: the later would replace the earlier.
-    for (qsizetype i = 0; i < secondOutputs.size(); ++i) {
-        const QString& path = secondOutputs.at(i).second;
-        QList<std::pair<QString, QString>> earlier{{QStringLiteral("o"), output}};
-        earlier += secondOutputs.mid(0, i);
-        for (const auto& [option, other] : earlier) {
-            if (isStandardStream(path) || isStandardStream(other)) continue;
-            if (QFileInfo(path).absoluteFilePath() == QFileInfo(other).absoluteFilePath() ||
-                !inputThatIsOutput(path, {other}).isEmpty()) {
-                return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -%3%4 (%5); "
-                                                         "give each output a file of its own")
-                                              .arg(command.name, secondOutputs.at(i).first,
-                                                   option.size() > 1 ? QStringLiteral("-") : QString(),
-                                                   option, visibleLine(path)));
-            }
+    // An output beside -o in the file of -o would replace it. No command has
+    // two outputs beside -o.
+    for (const auto& [option, path] : secondOutputs) {
+        if (isStandardStream(path) || isStandardStream(output)) continue;
+        if (QFileInfo(path).absoluteFilePath() == QFileInfo(output).absoluteFilePath() ||
+            !inputThatIsOutput(path, {output}).isEmpty()) {
+            return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -o (%3); give "
+                                                     "each output a file of its own")
+                                          .arg(command.name, option, visibleLine(path)));
         }
     }
     return command.run(parser, io);

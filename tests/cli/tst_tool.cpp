@@ -252,6 +252,11 @@ void ToolTest::usage_data() {
         << QStringList{"print", "six.tst", "-o", "a.pdf", "--key", "./a.pdf"} << 2 << ""
         << "tsttool: print: --key names the file of -o (./a.pdf); give each output a file of "
            "its own\n";
+    QTest::newRow("scan review into the answers")
+        << QStringList{"scan", "six.tst", "in.pdf", "-o", "a.csv", "--review", "./a.csv"} << 2
+        << ""
+        << "tsttool: scan: --review names the file of -o (./a.csv); give each output a file of "
+           "its own\n";
     QTest::newRow("sheets without -o") << QStringList{"sheets", "six.tst"} << 2 << ""
                                        << "tsttool: sheets: give the PDF file to write with -o\n";
     QTest::newRow("sheets --paper legal")
