@@ -34,7 +34,6 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
         *error = QStringLiteral("not UTF-8 text");
         return false;
     }
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     QSet<QString> ids;
     bool first = true;
     for (const CsvRow& row : csvRows(text)) {
@@ -43,9 +42,7 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
         const bool heading = first && name.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0;
         first = false;
         if (heading) continue;
-        bool blank = true;
-        for (const QString& field : row.fields) blank = blank && field.trimmed().isEmpty();
-        if (blank) continue;
+        if (row.blank()) continue;
         auto fail = [&](const QString& why) {
             *line = row.line;
             *error = why;
