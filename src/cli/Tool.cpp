@@ -5,7 +5,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -158,17 +157,10 @@ bool readInput(const QString& path, QByteArray* bytes, Io& io) {
         *bytes = input->readAll();
         return true;
     }
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.fail(ToolFault, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    QString error;
+    if (readWholeFile(path, bytes, &error)) return true;
+    io.fail(ToolFault, error);
+    return false;
 }
 
 // Writes a command's result to the file named by -o, or to standard output for "-".

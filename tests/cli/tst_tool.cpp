@@ -271,6 +271,18 @@ void ToolTest::usage_data() {
     QTest::newRow("scan a missing input")
         << QStringList{"scan", "six.tst", "nothing.pdf", "-o", "a.csv"} << 1 << ""
         << "tsttool: nothing.pdf: cannot open: No such file or directory\n";
+    // What import and a roster read is read whole, and refused alike.
+    QTest::newRow("import a missing file")
+        << QStringList{"import", "--gift", "missing.gift", "-o", "t.tst"} << 1 << ""
+        << "tsttool: missing.gift: cannot open: No such file or directory\n";
+    QTest::newRow("import a folder") << QStringList{"import", "--csv", ".", "-o", "t.tst"} << 1
+                                     << "" << "tsttool: .: cannot open: It is a folder.\n";
+    QTest::newRow("sheets with a missing roster")
+        << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--roster", "r.csv"} << 1 << ""
+        << "tsttool: r.csv: cannot open: No such file or directory\n";
+    QTest::newRow("sheets with a folder for a roster")
+        << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--roster", "."} << 1 << ""
+        << "tsttool: .: cannot open: It is a folder.\n";
     QTest::newRow("grade with lower-case letters")
         << QStringList{"grade", "six.tst", "abcdab"} << 2 << ""
         << "tsttool: six.tst: answer 1 is \"a\", not one of A, B, C, D\n";
