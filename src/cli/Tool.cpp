@@ -8,14 +8,14 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <algorithm>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
-#include "cli/Conversion.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
+#include "cli/Conversion.h"
 #include "cli/PaperOptions.h"
 #include "cli/Roster.h"
 #include "cli/TestInspection.h"
@@ -941,8 +941,8 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
     // file of -o (and the companion beside a test that import writes), or
     // standard output redirected onto an input.
     const QStringList setOptions = parser.optionNames();
-    const bool named = setOptions.contains(QStringLiteral("o")) ||
-                       setOptions.contains(QStringLiteral("output"));
+    const bool named =
+        setOptions.contains(QStringLiteral("o")) || setOptions.contains(QStringLiteral("output"));
     const QString output = named ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
     QStringList outputs{output};
     if (command.name == QLatin1String("import") && !isStandardStream(output) &&

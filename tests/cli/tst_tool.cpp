@@ -253,8 +253,7 @@ void ToolTest::usage_data() {
         << "tsttool: print: --key names the file of -o (./a.pdf); give each output a file of "
            "its own\n";
     QTest::newRow("scan review into the answers")
-        << QStringList{"scan", "six.tst", "in.pdf", "-o", "a.csv", "--review", "./a.csv"} << 2
-        << ""
+        << QStringList{"scan", "six.tst", "in.pdf", "-o", "a.csv", "--review", "./a.csv"} << 2 << ""
         << "tsttool: scan: --review names the file of -o (./a.csv); give each output a file of "
            "its own\n";
     QTest::newRow("sheets without -o") << QStringList{"sheets", "six.tst"} << 2 << ""
@@ -275,8 +274,9 @@ void ToolTest::usage_data() {
     QTest::newRow("import a missing file")
         << QStringList{"import", "--gift", "missing.gift", "-o", "t.tst"} << 1 << ""
         << "tsttool: missing.gift: cannot open: No such file or directory\n";
-    QTest::newRow("import a folder") << QStringList{"import", "--csv", ".", "-o", "t.tst"} << 1
-                                     << "" << "tsttool: .: cannot open: It is a folder.\n";
+    QTest::newRow("import a folder")
+        << QStringList{"import", "--csv", ".", "-o", "t.tst"} << 1 << ""
+        << "tsttool: .: cannot open: It is a folder.\n";
     QTest::newRow("sheets with a missing roster")
         << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--roster", "r.csv"} << 1 << ""
         << "tsttool: r.csv: cannot open: No such file or directory\n";
