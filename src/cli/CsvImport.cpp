@@ -5,14 +5,14 @@ namespace {
 
 constexpr int kFields = 7;
 
-bool allBlank(const QStringList& fields) {
+}  // namespace
+
+bool CsvRow::blank() const {
     for (const QString& f : fields) {
         if (!f.trimmed().isEmpty()) return false;
     }
     return true;
 }
-
-}  // namespace
 
 QChar csvSeparator(const QString& text) {
     int commas = 0;
@@ -145,7 +145,7 @@ ImportedTest csvImport(const QString& text, const QuestionRange& range) {
             skip(QStringLiteral("a quoted field is not closed before the end of the file"));
             continue;
         }
-        if (allBlank(row.fields)) continue;
+        if (row.blank()) continue;
         const bool heading = first && isHeading(row.fields);
         first = false;
         if (heading) continue;

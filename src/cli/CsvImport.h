@@ -11,6 +11,8 @@ struct CsvRow {
     int line = 0;  // 1-based line where the row begins
     QStringList fields;
     bool unclosed = false;  // a quoted field runs to the end of the file
+
+    bool blank() const;  // every field is empty or blanks only
 };
 
 // Rows separated by line ends, fields by separator; a field in double quotes

@@ -63,6 +63,18 @@ bool parseSeed(const QString& text, quint32* seed, QString* error) {
     return true;
 }
 
+bool parsePaperSize(const QString& text, QPageSize::PageSizeId* size) {
+    const QString name = text.toLower();
+    if (name == QLatin1String("a4")) {
+        *size = QPageSize::A4;
+    } else if (name == QLatin1String("letter")) {
+        *size = QPageSize::Letter;
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, QString* error) {
     *request = PaperRequest{};
     if (parser.isSet(versionsOption())) {
@@ -86,17 +98,11 @@ bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, Q
         }
         request->seed = seed;
     }
-    if (parser.isSet(paperOption())) {
-        const QString size = parser.value(paperOption()).toLower();
-        if (size == QLatin1String("a4")) {
-            request->paper = QPageSize::A4;
-        } else if (size == QLatin1String("letter")) {
-            request->paper = QPageSize::Letter;
-        } else {
-            *error = QStringLiteral("--paper takes a4 or letter, not \"%1\"")
-                         .arg(parser.value(paperOption()));
-            return false;
-        }
+    if (parser.isSet(paperOption()) &&
+        !parsePaperSize(parser.value(paperOption()), &request->paper)) {
+        *error = QStringLiteral("--paper takes a4 or letter, not \"%1\"")
+                     .arg(parser.value(paperOption()));
+        return false;
     }
     if (parser.optionNames().contains(QStringLiteral("title")) && parser.isSet(titleOption())) {
         request->title = parser.value(titleOption()).trimmed();

@@ -31,6 +31,9 @@ const QCommandLineOption& paperSeedOption();
 // Reads a seed, 0 to 4294967295; fails with the reason tsttool gives.
 bool parseSeed(const QString& text, quint32* seed, QString* error);
 
+// Reads a paper size: a4 or letter, in any case.
+bool parsePaperSize(const QString& text, QPageSize::PageSizeId* size);
+
 // Reads the options of addPaperOptions; fails with a one-line reason for a
 // value that cannot be used.
 bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, QString* error);

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/Roster.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QSet>
 
 #include "cli/CsvImport.h"
 #include "cli/ImportedTest.h"
+#include "cli/ToolIo.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
         *error = QStringLiteral("not UTF-8 text");
         return false;
     }
-    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     QSet<QString> ids;
     bool first = true;
     for (const CsvRow& row : csvRows(text)) {
@@ -43,9 +41,7 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
         const bool heading = first && name.compare(QLatin1String("name"), Qt::CaseInsensitive) == 0;
         first = false;
         if (heading) continue;
-        bool blank = true;
-        for (const QString& field : row.fields) blank = blank && field.trimmed().isEmpty();
-        if (blank) continue;
+        if (row.blank()) continue;
         auto fail = [&](const QString& why) {
             *line = row.line;
             *error = why;
@@ -79,16 +75,11 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
 }
 
 bool readRosterFile(const QString& path, QList<Student>* students, QString* error) {
-    QFile roster(path);
-    if (QFileInfo(path).isDir() || !roster.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: cannot open: %2")
-                     .arg(path, QFileInfo(path).isDir() ? QStringLiteral("It is a folder.")
-                                                        : roster.errorString());
-        return false;
-    }
+    QByteArray bytes;
+    if (!readWholeFile(path, &bytes, error)) return false;
     int line = 0;
     QString reason;
-    if (!readRoster(roster.readAll(), students, &line, &reason)) {
+    if (!readRoster(bytes, students, &line, &reason)) {
         const QString place = line ? QStringLiteral("%1:%2").arg(path).arg(line) : path;
         *error = QStringLiteral("%1: %2").arg(place, reason);
         return false;

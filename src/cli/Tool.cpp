@@ -5,18 +5,17 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
-#include <algorithm>
 #include <QSaveFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
-#include "cli/Conversion.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
+#include "cli/Conversion.h"
 #include "cli/PaperOptions.h"
 #include "cli/Roster.h"
 #include "cli/TestInspection.h"
@@ -136,6 +135,16 @@ bool load(const QString& path, TestProgram& data, qint16& count, Io& io,
     return true;
 }
 
+// load for the commands that need a question to work on: grade, print, sheets
+// and scan.
+bool loadQuestions(const QString& path, TestProgram& data, qint16& count, Io& io,
+                   QList<Fault>* warnings = nullptr) {
+    if (!load(path, data, count, io, warnings)) return false;
+    if (count >= 1) return true;
+    io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    return false;
+}
+
 // The bytes of an import file, or of standard input for "-".
 bool readInput(const QString& path, QByteArray* bytes, Io& io) {
     if (isStandardStream(path)) {
@@ -148,17 +157,10 @@ bool readInput(const QString& path, QByteArray* bytes, Io& io) {
         *bytes = input->readAll();
         return true;
     }
-    QFile file(path);
-    if (QFileInfo(path).isDir()) {
-        io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        io.fail(ToolFault, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-        return false;
-    }
-    *bytes = file.readAll();
-    return true;
+    QString error;
+    if (readWholeFile(path, bytes, &error)) return true;
+    io.fail(ToolFault, error);
+    return false;
 }
 
 // Writes a command's result to the file named by -o, or to standard output for "-".
@@ -318,19 +320,15 @@ int runGradeClass(const QCommandLineParser& parser, Io& io) {
     report.pageSize = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
                           ? QPageSize::Letter
                           : QPageSize::A4;
-    if (parser.isSet(paperOption())) {
-        const QString paper = parser.value(paperOption()).toLower();
-        if (paper != QLatin1String("a4") && paper != QLatin1String("letter")) {
-            return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
-        }
-        report.pageSize = paper == QLatin1String("a4") ? QPageSize::A4 : QPageSize::Letter;
+    if (parser.isSet(paperOption()) &&
+        !parsePaperSize(parser.value(paperOption()), &report.pageSize)) {
+        return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
     }
     const QString path = parser.positionalArguments().first();
     const QString answers = parser.value(answersOption());
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
     if (printed.versions > 0)
         gradeInPrintedOrder(options, paperSet(*data, count, printed, path).versions);
 
@@ -376,8 +374,7 @@ int runGrade(const QCommandLineParser& parser, Io& io) {
     const QString path = parser.positionalArguments().at(0);
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
     QString report;
     QString error;
     if (!gradeReport(*data, count, parser.positionalArguments().at(1), &report, &error)) {
@@ -405,18 +402,18 @@ int runExport(const QCommandLineParser& parser, Io& io) {
                                              gift    ? ExportFormat::Gift
                                              : aiken ? ExportFormat::Aiken
                                                      : ExportFormat::MoodleXml);
-    for (const QString& warning : exported.warnings)
-        io.err << kTool << ": " << path << ": " << warning << '\n';
+    auto tell = [&](const QStringList& lines) {
+        for (const QString& line : lines) io.err << kTool << ": " << path << ": " << line << '\n';
+    };
+    tell(exported.warnings);
     if (!exported.error.isEmpty()) {
-        for (const QString& note : exported.leftOut)
-            io.err << kTool << ": " << path << ": " << note << '\n';
+        tell(exported.leftOut);
         return io.fail(ToolFault, path + QStringLiteral(": ") + exported.error);
     }
     const QString target =
         parser.isSet(outputOption()) ? parser.value(outputOption()) : QStringLiteral("-");
     if (!writeOutput(target, exported.bytes, io)) return ToolFault;
-    for (const QString& note : exported.leftOut)
-        io.err << kTool << ": " << path << ": " << note << '\n';
+    tell(exported.leftOut);
     return exported.everyQuestion ? ToolOk : ToolSkipped;
 }
 
@@ -447,8 +444,8 @@ int runImport(const QCommandLineParser& parser, Io& io) {
                                          : aiken  ? ImportFormat::Aiken
                                                   : ImportFormat::Csv,
                                          range);
-    for (const ImportNote& note : test.skipped) io.err << kTool << ": " << importNoteLine(path, note) << '\n';
-    for (const ImportNote& note : test.warnings) io.err << kTool << ": " << importNoteLine(path, note) << '\n';
+    for (const ImportNote& note : test.skipped + test.warnings)
+        io.err << kTool << ": " << importNoteLine(path, note) << '\n';
     if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
     if (isStandardStream(target)) {
         // A test on standard output has no place for its companion, and the
@@ -488,8 +485,7 @@ int runPrint(const QCommandLineParser& parser, Io& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     QList<Fault> faults;
-    if (!load(path, *data, count, io, &faults)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io, &faults)) return ToolFault;
     // What check reports is what a key printed from this test gets wrong.
     for (const Fault& fault : faults)
         io.warn(QStringLiteral("warning: ") + faultLine(inputName(path), fault));
@@ -524,8 +520,7 @@ int runSheets(const QCommandLineParser& parser, Io& io) {
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
 
     QList<Student> students;
     if (parser.isSet(rosterOption())) {
@@ -558,8 +553,7 @@ int runScan(const QCommandLineParser& parser, Io& io) {
     const QString path = inputs.takeFirst();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
-    if (!load(path, *data, count, io)) return ToolFault;
-    if (count < 1) return io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
     QList<ScanPage> pages;
     QString error;
     if (!listScanPages(inputs, &pages, &error)) return io.fail(ToolFault, error);
@@ -946,8 +940,9 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
     // No output may replace an input, before anything is read or written: the
     // file of -o (and the companion beside a test that import writes), or
     // standard output redirected onto an input.
-    const bool named = parser.optionNames().contains(QStringLiteral("o")) ||
-                       parser.optionNames().contains(QStringLiteral("output"));
+    const QStringList setOptions = parser.optionNames();
+    const bool named =
+        setOptions.contains(QStringLiteral("o")) || setOptions.contains(QStringLiteral("output"));
     const QString output = named ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
     QStringList outputs{output};
     if (command.name == QLatin1String("import") && !isStandardStream(output) &&
@@ -956,7 +951,6 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
     }
     QStringList inputs = inputFiles(command.name, parser);
     // The files that some commands read or write beside their main ones.
-    const QStringList setOptions = parser.optionNames();
     for (const char* option : {"answers", "roster"}) {
         if (setOptions.contains(QLatin1String(option))) inputs << parser.value(QLatin1String(option));
     }
@@ -971,21 +965,15 @@ int runCommand(const Command& command, const QStringList& arguments, Io& io) {
         if (const QString refusal = overwriteRefusal(target, inputs); !refusal.isEmpty())
             return io.fail(ToolFault, refusal);
     }
-    // Two outputs in one file: the later would replace the earlier.
-    for (qsizetype i = 0; i < secondOutputs.size(); ++i) {
-        const QString& path = secondOutputs.at(i).second;
-        QList<std::pair<QString, QString>> earlier{{QStringLiteral("o"), output}};
-        earlier += secondOutputs.mid(0, i);
-        for (const auto& [option, other] : earlier) {
-            if (isStandardStream(path) || isStandardStream(other)) continue;
-            if (QFileInfo(path).absoluteFilePath() == QFileInfo(other).absoluteFilePath() ||
-                !inputThatIsOutput(path, {other}).isEmpty()) {
-                return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -%3%4 (%5); "
-                                                         "give each output a file of its own")
-                                              .arg(command.name, secondOutputs.at(i).first,
-                                                   option.size() > 1 ? QStringLiteral("-") : QString(),
-                                                   option, visibleLine(path)));
-            }
+    // An output beside -o in the file of -o would replace it. No command has
+    // two outputs beside -o.
+    for (const auto& [option, path] : secondOutputs) {
+        if (isStandardStream(path) || isStandardStream(output)) continue;
+        if (QFileInfo(path).absoluteFilePath() == QFileInfo(output).absoluteFilePath() ||
+            !inputThatIsOutput(path, {output}).isEmpty()) {
+            return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -o (%3); give "
+                                                     "each output a file of its own")
+                                          .arg(command.name, option, visibleLine(path)));
         }
     }
     return command.run(parser, io);

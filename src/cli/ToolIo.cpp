@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileDevice>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <memory>
 
@@ -130,6 +131,20 @@ qint64 VisibleTextDevice::writeData(const char* data, qint64 size) {
     // The stream above hands over whole buffers of its UTF-8, never part of a character.
     target_ << visibleText(QString::fromUtf8(data, size), true);
     return size;
+}
+
+bool readWholeFile(const QString& path, QByteArray* bytes, QString* error) {
+    QFile file(path);
+    if (QFileInfo(path).isDir()) {
+        *error = QStringLiteral("%1: cannot open: It is a folder.").arg(path);
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
 }
 
 QIODevice* standardInput(QString* reason) {

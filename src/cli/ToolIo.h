@@ -55,6 +55,10 @@ class VisibleTextDevice : public QIODevice {
     QTextStream& target_;
 };
 
+// The whole file at path; fails with "PATH: cannot open: REASON", the reason
+// "It is a folder." for a folder.
+bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);
+
 // Standard input, read once into a temporary file that commands can seek in
 // (check reads past the hundredth question, and test files may be large).
 // Returns null, with the reason, when it cannot be read or stored.

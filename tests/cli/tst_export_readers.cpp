@@ -380,9 +380,8 @@ void ExportReadersTest::exportedTextsReadBackAsTheTestHasThem() {
     for (const bool gift : {true, false}) {
         const QString leftOut = gift ? giftLeftOut : xmlLeftOut;
         const QString out = dir.filePath(gift ? QStringLiteral("t.gift") : QStringLiteral("t.xml"));
-        const Run r = runProgram(QStringLiteral(TSTTOOL_PATH),
-                                 {"export", gift ? "--gift" : "--moodle-xml", "t.tst", "-o", out},
-                                 dir.path());
+        const Run r = runTsttool(dir.path(),
+                                 {"export", gift ? "--gift" : "--moodle-xml", "t.tst", "-o", out});
         const QString format = gift ? QStringLiteral("GIFT") : QStringLiteral("Moodle XML");
         QList<Expected> expected{before, awkward, after};
         if (leftOut.isEmpty()) {
@@ -441,8 +440,7 @@ void ExportReadersTest::nothingExportableWritesNothing() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(writeBytes(dir.filePath(QStringLiteral("t.tst")), testFileBytes(data, 1)));
-    const Run r = runProgram(QStringLiteral(TSTTOOL_PATH), {"export", format, "t.tst", "-o", "out"},
-                             dir.path());
+    const Run r = runTsttool(dir.path(), {"export", format, "t.tst", "-o", "out"});
     QCOMPARE(r.status, 1);
     QCOMPARE(r.out, QString());
     QCOMPARE(r.err, QStringLiteral("tsttool: t.tst: question 1: left out: the right answer, "
@@ -456,7 +454,7 @@ void ExportReadersTest::nothingExportableWritesNothing() {
 void ExportReadersTest::helpSaysWhichFormatKeepsTheLetters() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const Run r = runProgram(QStringLiteral(TSTTOOL_PATH), {"export", "--help"}, dir.path());
+    const Run r = runTsttool(dir.path(), {"export", "--help"});
     QCOMPARE(r.status, 0);
     const QString help = r.out.simplified();
     for (const char* part :

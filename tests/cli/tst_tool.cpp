@@ -137,6 +137,8 @@ class ToolTest : public QObject {
     void checkReportsEveryFile();
     void brokenFileIsOneLineAndNoOutput_data();
     void brokenFileIsOneLineAndNoOutput();
+    void testWithoutQuestionsIsRefused_data();
+    void testWithoutQuestionsIsRefused();
     void grade();
     void giftRoundTripThroughFiles();
     void importStatus_data();
@@ -250,6 +252,10 @@ void ToolTest::usage_data() {
         << QStringList{"print", "six.tst", "-o", "a.pdf", "--key", "./a.pdf"} << 2 << ""
         << "tsttool: print: --key names the file of -o (./a.pdf); give each output a file of "
            "its own\n";
+    QTest::newRow("scan review into the answers")
+        << QStringList{"scan", "six.tst", "in.pdf", "-o", "a.csv", "--review", "./a.csv"} << 2 << ""
+        << "tsttool: scan: --review names the file of -o (./a.csv); give each output a file of "
+           "its own\n";
     QTest::newRow("sheets without -o") << QStringList{"sheets", "six.tst"} << 2 << ""
                                        << "tsttool: sheets: give the PDF file to write with -o\n";
     QTest::newRow("sheets --paper legal")
@@ -264,6 +270,19 @@ void ToolTest::usage_data() {
     QTest::newRow("scan a missing input")
         << QStringList{"scan", "six.tst", "nothing.pdf", "-o", "a.csv"} << 1 << ""
         << "tsttool: nothing.pdf: cannot open: No such file or directory\n";
+    // What import and a roster read is read whole, and refused alike.
+    QTest::newRow("import a missing file")
+        << QStringList{"import", "--gift", "missing.gift", "-o", "t.tst"} << 1 << ""
+        << "tsttool: missing.gift: cannot open: No such file or directory\n";
+    QTest::newRow("import a folder")
+        << QStringList{"import", "--csv", ".", "-o", "t.tst"} << 1 << ""
+        << "tsttool: .: cannot open: It is a folder.\n";
+    QTest::newRow("sheets with a missing roster")
+        << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--roster", "r.csv"} << 1 << ""
+        << "tsttool: r.csv: cannot open: No such file or directory\n";
+    QTest::newRow("sheets with a folder for a roster")
+        << QStringList{"sheets", "six.tst", "-o", "s.pdf", "--roster", "."} << 1 << ""
+        << "tsttool: .: cannot open: It is a folder.\n";
     QTest::newRow("grade with lower-case letters")
         << QStringList{"grade", "six.tst", "abcdab"} << 2 << ""
         << "tsttool: six.tst: answer 1 is \"a\", not one of A, B, C, D\n";
@@ -352,6 +371,31 @@ void ToolTest::brokenFileIsOneLineAndNoOutput() {
              QStringList{"tsttool: cut.tst: byte 1435: question 3, item 7 (type): the question is "
                          "cut short: the file ends before this item"});
     if (!output.isEmpty()) QVERIFY(!QFile::exists(path(output)));
+}
+
+// The commands that work on questions refuse a test that has none, and write
+// nothing; check and show report it as it is.
+void ToolTest::testWithoutQuestionsIsRefused_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("grade") << QStringList{"grade", "empty.tst", "A"};
+    QTest::newRow("grade --answers")
+        << QStringList{"grade", "empty.tst", "--answers", "a.csv", "-o", "g.csv"};
+    QTest::newRow("print") << QStringList{"print", "empty.tst", "-o", "t.pdf", "--key", "k.pdf"};
+    QTest::newRow("sheets") << QStringList{"sheets", "empty.tst", "-o", "s.pdf"};
+    QTest::newRow("scan") << QStringList{"scan", "empty.tst", "scans", "-o", "a.csv"};
+}
+
+void ToolTest::testWithoutQuestionsIsRefused() {
+    QFETCH(QStringList, arguments);
+    QVERIFY(writeBytes(path(QStringLiteral("empty.tst")), QByteArray()));
+    QVERIFY(writeBytes(path(QStringLiteral("a.csv")), "student_id,name,version,answers\n"));
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("scans")));
+    const QStringList before = entries(dir_->path());
+    const Run r = run(arguments);
+    QCOMPARE(r.err, QStringLiteral("tsttool: empty.tst: the test has no questions\n"));
+    QCOMPARE(r.status, 1);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(entries(dir_->path()), before);
 }
 
 void ToolTest::grade() {
@@ -1079,6 +1123,10 @@ void ToolTest::sheetsOneAStudentOrOneAVersion() {
     QCOMPARE(one.status, 0);
     QCOMPARE(pdfPages(path(QStringLiteral("one.pdf"))).size(), 1);
     QVERIFY(pdfPageSize(path(QStringLiteral("one.pdf"))).contains(QStringLiteral("letter")));
+    // The size is read in any case.
+    const Run capitals = run({"sheets", "six.tst", "-o", "caps.pdf", "--paper", "LETTER"});
+    QCOMPARE(capitals.status, 0);
+    QVERIFY(pdfPageSize(path(QStringLiteral("caps.pdf"))).contains(QStringLiteral("letter")));
 }
 
 void ToolTest::sheetsRefuseABadRoster_data() {
