@@ -79,6 +79,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
     ScanSummary summary;
     summary.pages = int(pages.size());
     const SheetReader reader(data, count, fingerprint);
+    ScanPageLoader loader;
     QHash<QString, QString> seen;  // student ID -> the page it was read on
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (options.cancelled && options.cancelled()) {
@@ -88,7 +89,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
         const ScanPage& page = pages.at(i);
         const QString name = pageName(page);
         QString error;
-        const QImage image = loadScanPage(page, options.dpi, &error);
+        const QImage image = loader.load(page, options.dpi, &error);
         if (image.isNull()) {
             summary.notGraded << QStringLiteral("%1: %2").arg(name, error);
         } else {

@@ -558,6 +558,13 @@ bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* e
 }
 
 QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
+    return ScanPageLoader().load(page, dpi, error);
+}
+
+ScanPageLoader::ScanPageLoader() = default;
+ScanPageLoader::~ScanPageLoader() = default;
+
+QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error) {
     if (page.page == 0) {
         // Qt's readers (TIFF from qt6-image-formats-plugins); a phone's photo is
         // turned upright as its EXIF orientation says.
@@ -568,12 +575,15 @@ QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
             *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
         return image;
     }
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(page.file);
-    if (!document) {
+    if (!document_ || file_ != page.file) {
+        document_ = Poppler::Document::load(page.file);
+        file_ = document_ ? page.file : QString();
+    }
+    if (!document_) {
         *error = QStringLiteral("not a readable PDF");
         return {};
     }
-    const std::unique_ptr<Poppler::Page> pdfPage = document->page(page.page - 1);
+    const std::unique_ptr<Poppler::Page> pdfPage = document_->page(page.page - 1);
     const QImage image = pdfPage ? pdfPage->renderToImage(dpi, dpi) : QImage();
     if (image.isNull()) *error = QStringLiteral("the page cannot be rendered");
     return image;

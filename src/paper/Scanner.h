@@ -6,9 +6,14 @@
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "model/TestProgram.h"
 #include "paper/SheetCode.h"
+
+namespace Poppler {
+class Document;
+}
 
 // Reads marked answer sheets made by answerSheetsPdf from scanned or
 // photographed pages. It never guesses: a question with two marks, or a mark
@@ -67,3 +72,17 @@ bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* e
 // The image of a page, rendered at dpi for a PDF; a null image when it cannot
 // be read, with the reason.
 QImage loadScanPage(const ScanPage& page, int dpi, QString* error);
+
+// The same for pages one after another: a PDF stays open while its pages
+// follow each other, as listScanPages gives them. Opening a scanner's PDF again
+// for each page cost some 7 ms a page on a pile of 200.
+class ScanPageLoader {
+  public:
+    ScanPageLoader();
+    ~ScanPageLoader();
+    QImage load(const ScanPage& page, int dpi, QString* error);
+
+  private:
+    QString file_;  // the PDF that document_ is, empty when none is open
+    std::unique_ptr<Poppler::Document> document_;
+};
