@@ -11,17 +11,15 @@ namespace {
 
 // What a person needs to decide a sheet's undecided questions; their rows are
 // cut out now, so a long scan keeps a few kilobytes a question, not every page.
-SheetToReview toReview(const TestProgram& data, int count, const ReadSheet& sheet,
-                       const ScanPage& page, qsizetype row) {
+SheetToReview toReview(const TestProgram& data, const ReadSheet& sheet, const ScanPage& page,
+                       qsizetype row) {
     SheetToReview review;
     review.row = row;
     review.page = page;
     review.pageName = pageName(page);
     review.studentId = sheet.studentId;
     review.name = sheet.code.name;
-    review.version = sheet.code.version == 0
-                         ? Version::original(count)
-                         : Version::scrambled(data, count, sheet.code.seed, sheet.code.version);
+    review.version = sheet.version;
     review.printed = sheet.printed;
     for (int p = 1; p <= sheet.printed.size(); ++p) {
         if (sheet.printed.at(p - 1) != QLatin1Char('*')) continue;
@@ -122,8 +120,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                                           : QStringLiteral("questions"),
                                     undecided.join(QStringLiteral(", ")));
                     if (options.keepReview) {
-                        summary.review << toReview(data, count, sheet, page,
-                                                   summary.rows.size() - 1);
+                        summary.review << toReview(data, sheet, page, summary.rows.size() - 1);
                     }
                 }
             }

@@ -417,10 +417,10 @@ ReadSheet SheetReader::read(const QImage& page) const {
     std::vector<cv::Point2f> marksCanon;
     for (const cv::Point2f& mm : marksMm) marksCanon.push_back(mm * float(kCanon));
     const cv::Mat canonToImage = cv::getPerspectiveTransform(marksCanon, marksPx);
-    const Version version =
-        sheet.code.version == 0
-            ? Version::original(count_)
-            : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
+    sheet.version = sheet.code.version == 0
+                        ? Version::original(count_)
+                        : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
+    const Version& version = sheet.version;
 
     // The frame straightened, but only where bubbles are read: a column of
     // answers at a time, and the ID's grid. The whole frame at this resolution

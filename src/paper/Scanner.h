@@ -10,6 +10,7 @@
 
 #include "model/TestProgram.h"
 #include "paper/SheetCode.h"
+#include "paper/Versions.h"
 
 namespace Poppler {
 class Document;
@@ -29,6 +30,7 @@ struct ReadSheet {
     Status status = NoCode;
     QString problem;  // why, when not Read
     SheetCode code;
+    Version version;    // the form the code names, when Read
     QString studentId;  // from the code on a roster's sheet, else the bubbled digits
     bool idUndecided = false;
     QString printed;  // one character a printed question: A-D, '-' blank, '*' undecided
