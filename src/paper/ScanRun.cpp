@@ -107,11 +107,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                 seen.insert(sheet.studentId, name);
                 summary.rows.append(
                     {sheet.studentId, sheet.code.name, sheet.code.version, sheet.answers});
-                QStringList undecided;
-                for (int q = 0; q < sheet.answers.size(); ++q) {
-                    if (sheet.answers.at(q) == QLatin1Char('*'))
-                        undecided << QString::number(q + 1);
-                }
+                const QStringList undecided = sheet.undecidedNumbers();
                 if (!undecided.isEmpty()) {
                     summary.toReview
                         << QStringLiteral("%1: student %2: %3 %4 undecided")

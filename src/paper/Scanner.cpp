@@ -354,6 +354,14 @@ int chosen(const QList<double>& darknesses) {
 
 }  // namespace
 
+QStringList ReadSheet::undecidedNumbers() const {
+    QStringList numbers;
+    for (int q = 0; q < answers.size(); ++q) {
+        if (answers.at(q) == QLatin1Char('*')) numbers << QString::number(q + 1);
+    }
+    return numbers;
+}
+
 SheetReader::SheetReader(const TestProgram& data, int count, const QString& fingerprint)
     : data_(data), count_(count), fingerprint_(fingerprint) {}
 

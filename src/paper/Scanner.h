@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 #include <memory>
@@ -40,6 +41,9 @@ struct ReadSheet {
     // straightened to its frame at kReviewScale pixels a millimetre.
     QList<std::array<double, 4>> darkness;
     QImage straightened;
+
+    // The test's own numbers of the undecided questions, "3", "9", in order.
+    QStringList undecidedNumbers() const;
 };
 
 // A bubble darker than this holds a mark of some kind; from kFilledMark on it is filled.

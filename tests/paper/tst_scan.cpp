@@ -435,6 +435,14 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
     const ScanSummary summary = scanPages(*data, kCount, fingerprint, {{file, 0}}, options);
     QCOMPARE(summary.rows, plain.rows);
     QCOMPARE(summary.toReview, plain.toReview);
+    // The undecided questions named by the test's own numbers, in that order.
+    const QString answers = version.toOriginalOrder(expected);
+    QStringList numbers;
+    for (int q = 1; q <= kCount; ++q) {
+        if (answers.at(q - 1) == QLatin1Char('*')) numbers << QString::number(q);
+    }
+    QCOMPARE(summary.toReview, QStringList(QStringLiteral("%1: student 77: questions %2 undecided")
+                                               .arg(file, numbers.join(QStringLiteral(", ")))));
     QCOMPARE(summary.review.size(), 1);
     const SheetToReview& sheet = summary.review.first();
     QCOMPARE(sheet.row, 0);
