@@ -24,12 +24,6 @@ using namespace sheet;
 // The frame is straightened to this many pixels a millimetre before it is read.
 constexpr double kCanon = 8.0;
 
-// A bubble's darkness against the paper around it: 0 white, 1 black. Below
-// kEmpty it is empty (the grey letter alone gives about 0.1); from kFilled on it
-// is filled; anything between is a mark that cannot be decided.
-constexpr double kEmpty = kAnyMark;
-constexpr double kFilled = kFilledMark;
-
 // The page's grey levels, shared with the image when it is grey already.
 cv::Mat grayMat(const QImage& gray) {
     return cv::Mat(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
@@ -342,10 +336,10 @@ int chosen(const QList<double>& darknesses) {
     int filled = -1;
     for (int i = 0; i < darknesses.size(); ++i) {
         const double d = darknesses.at(i);
-        if (d >= kFilled) {
+        if (d >= kFilledMark) {
             if (filled != -1) return -2;
             filled = i;
-        } else if (d >= kEmpty) {
+        } else if (d >= kAnyMark) {
             return -2;
         }
     }

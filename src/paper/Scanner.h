@@ -46,7 +46,9 @@ struct ReadSheet {
     QStringList undecidedNumbers() const;
 };
 
-// A bubble darker than this holds a mark of some kind; from kFilledMark on it is filled.
+// A bubble's darkness against the paper around it: 0 white, 1 black. Below
+// kAnyMark it is empty (the grey letter alone gives about 0.1); from
+// kFilledMark on it is filled; anything between is a mark that cannot be decided.
 constexpr double kAnyMark = 0.22;
 constexpr double kFilledMark = 0.55;
 constexpr double kReviewScale = 4.0;
