@@ -19,7 +19,6 @@
 #include "testfile/TestFile.h"
 
 using proof::Damage;
-using proof::Mark;
 
 namespace {
 
@@ -54,25 +53,6 @@ QImage renderPage(const QByteArray& pdf, int dpi, int page) {
 
 QImage renderFirstPage(const QByteArray& pdf, int dpi) { return renderPage(pdf, dpi, 1); }
 
-// The benchmark's test: 100 questions with rows of two, three and four bubbles.
-std::unique_ptr<TestProgram> hundredQuestions() {
-    auto data = std::make_unique<TestProgram>();
-    data->ClearTestQuestions();
-    for (int i = 1; i <= 100; ++i) {
-        const QString q = QStringLiteral("Q%1").arg(i);
-        if (i % 4 == 0) {
-            data->TestQuestions(i).set(q, {"True", "False"}, "B", "T");
-        } else if (i % 5 == 0) {
-            data->TestQuestions(i).set(q, {"a", "b", "c"}, "C", "M");
-        } else if (i % 7 == 0) {
-            data->TestQuestions(i).set(q, {"a", "b"}, "A", "M");
-        } else {
-            data->TestQuestions(i).set(q, {"a", "b", "c", "d"}, "A", "M");
-        }
-    }
-    return data;
-}
-
 // Marks every printed question one way or another; returns what a careful
 // reader must make of them, in printed order.
 QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram& data,
@@ -99,10 +79,7 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         expected +=
             proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10]);
     }
-    for (int c = 0; c < id.size(); ++c) {
-        proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
-                    Mark::Filled);
-    }
+    proof::markId(page, frame, id);
     return expected;
 }
 
@@ -221,7 +198,7 @@ void ScanTest::findsTheCornerMarksFarFromTheCode() {
     QFETCH(quint32, seed);
     constexpr int kQuestions = 100;
     constexpr int kDpi = 150;
-    auto data = hundredQuestions();
+    auto data = proof::hundredQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kQuestions));
     QList<Version> versions;
     for (int v = 1; v <= 4; ++v)
