@@ -51,7 +51,16 @@ QImage renderPage(const QByteArray& pdf, int dpi, int page) {
     return loadScanPage({path, page}, dpi, &error);
 }
 
-QImage renderFirstPage(const QByteArray& pdf, int dpi) { return renderPage(pdf, dpi, 1); }
+// The answer sheet of one version, titled "Quiz" (a roster's sheet when
+// students are given), as a scanner's PDF gives it, in colour to be marked.
+QImage quizSheet(const TestProgram& data, const Version& version, const QString& fingerprint,
+                 QPageSize::PageSizeId paper = QPageSize::A4, int dpi = 200,
+                 const QList<Student>& students = {}) {
+    return renderPage(answerSheetsPdf(data, {version}, QStringLiteral("Quiz"), fingerprint,
+                                      students, paper),
+                      dpi, 1)
+        .convertToFormat(QImage::Format_RGB32);
+}
 
 // Marks every printed question one way or another; returns what a careful
 // reader must make of them, in printed order.
@@ -123,10 +132,8 @@ void ScanTest::readsMarkedSheets() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::scrambled(*data, kCount, 5, 2);
-    QImage page = renderFirstPage(
-        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {}, pageSize), dpi);
+    QImage page = quizSheet(*data, version, fingerprint, pageSize, dpi);
     QVERIFY(!page.isNull());
-    page = page.convertToFormat(QImage::Format_RGB32);
     const QString expected =
         markSheet(page, proof::PageFrame(pageSize, dpi), *data, version, QStringLiteral("4071"));
     const QImage scanned = proof::damaged(page, damage, 1);
@@ -152,10 +159,7 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::scrambled(*data, kCount, 11, 3);
-    const QImage blank = renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"),
-                                                         fingerprint, {}, QPageSize::A4),
-                                         200)
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage blank = quizSheet(*data, version, fingerprint);
     QVERIFY(!blank.isNull());
     const proof::PageFrame frame(QPageSize::A4, 200);
     const SheetReader reader(*data, kCount, fingerprint);
@@ -238,10 +242,7 @@ void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::original(kCount);
     QImage page =
-        renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint,
-                                        {{"Ann Lee", "S-1001"}}, QPageSize::A4),
-                        200)
-            .convertToFormat(QImage::Format_RGB32);
+        quizSheet(*data, version, fingerprint, QPageSize::A4, 200, {{"Ann Lee", "S-1001"}});
     const QString expected =
         markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QString());
     // As a scanner's TIFF file.
@@ -262,9 +263,7 @@ void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
 void ScanTest::refusesWhatIsNotOurSheet() {
     auto data = fortyQuestions();
     const Version version = Version::original(kCount);
-    const QImage other = renderFirstPage(
-        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), "0badcafe", {}, QPageSize::A4),
-        150);
+    const QImage other = quizSheet(*data, version, QStringLiteral("0badcafe"), QPageSize::A4, 150);
     const SheetReader reader(*data, kCount, testFingerprint(testFileBytes(*data, kCount)));
     const ReadSheet read = reader.read(other);
     QCOMPARE(read.status, ReadSheet::OtherTest);
@@ -303,10 +302,7 @@ void ScanTest::tsttoolScansAPileOfPages() {
                                   Version::scrambled(*data, kCount, defaultSeed(fingerprint), 2)};
     const proof::PageFrame frame(QPageSize::A4, 200);
     auto marked = [&](const Version& v, const QString& id, QString* expected, const QString& fp) {
-        QImage page =
-            renderFirstPage(
-                answerSheetsPdf(*data, {v}, QStringLiteral("Quiz"), fp, {}, QPageSize::A4), 200)
-                .convertToFormat(QImage::Format_RGB32);
+        QImage page = quizSheet(*data, v, fp);
         *expected = v.toOriginalOrder(markSheet(page, frame, *data, v, id));
         return page;
     };
@@ -319,10 +315,7 @@ void ScanTest::tsttoolScansAPileOfPages() {
     // And a phone's photo in a folder, of a roster's sheet.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
     QImage photo =
-        renderFirstPage(answerSheetsPdf(*data, {versions.at(1)}, QStringLiteral("Quiz"),
-                                        fingerprint, {{"Ann Lee", "A-1"}}, QPageSize::A4),
-                        200)
-            .convertToFormat(QImage::Format_RGB32);
+        quizSheet(*data, versions.at(1), fingerprint, QPageSize::A4, 200, {{"Ann Lee", "A-1"}});
     const QString photoAnswers =
         versions.at(1).toOriginalOrder(markSheet(photo, frame, *data, versions.at(1), QString()));
     QVERIFY(proof::damaged(photo, Damage{-4, false, 0.05, 0.8, 8, 60, 0.3}, 7)
@@ -392,11 +385,8 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::scrambled(*data, kCount, 5, 2);
-    QImage page = renderFirstPage(
-        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {}, QPageSize::A4),
-        200);
+    QImage page = quizSheet(*data, version, fingerprint);
     QVERIFY(!page.isNull());
-    page = page.convertToFormat(QImage::Format_RGB32);
     const QString expected =
         markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QStringLiteral("77"));
     const QString file = dir.filePath(QStringLiteral("sheet.png"));
