@@ -107,6 +107,7 @@ class ScanTest : public QObject {
     void tsttoolScansAPileOfPages();
     void keepsUndecidedQuestionsForReview();
     void questionRowsStayInTheirPlace();
+    void loaderKeepsEachPageItsOwnFile();
 };
 
 void ScanTest::readsMarkedSheets_data() {
@@ -491,6 +492,51 @@ void ScanTest::questionRowsStayInTheirPlace() {
         if (p % sheet::kRows != 0) QVERIFY(!row.intersects(questionRowRect(p + 1)));
         if (p <= 75) QVERIFY(!row.intersects(questionRowRect(p + sheet::kRows)));
     }
+}
+
+// The loader keeps a PDF open while its pages follow each other; pages of two
+// PDFs taken in turn, an image between them, a page past the end and a file that
+// is no PDF must each come out as a page loaded on its own does.
+void ScanTest::loaderKeepsEachPageItsOwnFile() {
+    QTemporaryDir dir;
+    auto data = fortyQuestions();
+    const QList<Version> versions{Version::original(kCount),
+                                  Version::scrambled(*data, kCount, 5, 1)};
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(QStringLiteral("a4.pdf"), answerSheetsPdf(*data, versions, QStringLiteral("A"),
+                                                            "0badcafe", {}, QPageSize::A4)));
+    QVERIFY(write(
+        QStringLiteral("letter.pdf"),
+        answerSheetsPdf(*data, versions, QStringLiteral("L"), "0badcafe", {}, QPageSize::Letter)));
+    QVERIFY(write(QStringLiteral("broken.pdf"), "%PDF-1.4 no more"));
+    QImage photo(60, 80, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    QVERIFY(photo.save(dir.filePath(QStringLiteral("photo.png"))));
+    const auto at = [&](const char* name, int page) {
+        return ScanPage{dir.filePath(QString::fromLatin1(name)), page};
+    };
+    const QList<ScanPage> pages{at("a4.pdf", 1),     at("letter.pdf", 1), at("a4.pdf", 2),
+                                at("photo.png", 0),  at("letter.pdf", 2), at("letter.pdf", 3),
+                                at("broken.pdf", 1), at("a4.pdf", 1)};
+    ScanPageLoader loader;
+    for (const ScanPage& page : pages) {
+        QString error, alone;
+        const QImage image = loader.load(page, 30, &error);
+        const QImage expected = loadScanPage(page, 30, &alone);
+        QVERIFY2(image == expected, qPrintable(pageName(page)));
+        QCOMPARE(error, alone);
+    }
+    // The two papers differ, so a page from the wrong file would show.
+    QString error;
+    QVERIFY(loader.load(at("a4.pdf", 1), 30, &error).size() !=
+            loader.load(at("letter.pdf", 1), 30, &error).size());
+    QVERIFY(loader.load(at("letter.pdf", 3), 30, &error).isNull());
+    QCOMPARE(error, QStringLiteral("the page cannot be rendered"));
+    QVERIFY(loader.load(at("broken.pdf", 1), 30, &error).isNull());
+    QCOMPARE(error, QStringLiteral("not a readable PDF"));
 }
 
 int main(int argc, char** argv) {
