@@ -37,30 +37,6 @@ constexpr int kVersions = 4;
 constexpr int kThreads = 2;
 constexpr int kBatch = 16;
 
-// A test of 100 questions: multiple choice with four, three and two options,
-// and true/false, so the sheets have rows of every width.
-TestProgram& hundredQuestions() {
-    static TestProgram data;
-    static bool filled = false;
-    if (!filled) {
-        data.ClearTestQuestions();
-        for (int i = 1; i <= kQuestions; ++i) {
-            const QString q = QStringLiteral("Q%1").arg(i);
-            if (i % 4 == 0) {
-                data.TestQuestions(i).set(q, {"True", "False"}, "B", "T");
-            } else if (i % 5 == 0) {
-                data.TestQuestions(i).set(q, {"a", "b", "c"}, "C", "M");
-            } else if (i % 7 == 0) {
-                data.TestQuestions(i).set(q, {"a", "b"}, "A", "M");
-            } else {
-                data.TestQuestions(i).set(q, {"a", "b", "c", "d"}, "A", "M");
-            }
-        }
-        filled = true;
-    }
-    return data;
-}
-
 struct Condition {
     const char* name;
     int dpi;
@@ -131,7 +107,8 @@ QString describe(const Sheet& s, int p) {
 }
 
 Tally run(int index, const Condition& c, int sheets, int firstSheet) {
-    const TestProgram& data = hundredQuestions();
+    const std::unique_ptr<TestProgram> test = proof::hundredQuestions();
+    const TestProgram& data = *test;
     const QString fingerprint = testFingerprint(testFileBytes(data, kQuestions));
     QList<Version> versions;
     for (int v = 1; v <= kVersions; ++v) {

@@ -61,12 +61,20 @@ QString versionLabel(const Version& v) {
     return v.isOriginal() ? QString() : QStringLiteral("Version %1").arg(v.number());
 }
 
+// One option of a question as it stands on the paper, and its height.
+struct OptionLine {
+    QChar letter;
+    QString text;
+    qreal height = 0;
+};
+
 // One question as it stands on the paper, measured before it is placed.
 struct Block {
     int number = 0;
     QString question;
-    QList<std::pair<QChar, QString>> options;
-    qreal height = 0;
+    qreal questionHeight = 0;
+    QList<OptionLine> options;
+    qreal height = 0;  // the question and its options
     int page = 0;  // 0-based within its version
     qreal top = 0;
 };
@@ -119,15 +127,16 @@ QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions, c
                 block.number = p;
                 block.question = paperText(r.question.text());
                 if (block.question.isEmpty()) block.question = QStringLiteral(" ");
+                const qreal textWidth = width - numberWidth;
+                block.questionHeight = measure(block.question, textWidth);
+                block.height = block.questionHeight;
                 const FixedText<50>* fields[] = {&r.opt1, &r.opt2, &r.opt3, &r.opt4};
                 for (int k = 0; k < (trueFalse ? 2 : 4); ++k) {
                     const QString text = paperText(fields[k]->text());
-                    if (!text.isEmpty()) block.options.append({QChar(u'A' + k), text});
-                }
-                const qreal textWidth = width - numberWidth;
-                block.height = measure(block.question, textWidth);
-                for (const auto& option : block.options) {
-                    block.height += measure(option.second, textWidth - letterWidth);
+                    if (text.isEmpty()) continue;
+                    const qreal height = measure(text, textWidth - letterWidth);
+                    block.options.append({QChar(u'A' + k), text, height});
+                    block.height += height;
                 }
                 // A question and its options stay on one page; one taller than a
                 // page runs over its foot, as nothing else could hold it.
@@ -196,16 +205,16 @@ QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions, c
                                  QStringLiteral("%1.").arg(block.number));
                 qreal y = block.top;
                 const qreal textWidth = width - numberWidth;
-                const qreal h = measure(block.question, textWidth);
-                painter.drawText(QRectF(numberWidth, y, textWidth, h), block.question, wrapping());
-                y += h;
-                for (const auto& [letter, text] : block.options) {
-                    const qreal oh = measure(text, textWidth - letterWidth);
-                    painter.drawText(QRectF(numberWidth, y, letterWidth, line), QString(letter));
-                    painter.drawText(
-                        QRectF(numberWidth + letterWidth, y, textWidth - letterWidth, oh), text,
-                        wrapping());
-                    y += oh;
+                painter.drawText(QRectF(numberWidth, y, textWidth, block.questionHeight),
+                                 block.question, wrapping());
+                y += block.questionHeight;
+                for (const OptionLine& option : block.options) {
+                    painter.drawText(QRectF(numberWidth, y, letterWidth, line),
+                                     QString(option.letter));
+                    painter.drawText(QRectF(numberWidth + letterWidth, y, textWidth - letterWidth,
+                                            option.height),
+                                     option.text, wrapping());
+                    y += option.height;
                 }
             }
         }

@@ -35,10 +35,7 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
     const qreal width = writer_->width();
     const qreal height = writer_->height();
 
-    QStringList undecided;
-    for (int q = 0; q < sheet.answers.size(); ++q) {
-        if (sheet.answers.at(q) == QLatin1Char('*')) undecided << QString::number(q + 1);
-    }
+    const QStringList undecided = sheet.undecidedNumbers();
     p.setFont(printfont::sans(9));
     p.setPen(Qt::black);
     QString head = QStringLiteral("%1    student %2").arg(pageName, sheet.studentId);

@@ -11,17 +11,15 @@ namespace {
 
 // What a person needs to decide a sheet's undecided questions; their rows are
 // cut out now, so a long scan keeps a few kilobytes a question, not every page.
-SheetToReview toReview(const TestProgram& data, int count, const ReadSheet& sheet,
-                       const ScanPage& page, qsizetype row) {
+SheetToReview toReview(const TestProgram& data, const ReadSheet& sheet, const ScanPage& page,
+                       qsizetype row) {
     SheetToReview review;
     review.row = row;
     review.page = page;
     review.pageName = pageName(page);
     review.studentId = sheet.studentId;
     review.name = sheet.code.name;
-    review.version = sheet.code.version == 0
-                         ? Version::original(count)
-                         : Version::scrambled(data, count, sheet.code.seed, sheet.code.version);
+    review.version = sheet.version;
     review.printed = sheet.printed;
     for (int p = 1; p <= sheet.printed.size(); ++p) {
         if (sheet.printed.at(p - 1) != QLatin1Char('*')) continue;
@@ -79,6 +77,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
     ScanSummary summary;
     summary.pages = int(pages.size());
     const SheetReader reader(data, count, fingerprint);
+    ScanPageLoader loader;
     QHash<QString, QString> seen;  // student ID -> the page it was read on
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (options.cancelled && options.cancelled()) {
@@ -88,7 +87,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
         const ScanPage& page = pages.at(i);
         const QString name = pageName(page);
         QString error;
-        const QImage image = loadScanPage(page, options.dpi, &error);
+        const QImage image = loader.load(page, options.dpi, &error);
         if (image.isNull()) {
             summary.notGraded << QStringLiteral("%1: %2").arg(name, error);
         } else {
@@ -108,11 +107,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                 seen.insert(sheet.studentId, name);
                 summary.rows.append(
                     {sheet.studentId, sheet.code.name, sheet.code.version, sheet.answers});
-                QStringList undecided;
-                for (int q = 0; q < sheet.answers.size(); ++q) {
-                    if (sheet.answers.at(q) == QLatin1Char('*'))
-                        undecided << QString::number(q + 1);
-                }
+                const QStringList undecided = sheet.undecidedNumbers();
                 if (!undecided.isEmpty()) {
                     summary.toReview
                         << QStringLiteral("%1: student %2: %3 %4 undecided")
@@ -121,8 +116,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                                           : QStringLiteral("questions"),
                                     undecided.join(QStringLiteral(", ")));
                     if (options.keepReview) {
-                        summary.review << toReview(data, count, sheet, page,
-                                                   summary.rows.size() - 1);
+                        summary.review << toReview(data, sheet, page, summary.rows.size() - 1);
                     }
                 }
             }

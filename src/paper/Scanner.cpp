@@ -24,12 +24,6 @@ using namespace sheet;
 // The frame is straightened to this many pixels a millimetre before it is read.
 constexpr double kCanon = 8.0;
 
-// A bubble's darkness against the paper around it: 0 white, 1 black. Below
-// kEmpty it is empty (the grey letter alone gives about 0.1); from kFilled on it
-// is filled; anything between is a mark that cannot be decided.
-constexpr double kEmpty = kAnyMark;
-constexpr double kFilled = kFilledMark;
-
 // The page's grey levels, shared with the image when it is grey already.
 cv::Mat grayMat(const QImage& gray) {
     return cv::Mat(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
@@ -342,10 +336,10 @@ int chosen(const QList<double>& darknesses) {
     int filled = -1;
     for (int i = 0; i < darknesses.size(); ++i) {
         const double d = darknesses.at(i);
-        if (d >= kFilled) {
+        if (d >= kFilledMark) {
             if (filled != -1) return -2;
             filled = i;
-        } else if (d >= kEmpty) {
+        } else if (d >= kAnyMark) {
             return -2;
         }
     }
@@ -353,6 +347,14 @@ int chosen(const QList<double>& darknesses) {
 }
 
 }  // namespace
+
+QStringList ReadSheet::undecidedNumbers() const {
+    QStringList numbers;
+    for (int q = 0; q < answers.size(); ++q) {
+        if (answers.at(q) == QLatin1Char('*')) numbers << QString::number(q + 1);
+    }
+    return numbers;
+}
 
 SheetReader::SheetReader(const TestProgram& data, int count, const QString& fingerprint)
     : data_(data), count_(count), fingerprint_(fingerprint) {}
@@ -417,10 +419,10 @@ ReadSheet SheetReader::read(const QImage& page) const {
     std::vector<cv::Point2f> marksCanon;
     for (const cv::Point2f& mm : marksMm) marksCanon.push_back(mm * float(kCanon));
     const cv::Mat canonToImage = cv::getPerspectiveTransform(marksCanon, marksPx);
-    const Version version =
-        sheet.code.version == 0
-            ? Version::original(count_)
-            : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
+    sheet.version = sheet.code.version == 0
+                        ? Version::original(count_)
+                        : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
+    const Version& version = sheet.version;
 
     // The frame straightened, but only where bubbles are read: a column of
     // answers at a time, and the ID's grid. The whole frame at this resolution
@@ -558,6 +560,13 @@ bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* e
 }
 
 QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
+    return ScanPageLoader().load(page, dpi, error);
+}
+
+ScanPageLoader::ScanPageLoader() = default;
+ScanPageLoader::~ScanPageLoader() = default;
+
+QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error) {
     if (page.page == 0) {
         // Qt's readers (TIFF from qt6-image-formats-plugins); a phone's photo is
         // turned upright as its EXIF orientation says.
@@ -568,12 +577,15 @@ QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
             *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
         return image;
     }
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(page.file);
-    if (!document) {
+    if (!document_ || file_ != page.file) {
+        document_ = Poppler::Document::load(page.file);
+        file_ = document_ ? page.file : QString();
+    }
+    if (!document_) {
         *error = QStringLiteral("not a readable PDF");
         return {};
     }
-    const std::unique_ptr<Poppler::Page> pdfPage = document->page(page.page - 1);
+    const std::unique_ptr<Poppler::Page> pdfPage = document_->page(page.page - 1);
     const QImage image = pdfPage ? pdfPage->renderToImage(dpi, dpi) : QImage();
     if (image.isNull()) *error = QStringLiteral("the page cannot be rendered");
     return image;

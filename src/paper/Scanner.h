@@ -4,11 +4,18 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "model/TestProgram.h"
 #include "paper/SheetCode.h"
+#include "paper/Versions.h"
+
+namespace Poppler {
+class Document;
+}
 
 // Reads marked answer sheets made by answerSheetsPdf from scanned or
 // photographed pages. It never guesses: a question with two marks, or a mark
@@ -24,6 +31,7 @@ struct ReadSheet {
     Status status = NoCode;
     QString problem;  // why, when not Read
     SheetCode code;
+    Version version;    // the form the code names, when Read
     QString studentId;  // from the code on a roster's sheet, else the bubbled digits
     bool idUndecided = false;
     QString printed;  // one character a printed question: A-D, '-' blank, '*' undecided
@@ -33,9 +41,14 @@ struct ReadSheet {
     // straightened to its frame at kReviewScale pixels a millimetre.
     QList<std::array<double, 4>> darkness;
     QImage straightened;
+
+    // The test's own numbers of the undecided questions, "3", "9", in order.
+    QStringList undecidedNumbers() const;
 };
 
-// A bubble darker than this holds a mark of some kind; from kFilledMark on it is filled.
+// A bubble's darkness against the paper around it: 0 white, 1 black. Below
+// kAnyMark it is empty (the grey letter alone gives about 0.1); from
+// kFilledMark on it is filled; anything between is a mark that cannot be decided.
 constexpr double kAnyMark = 0.22;
 constexpr double kFilledMark = 0.55;
 constexpr double kReviewScale = 4.0;
@@ -67,3 +80,17 @@ bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* e
 // The image of a page, rendered at dpi for a PDF; a null image when it cannot
 // be read, with the reason.
 QImage loadScanPage(const ScanPage& page, int dpi, QString* error);
+
+// The same for pages one after another: a PDF stays open while its pages
+// follow each other, as listScanPages gives them. Opening a scanner's PDF again
+// for each page cost some 7 ms a page on a pile of 200.
+class ScanPageLoader {
+  public:
+    ScanPageLoader();
+    ~ScanPageLoader();
+    QImage load(const ScanPage& page, int dpi, QString* error);
+
+  private:
+    QString file_;  // the PDF that document_ is, empty when none is open
+    std::unique_ptr<Poppler::Document> document_;
+};

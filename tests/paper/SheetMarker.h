@@ -12,12 +12,34 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTransform>
+#include <memory>
 
 #include "paper/AnswerSheet.h"
 #include "paper/SheetLayout.h"
 #include "paper/Versions.h"
 
 namespace proof {
+
+// The benchmark's test: 100 questions, a full sheet, with rows of two, three
+// and four bubbles (multiple choice with four, three and two options, and
+// true/false).
+inline std::unique_ptr<TestProgram> hundredQuestions() {
+    auto data = std::make_unique<TestProgram>();
+    data->ClearTestQuestions();
+    for (int i = 1; i <= 100; ++i) {
+        const QString q = QStringLiteral("Q%1").arg(i);
+        if (i % 4 == 0) {
+            data->TestQuestions(i).set(q, {"True", "False"}, "B", "T");
+        } else if (i % 5 == 0) {
+            data->TestQuestions(i).set(q, {"a", "b", "c"}, "C", "M");
+        } else if (i % 7 == 0) {
+            data->TestQuestions(i).set(q, {"a", "b"}, "A", "M");
+        } else {
+            data->TestQuestions(i).set(q, {"a", "b", "c", "d"}, "A", "M");
+        }
+    }
+    return data;
+}
 
 enum class Mark {
     Filled,    // a bubble filled in
@@ -90,6 +112,14 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
             p.drawEllipse(c + QPointF(sheet::kBubblePitch / 2 * frame.scale, 0), 0.5 * frame.scale,
                           0.5 * frame.scale);
             break;
+    }
+}
+
+// Bubbles the digits of a student ID on a blank sheet, one column each.
+inline void markId(QImage& page, const PageFrame& frame, const QString& id) {
+    for (int c = 0; c < id.size(); ++c) {
+        mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
+             Mark::Filled);
     }
 }
 
@@ -212,10 +242,7 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
                        : how == Answering::TwoFilled ? QLatin1Char('?')
                                                      : QChar(u'A' + pick - 1);
     }
-    for (int c = 0; c < id.size(); ++c) {
-        mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
-             Mark::Filled);
-    }
+    markId(page, frame, id);
     return marks;
 }
 

@@ -19,7 +19,6 @@
 #include "testfile/TestFile.h"
 
 using proof::Damage;
-using proof::Mark;
 
 namespace {
 
@@ -52,25 +51,15 @@ QImage renderPage(const QByteArray& pdf, int dpi, int page) {
     return loadScanPage({path, page}, dpi, &error);
 }
 
-QImage renderFirstPage(const QByteArray& pdf, int dpi) { return renderPage(pdf, dpi, 1); }
-
-// The benchmark's test: 100 questions with rows of two, three and four bubbles.
-std::unique_ptr<TestProgram> hundredQuestions() {
-    auto data = std::make_unique<TestProgram>();
-    data->ClearTestQuestions();
-    for (int i = 1; i <= 100; ++i) {
-        const QString q = QStringLiteral("Q%1").arg(i);
-        if (i % 4 == 0) {
-            data->TestQuestions(i).set(q, {"True", "False"}, "B", "T");
-        } else if (i % 5 == 0) {
-            data->TestQuestions(i).set(q, {"a", "b", "c"}, "C", "M");
-        } else if (i % 7 == 0) {
-            data->TestQuestions(i).set(q, {"a", "b"}, "A", "M");
-        } else {
-            data->TestQuestions(i).set(q, {"a", "b", "c", "d"}, "A", "M");
-        }
-    }
-    return data;
+// The answer sheet of one version, titled "Quiz" (a roster's sheet when
+// students are given), as a scanner's PDF gives it, in colour to be marked.
+QImage quizSheet(const TestProgram& data, const Version& version, const QString& fingerprint,
+                 QPageSize::PageSizeId paper = QPageSize::A4, int dpi = 200,
+                 const QList<Student>& students = {}) {
+    return renderPage(answerSheetsPdf(data, {version}, QStringLiteral("Quiz"), fingerprint,
+                                      students, paper),
+                      dpi, 1)
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // Marks every printed question one way or another; returns what a careful
@@ -99,10 +88,7 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         expected +=
             proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10]);
     }
-    for (int c = 0; c < id.size(); ++c) {
-        proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
-                    Mark::Filled);
-    }
+    proof::markId(page, frame, id);
     return expected;
 }
 
@@ -121,6 +107,7 @@ class ScanTest : public QObject {
     void tsttoolScansAPileOfPages();
     void keepsUndecidedQuestionsForReview();
     void questionRowsStayInTheirPlace();
+    void loaderKeepsEachPageItsOwnFile();
 };
 
 void ScanTest::readsMarkedSheets_data() {
@@ -146,10 +133,8 @@ void ScanTest::readsMarkedSheets() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::scrambled(*data, kCount, 5, 2);
-    QImage page = renderFirstPage(
-        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {}, pageSize), dpi);
+    QImage page = quizSheet(*data, version, fingerprint, pageSize, dpi);
     QVERIFY(!page.isNull());
-    page = page.convertToFormat(QImage::Format_RGB32);
     const QString expected =
         markSheet(page, proof::PageFrame(pageSize, dpi), *data, version, QStringLiteral("4071"));
     const QImage scanned = proof::damaged(page, damage, 1);
@@ -175,10 +160,7 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::scrambled(*data, kCount, 11, 3);
-    const QImage blank = renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"),
-                                                         fingerprint, {}, QPageSize::A4),
-                                         200)
-                             .convertToFormat(QImage::Format_RGB32);
+    const QImage blank = quizSheet(*data, version, fingerprint);
     QVERIFY(!blank.isNull());
     const proof::PageFrame frame(QPageSize::A4, 200);
     const SheetReader reader(*data, kCount, fingerprint);
@@ -221,7 +203,7 @@ void ScanTest::findsTheCornerMarksFarFromTheCode() {
     QFETCH(quint32, seed);
     constexpr int kQuestions = 100;
     constexpr int kDpi = 150;
-    auto data = hundredQuestions();
+    auto data = proof::hundredQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kQuestions));
     QList<Version> versions;
     for (int v = 1; v <= 4; ++v)
@@ -261,10 +243,7 @@ void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::original(kCount);
     QImage page =
-        renderFirstPage(answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint,
-                                        {{"Ann Lee", "S-1001"}}, QPageSize::A4),
-                        200)
-            .convertToFormat(QImage::Format_RGB32);
+        quizSheet(*data, version, fingerprint, QPageSize::A4, 200, {{"Ann Lee", "S-1001"}});
     const QString expected =
         markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QString());
     // As a scanner's TIFF file.
@@ -285,9 +264,7 @@ void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
 void ScanTest::refusesWhatIsNotOurSheet() {
     auto data = fortyQuestions();
     const Version version = Version::original(kCount);
-    const QImage other = renderFirstPage(
-        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), "0badcafe", {}, QPageSize::A4),
-        150);
+    const QImage other = quizSheet(*data, version, QStringLiteral("0badcafe"), QPageSize::A4, 150);
     const SheetReader reader(*data, kCount, testFingerprint(testFileBytes(*data, kCount)));
     const ReadSheet read = reader.read(other);
     QCOMPARE(read.status, ReadSheet::OtherTest);
@@ -326,10 +303,7 @@ void ScanTest::tsttoolScansAPileOfPages() {
                                   Version::scrambled(*data, kCount, defaultSeed(fingerprint), 2)};
     const proof::PageFrame frame(QPageSize::A4, 200);
     auto marked = [&](const Version& v, const QString& id, QString* expected, const QString& fp) {
-        QImage page =
-            renderFirstPage(
-                answerSheetsPdf(*data, {v}, QStringLiteral("Quiz"), fp, {}, QPageSize::A4), 200)
-                .convertToFormat(QImage::Format_RGB32);
+        QImage page = quizSheet(*data, v, fp);
         *expected = v.toOriginalOrder(markSheet(page, frame, *data, v, id));
         return page;
     };
@@ -342,10 +316,7 @@ void ScanTest::tsttoolScansAPileOfPages() {
     // And a phone's photo in a folder, of a roster's sheet.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("photos")));
     QImage photo =
-        renderFirstPage(answerSheetsPdf(*data, {versions.at(1)}, QStringLiteral("Quiz"),
-                                        fingerprint, {{"Ann Lee", "A-1"}}, QPageSize::A4),
-                        200)
-            .convertToFormat(QImage::Format_RGB32);
+        quizSheet(*data, versions.at(1), fingerprint, QPageSize::A4, 200, {{"Ann Lee", "A-1"}});
     const QString photoAnswers =
         versions.at(1).toOriginalOrder(markSheet(photo, frame, *data, versions.at(1), QString()));
     QVERIFY(proof::damaged(photo, Damage{-4, false, 0.05, 0.8, 8, 60, 0.3}, 7)
@@ -415,11 +386,8 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const Version version = Version::scrambled(*data, kCount, 5, 2);
-    QImage page = renderFirstPage(
-        answerSheetsPdf(*data, {version}, QStringLiteral("Quiz"), fingerprint, {}, QPageSize::A4),
-        200);
+    QImage page = quizSheet(*data, version, fingerprint);
     QVERIFY(!page.isNull());
-    page = page.convertToFormat(QImage::Format_RGB32);
     const QString expected =
         markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QStringLiteral("77"));
     const QString file = dir.filePath(QStringLiteral("sheet.png"));
@@ -435,6 +403,14 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
     const ScanSummary summary = scanPages(*data, kCount, fingerprint, {{file, 0}}, options);
     QCOMPARE(summary.rows, plain.rows);
     QCOMPARE(summary.toReview, plain.toReview);
+    // The undecided questions named by the test's own numbers, in that order.
+    const QString answers = version.toOriginalOrder(expected);
+    QStringList numbers;
+    for (int q = 1; q <= kCount; ++q) {
+        if (answers.at(q - 1) == QLatin1Char('*')) numbers << QString::number(q);
+    }
+    QCOMPARE(summary.toReview, QStringList(QStringLiteral("%1: student 77: questions %2 undecided")
+                                               .arg(file, numbers.join(QStringLiteral(", ")))));
     QCOMPARE(summary.review.size(), 1);
     const SheetToReview& sheet = summary.review.first();
     QCOMPARE(sheet.row, 0);
@@ -516,6 +492,51 @@ void ScanTest::questionRowsStayInTheirPlace() {
         if (p % sheet::kRows != 0) QVERIFY(!row.intersects(questionRowRect(p + 1)));
         if (p <= 75) QVERIFY(!row.intersects(questionRowRect(p + sheet::kRows)));
     }
+}
+
+// The loader keeps a PDF open while its pages follow each other; pages of two
+// PDFs taken in turn, an image between them, a page past the end and a file that
+// is no PDF must each come out as a page loaded on its own does.
+void ScanTest::loaderKeepsEachPageItsOwnFile() {
+    QTemporaryDir dir;
+    auto data = fortyQuestions();
+    const QList<Version> versions{Version::original(kCount),
+                                  Version::scrambled(*data, kCount, 5, 1)};
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(QStringLiteral("a4.pdf"), answerSheetsPdf(*data, versions, QStringLiteral("A"),
+                                                            "0badcafe", {}, QPageSize::A4)));
+    QVERIFY(write(
+        QStringLiteral("letter.pdf"),
+        answerSheetsPdf(*data, versions, QStringLiteral("L"), "0badcafe", {}, QPageSize::Letter)));
+    QVERIFY(write(QStringLiteral("broken.pdf"), "%PDF-1.4 no more"));
+    QImage photo(60, 80, QImage::Format_RGB32);
+    photo.fill(Qt::white);
+    QVERIFY(photo.save(dir.filePath(QStringLiteral("photo.png"))));
+    const auto at = [&](const char* name, int page) {
+        return ScanPage{dir.filePath(QString::fromLatin1(name)), page};
+    };
+    const QList<ScanPage> pages{at("a4.pdf", 1),     at("letter.pdf", 1), at("a4.pdf", 2),
+                                at("photo.png", 0),  at("letter.pdf", 2), at("letter.pdf", 3),
+                                at("broken.pdf", 1), at("a4.pdf", 1)};
+    ScanPageLoader loader;
+    for (const ScanPage& page : pages) {
+        QString error, alone;
+        const QImage image = loader.load(page, 30, &error);
+        const QImage expected = loadScanPage(page, 30, &alone);
+        QVERIFY2(image == expected, qPrintable(pageName(page)));
+        QCOMPARE(error, alone);
+    }
+    // The two papers differ, so a page from the wrong file would show.
+    QString error;
+    QVERIFY(loader.load(at("a4.pdf", 1), 30, &error).size() !=
+            loader.load(at("letter.pdf", 1), 30, &error).size());
+    QVERIFY(loader.load(at("letter.pdf", 3), 30, &error).isNull());
+    QCOMPARE(error, QStringLiteral("the page cannot be rendered"));
+    QVERIFY(loader.load(at("broken.pdf", 1), 30, &error).isNull());
+    QCOMPARE(error, QStringLiteral("not a readable PDF"));
 }
 
 int main(int argc, char** argv) {

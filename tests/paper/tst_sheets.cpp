@@ -12,6 +12,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "SheetMarker.h"
 #include "paper/AnswerSheet.h"
 #include "paper/SheetCode.h"
 #include "paper/SheetLayout.h"
@@ -75,27 +76,14 @@ std::optional<SheetCode> readCode(const QImage& page) {
         QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
 }
 
-// Maps the frame's millimetres to pixels of a rendered page.
-struct Frame {
-    QPointF origin;  // pixels
-    qreal scale = kRenderDpi / 25.4;
-
-    Frame(QPageSize::PageSizeId paper) {
-        const QSizeF page = QPageSize(paper).size(QPageSize::Millimeter);
-        origin = QPointF((page.width() - sheet::kFrame.width()) / 2,
-                         (page.height() - sheet::kFrame.height()) / 2) *
-                 scale;
-    }
-    QPoint at(QPointF mm) const { return (origin + mm * scale).toPoint(); }
-};
-
 // Mean darkness (0 white, 1 black) of the pixels within a ring of radii r0..r1
 // millimetres around a centre.
-qreal darkness(const QImage& page, const Frame& frame, QPointF centre, qreal r0, qreal r1) {
+qreal darkness(const QImage& page, const proof::PageFrame& frame, QPointF centre, qreal r0,
+               qreal r1) {
     qreal sum = 0;
     int n = 0;
     const int reach = int(r1 * frame.scale) + 1;
-    const QPoint c = frame.at(centre);
+    const QPoint c = frame.at(centre).toPoint();
     for (int dy = -reach; dy <= reach; ++dy) {
         for (int dx = -reach; dx <= reach; ++dx) {
             const qreal r = std::hypot(dx, dy) / frame.scale;
@@ -197,7 +185,7 @@ void SheetsTest::blankSheetsOneAVersion() {
     const QList<QImage> pages =
         render(answerSheetsPdf(*data, versions, QStringLiteral("Quiz"), fingerprint, {}, pageSize));
     QCOMPARE(pages.size(), 2);
-    const Frame frame(pageSize);
+    const proof::PageFrame frame(pageSize, kRenderDpi);
     for (int v = 0; v < 2; ++v) {
         const QImage& page = pages.at(v);
         const std::optional<SheetCode> code = readCode(page);
@@ -287,7 +275,7 @@ void SheetsTest::rosterSheetsHandOutVersionsInTurn() {
     const QList<QImage> pages = render(answerSheetsPdf(*data, versions, QStringLiteral("Quiz"),
                                                        "0badcafe", students, QPageSize::A4));
     QCOMPARE(pages.size(), 3);
-    const Frame frame(QPageSize::A4);
+    const proof::PageFrame frame(QPageSize::A4, kRenderDpi);
     for (int k = 0; k < 3; ++k) {
         const std::optional<SheetCode> code = readCode(pages.at(k));
         QVERIFY(code.has_value());
