@@ -158,7 +158,7 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
         if (item.keyText.size() == 1 && item.keyText.at(0) >= QLatin1Char('A') &&
             item.keyText.at(0) <= QLatin1Char('D'))
             item.key = item.keyText.at(0).unicode() - 'A';
-        const bool trueFalse = record.type.trimmedText() == QLatin1String("T");
+        const bool trueFalse = isTrueFalse(record);
         const QString options[4] = {record.opt1.trimmedText(), record.opt2.trimmedText(),
                                     record.opt3.trimmedText(), record.opt4.trimmedText()};
         for (int o = 0; o < 4; ++o)

@@ -22,10 +22,6 @@ QString chopTrailingBlanks(QString line) {
     return line;
 }
 
-bool isTrueFalse(const QuestionRecord& record) {
-    return record.type.trimmedText() == QLatin1String("T");
-}
-
 }  // namespace
 
 QString readableText(const QString& fieldText) {

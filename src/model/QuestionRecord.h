@@ -46,6 +46,12 @@ struct QuestionRecord {
     bool operator!=(const QuestionRecord& o) const { return !(*this == o); }
 };
 
+// Whether a record is a true/false question (type "T"); any other type is
+// multiple choice.
+inline bool isTrueFalse(const QuestionRecord& record) {
+    return record.type.trimmedText() == QLatin1String("T");
+}
+
 // The answer letters "A" to "D" name options 1 to 4, in a record's answer field
 // and in the student's answers alike.
 

@@ -169,7 +169,7 @@ void drawSheet(SheetPainter& s, const TestProgram& data, const Version& version,
 
 bool sheetOffers(const QuestionRecord& printed, int option) {
     if (option < 1 || option > 4) return false;
-    if (printed.type.trimmedText() == QLatin1String("T")) return option <= 2;
+    if (isTrueFalse(printed)) return option <= 2;
     const FixedText<50>* fields[] = {&printed.opt1, &printed.opt2, &printed.opt3, &printed.opt4};
     bool anyFilled = false;
     for (const FixedText<50>* field : fields)

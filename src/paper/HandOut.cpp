@@ -122,7 +122,7 @@ QByteArray handOutPdf(const TestProgram& data, const QList<Version>& versions, c
             qreal y = firstTop;
             for (int p = 1; p <= version.size(); ++p) {
                 const QuestionRecord r = version.printedRecord(data, p);
-                const bool trueFalse = r.type.trimmedText() == QLatin1String("T");
+                const bool trueFalse = isTrueFalse(r);
                 Block block;
                 block.number = p;
                 block.question = paperText(r.question.text());

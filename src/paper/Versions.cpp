@@ -56,8 +56,6 @@ const FixedText<50>& optionField(const QuestionRecord& r, int option) {
 
 bool isBlank(const FixedText<50>& field) { return field.text().trimmed().isEmpty(); }
 
-bool isTrueFalse(const QuestionRecord& r) { return r.type.trimmedText() == QLatin1String("T"); }
-
 }  // namespace
 
 Version Version::original(int count) {
