@@ -112,10 +112,7 @@ struct Pile {
                     : proof::markQuestion(page, frame, p, doubt->second.pick, doubt->second.other,
                                           offered.first(), doubt->second.how);
         }
-        for (int c = 0; c < id.size(); ++c) {
-            proof::mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()),
-                        sheet::kIdBubble, proof::Mark::Filled);
-        }
+        proof::markId(page, frame, id);
         return read;
     }
 
