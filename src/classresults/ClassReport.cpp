@@ -9,7 +9,7 @@
 #include <QPdfWriter>
 #include <cmath>
 
-#include "paper/PrintFont.h"
+#include "print/PrintFont.h"
 
 namespace {
 

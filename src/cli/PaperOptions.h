@@ -2,25 +2,9 @@
 #pragma once
 
 #include <QCommandLineParser>
-#include <QList>
-#include <QPageSize>
 #include <QString>
-#include <optional>
 
-#include "classresults/ClassGrading.h"
-#include "model/TestProgram.h"
-#include "paper/Versions.h"
-
-// The options that print and sheets share: which versions, on what paper,
-// under what title.
-struct PaperRequest {
-    int versions = 0;  // 0: the test's own order, unscrambled
-    std::optional<quint32> seed;
-    QString title;  // empty: the test file's name without its extension
-    QPageSize::PageSizeId paper = QPageSize::A4;
-};
-
-constexpr int MaxVersions = 100;
+#include "paper/PaperRequest.h"
 
 // --versions N, --seed S and --paper a4|letter; with withTitle also --title.
 void addPaperOptions(QCommandLineParser& parser, bool withTitle);
@@ -28,35 +12,7 @@ void addPaperOptions(QCommandLineParser& parser, bool withTitle);
 // --seed S alone, for a command that remakes the versions of print (grade).
 const QCommandLineOption& paperSeedOption();
 
-// Reads a seed, 0 to 4294967295; fails with the reason tsttool gives.
-bool parseSeed(const QString& text, quint32* seed, QString* error);
-
-// Reads a paper size: a4 or letter, in any case.
-bool parsePaperSize(const QString& text, QPageSize::PageSizeId* size);
-
 // Reads the options of addPaperOptions; fails with a one-line reason for a
 // value that cannot be used.
 bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, QString* error);
 
-// The versions to print: the test's own order when no --versions was given,
-// otherwise versions 1..N from the seed, or, without --seed, from the test's
-// fingerprint, so print and sheets agree without being told a seed.
-QList<Version> requestedVersions(const TestProgram& data, int count, const PaperRequest& request,
-                                 const QString& fingerprint);
-
-// Everything a printed form of a test is made from: its title (request.title,
-// else the test file's name without its extension, "Test" for standard input),
-// the fingerprint its sheets carry, and its versions by requestedVersions.
-struct PaperSet {
-    QString title;
-    QString fingerprint;
-    QList<Version> versions;
-};
-PaperSet paperSet(const TestProgram& data, int count, const PaperRequest& request,
-                  const QString& testPath);
-
-// Makes options take each row's answers as typed in the printed order of its
-// version, one of versions (matched by number; 0 is the test's own order), and
-// put them back into the test's own order before grading. A row of another
-// version is left out.
-void gradeInPrintedOrder(ClassGradingOptions& options, const QList<Version>& versions);

@@ -11,7 +11,7 @@
 #include <QPdfWriter>
 #include <memory>
 
-#include "paper/PrintFont.h"
+#include "print/PrintFont.h"
 #include "paper/SheetCode.h"
 #include "paper/SheetLayout.h"
 

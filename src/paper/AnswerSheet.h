@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QString>
 
+#include "classresults/Roster.h"
 #include "model/TestProgram.h"
 #include "paper/Versions.h"
 
@@ -14,11 +15,6 @@
 // (all four when none has any, so the question can still be answered).
 bool sheetOffers(const QuestionRecord& printed, int option);
 
-// A student of a roster.
-struct Student {
-    QString name;
-    QString id;
-};
 
 // The version (an index into the list of versions) that the k-th student of a
 // roster gets (k from 0): the versions in turn, so neighbours on the list differ.

@@ -9,7 +9,7 @@
 #include <QTextOption>
 #include <memory>
 
-#include "paper/PrintFont.h"
+#include "print/PrintFont.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "paper/PrintFont.h"
+#include "print/PrintFont.h"
 #include "paper/SheetLayout.h"
 
 namespace {

@@ -4,9 +4,9 @@
 #include <QDialog>
 #include <QString>
 
-#include "cli/Conversion.h"
-#include "cli/ImportedTest.h"
-#include "cli/PaperOptions.h"
+#include "formats/Conversion.h"
+#include "formats/ImportedTest.h"
+#include "paper/PaperRequest.h"
 
 class QComboBox;
 class QDialogButtonBox;

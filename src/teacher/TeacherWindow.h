@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "classresults/ItemAnalysis.h"
-#include "cli/Conversion.h"
-#include "cli/PaperOptions.h"
+#include "formats/Conversion.h"
+#include "paper/PaperRequest.h"
 #include "model/TestProgram.h"
 
 class ChartView;

@@ -74,63 +74,6 @@ QByteArray testFileBytes(const TestProgram& data, int n) {
 
 QByteArray companionFileBytes() { return QByteArrayLiteral("\"F\"\r\n0\r\n\"F\"\r\n\"G\"\r\n"); }
 
-namespace {
-
-// Writes every byte, or gives the system's reason why not. A short count is no
-// failure yet: writing the rest tells why the system stopped.
-bool writeAll(QFileDevice& file, const QByteArray& bytes, QString* reason) {
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0) {
-            *reason = file.errorString();
-            return false;
-        }
-        done += n;
-    }
-    return true;
-}
-
-}  // namespace
-
-bool isStreamPath(const QString& path) {
-    // QFileInfo follows symbolic links; "exists but neither file nor folder" is
-    // what a device, a FIFO or a socket is.
-    const QFileInfo info(path);
-    return info.exists() && !info.isFile() && !info.isDir();
-}
-
-FileResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    if (path.isEmpty()) return FileResult::failure(QStringLiteral("No file name was given."));
-    if (QFileInfo(path).isDir()) return FileResult::failure(QStringLiteral("It is a folder."));
-    QString reason;
-    if (isStreamPath(path)) {
-        // A temporary file renamed over /dev/null or a FIFO would put a plain file
-        // in its place; such a target is opened and written as it is.
-        QFile stream(path);
-        if (!stream.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return FileResult::failure(stream.errorString());
-        if (!writeAll(stream, bytes, &reason)) return FileResult::failure(reason);
-        return {};
-    }
-    QSaveFile file(path);
-    // A folder that the user may not write to, holding a file that they may:
-    // the temporary file cannot be made, so the file is rewritten in place, as
-    // a plain write would. Only that case loses atomicity.
-    file.setDirectWriteFallback(true);
-    // Unbuffered, so that every write reaches the system here and its count is
-    // true. Through Qt's buffer a file smaller than the buffer goes out in one
-    // system write at commit, and when a full disk or a size limit takes only
-    // part of it, Qt 6.4 commits the cut file and reports success.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return FileResult::failure(file.errorString());
-    if (!writeAll(file, bytes, &reason)) {
-        file.cancelWriting();
-        return FileResult::failure(reason);
-    }
-    if (!file.commit()) return FileResult::failure(file.errorString());
-    return {};
-}
-
 FileResult WriteTestFile(const QString& path, const TestProgram& data, int n) {
     return writeFileAtomically(path, testFileBytes(data, n));
 }

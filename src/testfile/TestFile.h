@@ -7,20 +7,12 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "files/Files.h"
 #include "model/TestProgram.h"
 
 class QFile;
 class QIODevice;
 
-// Outcome of writing or opening a file; the reason travels as data, never as a dialog.
-struct FileResult {
-    bool ok = true;
-    QString error;  // the system's reason when !ok
-    QString path;   // the file that failed, when an operation writes more than one
-
-    explicit operator bool() const { return ok; }
-    static FileResult failure(const QString& reason) { return {false, reason, QString()}; }
-};
 
 // ---- Writing -------------------------------------------------------------
 
@@ -44,17 +36,6 @@ QString CompanionFilePath(const QString& testPath);
 // Replaces the file at path with the four companion lines, atomically.
 FileResult WriteCompanionFile(const QString& path);
 
-// Writes bytes to path through a temporary file renamed over the target on success,
-// so that a failure leaves the old file as it was. Two exceptions, as cp or a
-// shell redirection would have them: a path that names a device or a pipe is
-// written to directly (never replaced by a plain file), and where the folder
-// refuses a temporary file but the file itself may be written, it is written in
-// place.
-FileResult writeFileAtomically(const QString& path, const QByteArray& bytes);
-
-// Whether path names something that is written to directly, not replaced: an
-// existing device, pipe or socket (after symbolic links).
-bool isStreamPath(const QString& path);
 
 // Saves a test: its companion file first, then the test file, each whole or not
 // at all. When the test cannot be written, the companion is given back the bytes

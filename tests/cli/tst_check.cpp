@@ -2,7 +2,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "cli/TestInspection.h"
+#include "testfile/TestInspection.h"
 #include "cli_fixtures.h"
 #include "testfile/TestFile.h"
 

@@ -11,9 +11,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "cli/Gift.h"
-#include "cli/MoodleXml.h"
-#include "cli/PortableQuestion.h"
+#include "formats/Gift.h"
+#include "formats/MoodleXml.h"
+#include "formats/PortableQuestion.h"
 #include "support/FileBytes.h"
 #include "support/ProgramRun.h"
 #include "testfile/TestFile.h"

@@ -2,11 +2,11 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-#include "cli/CsvImport.h"
-#include "cli/Gift.h"
-#include "cli/ImportedTest.h"
-#include "cli/MoodleXml.h"
-#include "cli/PortableQuestion.h"
+#include "formats/CsvImport.h"
+#include "formats/Gift.h"
+#include "formats/ImportedTest.h"
+#include "formats/MoodleXml.h"
+#include "formats/PortableQuestion.h"
 #include "cli_fixtures.h"
 #include "testfile/TestFile.h"
 

@@ -5,13 +5,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "cli/Aiken.h"
-#include "cli/CsvImport.h"
-#include "cli/Gift.h"
-#include "cli/HtmlText.h"
-#include "cli/ImportedTest.h"
-#include "cli/MoodleXmlImport.h"
-#include "cli/PortableQuestion.h"
+#include "formats/Aiken.h"
+#include "formats/CsvImport.h"
+#include "formats/Gift.h"
+#include "formats/HtmlText.h"
+#include "formats/ImportedTest.h"
+#include "formats/MoodleXmlImport.h"
+#include "formats/PortableQuestion.h"
 #include "cli_fixtures.h"
 #include "support/ProgramRun.h"
 #include "testfile/TestFile.h"

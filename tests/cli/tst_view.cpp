@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "cli/TestView.h"
+#include "testfile/TestView.h"
 #include "cli_fixtures.h"
 
 

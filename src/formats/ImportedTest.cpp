@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/ImportedTest.h"
+#include "formats/ImportedTest.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>

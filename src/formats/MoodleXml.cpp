@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/MoodleXml.h"
+#include "formats/MoodleXml.h"
 
 #include <QXmlStreamWriter>
 

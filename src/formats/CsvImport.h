@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cli/ImportedTest.h"
+#include "formats/ImportedTest.h"
 
 struct CsvRow {
     int line = 0;  // 1-based line where the row begins

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/Gift.h"
+#include "formats/Gift.h"
 
 #include <QRegularExpression>
 
-#include "cli/HtmlText.h"
+#include "formats/HtmlText.h"
 
 namespace {
 

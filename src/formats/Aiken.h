@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "cli/ImportedTest.h"
-#include "cli/PortableQuestion.h"
+#include "formats/ImportedTest.h"
+#include "formats/PortableQuestion.h"
 
 // Aiken, the plain-text format teachers type by hand: the question on one
 // line, then one line per option ("A) text" or "A. text"), then "ANSWER: X".

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/TestInspection.h"
+#include "testfile/TestInspection.h"
 
 #include <QFile>
 #include <algorithm>

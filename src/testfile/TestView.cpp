@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/TestView.h"
+#include "testfile/TestView.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

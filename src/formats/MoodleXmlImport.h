@@ -3,7 +3,7 @@
 
 #include <QString>
 
-#include "cli/ImportedTest.h"
+#include "formats/ImportedTest.h"
 
 // Reads a Moodle XML quiz (text already decoded), as the platform's own XML
 // importer reads its elements and defaults. Imported: multichoice with exactly

@@ -5,7 +5,11 @@
 #include <QString>
 #include <QStringList>
 
-#include "paper/AnswerSheet.h"
+// A student of a roster.
+struct Student {
+    QString name;
+    QString id;
+};
 
 // Reads a roster for answer sheets: UTF-8 CSV, a student a row, name then
 // student ID; an optional first row whose first field reads "name" is a

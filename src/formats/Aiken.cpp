@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/Aiken.h"
+#include "formats/Aiken.h"
 
 #include <QRegularExpression>
 #include <optional>

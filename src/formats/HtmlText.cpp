@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/HtmlText.h"
+#include "formats/HtmlText.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/Conversion.h"
+#include "formats/Conversion.h"
 
-#include "cli/Aiken.h"
-#include "cli/CsvImport.h"
-#include "cli/Gift.h"
-#include "cli/MoodleXml.h"
-#include "cli/MoodleXmlImport.h"
-#include "cli/PortableQuestion.h"
+#include "formats/Aiken.h"
+#include "formats/CsvImport.h"
+#include "formats/Gift.h"
+#include "formats/MoodleXml.h"
+#include "formats/MoodleXmlImport.h"
+#include "formats/PortableQuestion.h"
 
 ExportedTest exportTest(const TestProgram& data, int count, ExportFormat format) {
     ExportedTest exported;

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QString>
 
-#include "cli/ImportedTest.h"
-#include "cli/PortableQuestion.h"
+#include "formats/ImportedTest.h"
+#include "formats/PortableQuestion.h"
 
 // GIFT, the plain-text question format that learning platforms import.
 

@@ -4,7 +4,7 @@
 #include <QByteArray>
 #include <QList>
 
-#include "cli/PortableQuestion.h"
+#include "formats/PortableQuestion.h"
 
 // Why a question cannot travel through Moodle XML with the texts and the grade it
 // has in the test, or the empty text: a blank option (see blankOptionObstacle),

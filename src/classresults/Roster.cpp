@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/Roster.h"
+#include "classresults/Roster.h"
 
 #include <QSet>
 
-#include "cli/CsvImport.h"
-#include "cli/ImportedTest.h"
-#include "cli/ToolIo.h"
+#include "formats/CsvImport.h"
+#include "formats/ImportedTest.h"
+#include "files/Files.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/MoodleXmlImport.h"
+#include "formats/MoodleXmlImport.h"
 
 #include <QXmlStreamReader>
 #include <cmath>
 
-#include "cli/HtmlText.h"
+#include "formats/HtmlText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "cli/ImportedTest.h"
+#include "formats/ImportedTest.h"
 #include "model/TestProgram.h"
 
 // Export and import as whole steps, so that tsttool and the teacher's window
