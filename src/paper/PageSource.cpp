@@ -62,6 +62,21 @@ QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error) {
         // turned upright as its EXIF orientation says.
         QImageReader reader(page.file);
         reader.setAutoTransform(true);
+        // Qt refuses images above 128 MB, less than a 600 dpi scan of A4 or a
+        // 50 megapixel photo takes in colour; our own bound is what a page can
+        // need, and still refuses a file that claims a giant size (a few bytes
+        // that would allocate gigabytes).
+        reader.setAllocationLimit(kMaxImageMegabytes);
+        const QSize size = reader.size();
+        if (size.isValid() && qint64(size.width()) * size.height() > kMaxImagePixels) {
+            *error = QStringLiteral(
+                         "the image is too large to read (%1 x %2 pixels; at most %3 "
+                         "megapixels are read)")
+                         .arg(size.width())
+                         .arg(size.height())
+                         .arg(kMaxImagePixels / 1000000);
+            return {};
+        }
         const QImage image = reader.read();
         if (image.isNull())
             *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());

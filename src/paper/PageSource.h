@@ -22,6 +22,11 @@ struct ScanPage {
 // with a one-line reason naming the input that cannot be opened.
 bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* error);
 
+// The largest image read as a page: a 600 dpi scan of A3 (70 megapixels) or a
+// 50 megapixel photo fits; the allocation bound covers it at 8 bytes a pixel.
+constexpr qint64 kMaxImagePixels = 100'000'000;
+constexpr int kMaxImageMegabytes = 800;
+
 // The image of a page, rendered at dpi for a PDF; a null image when it cannot
 // be read, with the reason.
 QImage loadScanPage(const ScanPage& page, int dpi, QString* error);

@@ -3,6 +3,7 @@
 
 #include <ZXing/ReadBarcode.h>
 
+#include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -138,50 +139,76 @@ double brightTenth(const cv::Mat& image) {
     return 255;
 }
 
-// The solid squares of about a corner mark's size anywhere on the page. A QR
-// code's finder patterns are squares of that size too, but hollow; filled
-// bubbles are round and smaller.
-std::vector<cv::Point2f> markCandidates(const cv::Mat& gray, double pxPerMm) {
-    // Dark against the paper: below half the brightness of the brightest tenth
-    // of the page. A fixed share, not Otsu's split, which a grey scanner lid
-    // around the sheet would pull towards the paper.
+// A solid square of about a corner mark's size: its centre in page pixels
+// and its area in square pixels.
+struct Candidate {
+    cv::Point2f centre;
+    double area;
+};
+
+// The solid squares of about a corner mark's size anywhere on the page, at
+// scales from 0.45 to 2.5 times pxPerMm's squared (a phone's perspective
+// makes marks smaller and larger than the code is). A QR code's finder
+// patterns are squares of that size too, but hollow; filled bubbles are round
+// and smaller.
+std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
+    // The page reduced to about kSearch pixels a millimetre: a fraction of the
+    // work, and a corner mark is still some 17 pixels across.
+    constexpr double kSearch = 2.5;
+    const double shrink = std::clamp(kSearch / pxPerMm, 0.05, 0.5);
     cv::Mat small;
-    cv::resize(gray, small, cv::Size(), 0.25, 0.25, cv::INTER_AREA);
-    const double level = brightTenth(small) * 0.5;
+    cv::resize(gray, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
     const double expected = kMark * kMark * pxPerMm * pxPerMm;
 
-    // Dark blobs of roughly a mark's size on the quarter page (a fraction of
-    // the work), then each looked at again at full resolution in a window
-    // around it, where it must pass the tests below. A blob of the full page
-    // lies within its quarter's outline, give or take the pixels that the
-    // reduction blends, so the window finds it whole.
-    cv::Mat smallDark;
-    cv::threshold(small, smallDark, level, 255, cv::THRESH_BINARY_INV);
+    // Dark against the paper around it: below half the brightness of the
+    // brightest pixel within about two marks. A level for the whole page
+    // failed where a shadow falls across the sheet, and on a dark desk or
+    // scanner bed: the surround then closed round the paper and the corner
+    // marks were only holes in it. The paper's own brightness follows shadows
+    // and uneven light; a surround darker than a third of the paper's
+    // brightest is not paper, and nothing on it is a mark.
+    const int reach = int(std::ceil(2.2 * kMark * pxPerMm * shrink)) | 1;
+    cv::Mat paper;
+    cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
+    const double bright = brightTenth(small);
+    cv::Mat smallDark(small.size(), CV_8UC1);
+    for (int y = 0; y < small.rows; ++y) {
+        const uchar* v = small.ptr(y);
+        const uchar* around = paper.ptr(y);
+        uchar* out = smallDark.ptr(y);
+        for (int x = 0; x < small.cols; ++x)
+            out[x] = (2 * v[x] < around[x] && 3 * around[x] > bright) ? 255 : 0;
+    }
+    // Every dark blob, those inside others too: on a dark surround the sheet
+    // is a hole in it and its marks are blobs inside that hole.
     std::vector<std::vector<cv::Point>> blobs;
-    cv::findContours(smallDark, blobs, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
+    cv::findContours(smallDark, blobs, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
     const double sx = double(small.cols) / gray.cols;
     const double sy = double(small.rows) / gray.rows;
-    const int margin = int(std::ceil(kMark * pxPerMm / 2)) + 8;
+    // Room round a blob for a mark up to 1.6 times the code's scale.
+    const int margin = int(std::ceil(kMark * pxPerMm * 0.8)) + 8;
     const cv::Rect page(0, 0, gray.cols, gray.rows);
 
-    std::vector<cv::Point2f> found;
+    std::vector<Candidate> found;
     for (const auto& blob : blobs) {
-        // Loose bounds, for the reduction blurs the outline by a pixel or so: the
-        // marks measured 0.75 to 1.15 of a mark here, filled bubbles below 0.5
-        // (there are a hundred of them, and each window costs). Only the full
-        // resolution decides.
+        // Loose bounds, for the reduction blurs the outline by a pixel or so;
+        // only the full resolution decides.
         const double area = cv::contourArea(blob) / (sx * sy);
-        if (area < expected * 0.5 || area > expected * 4) continue;
+        if (area < expected * 0.25 || area > expected * 4) continue;
         const cv::Rect b = cv::boundingRect(blob);
         const cv::Rect window = cv::Rect(cv::Point(int(b.x / sx) - margin, int(b.y / sy) - margin),
                                          cv::Point(int((b.x + b.width) / sx) + margin,
                                                    int((b.y + b.height) / sy) + margin)) &
                                 page;
+        // The paper's brightness here, from the reduced page round the blob.
+        const cv::Point middle(std::clamp(b.x + b.width / 2, 0, small.cols - 1),
+                               std::clamp(b.y + b.height / 2, 0, small.rows - 1));
+        const double level = paper.at<uchar>(middle) * 0.5;
         cv::Mat dark;
         cv::threshold(gray(window), dark, level, 255, cv::THRESH_BINARY_INV);
         std::vector<std::vector<cv::Point>> contours;
         // In page pixels, as the full page would give them.
-        cv::findContours(dark, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, window.tl());
+        cv::findContours(dark, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE, window.tl());
         for (const auto& contour : contours) {
             const cv::Rect bounds = cv::boundingRect(contour);
             // Cut by the window (not by the page's edge): part of something larger.
@@ -190,15 +217,15 @@ std::vector<cv::Point2f> markCandidates(const cv::Mat& gray, double pxPerMm) {
                 (bounds.br().y == window.br().y && window.br().y < page.height))
                 continue;
             const double area = cv::contourArea(contour);
-            // A filled bubble is a third of a mark, but blurred and cut at the
-            // threshold it grows to nearly half; the mark itself, shrunk by a
-            // phone's perspective, stays above four fifths.
-            if (area < expected * 0.7 || area > expected * 2.5) continue;
+            if (area < expected * 0.45 || area > expected * 2.5) continue;
             const cv::RotatedRect box = cv::minAreaRect(contour);
             const double aspect = std::max(box.size.width, box.size.height) /
                                   std::max(1.0f, std::min(box.size.width, box.size.height));
-            if (aspect > 1.4 || area / (double(box.size.width) * box.size.height) < 0.8) continue;
-            // Solid, not a ring: the dark pixels within the outline fill it.
+            // A square seen at a slant is a little longer one way; a disc fills
+            // 0.79 of its square.
+            if (aspect > 1.5 || area / (double(box.size.width) * box.size.height) < 0.8) continue;
+            // Solid, not a ring (nor the paper inside a ring): the dark pixels
+            // within the outline fill it.
             cv::Mat mask = cv::Mat::zeros(bounds.size(), CV_8UC1);
             cv::drawContours(mask, std::vector<std::vector<cv::Point>>{contour}, 0, 255, cv::FILLED,
                              cv::LINE_8, cv::noArray(), 0, -bounds.tl());
@@ -207,55 +234,226 @@ std::vector<cv::Point2f> markCandidates(const cv::Mat& gray, double pxPerMm) {
             if (cv::countNonZero(inside) < 0.9 * cv::countNonZero(mask)) continue;
             const cv::Moments m = cv::moments(contour);
             const cv::Point2f centre(float(m.m10 / m.m00), float(m.m01 / m.m00));
-            // Two blobs of the quarter page may share a window.
-            if (std::find(found.begin(), found.end(), centre) == found.end())
-                found.push_back(centre);
+            // Two blobs of the reduced page may share a window.
+            if (std::none_of(found.begin(), found.end(),
+                             [&](const Candidate& c) { return cv::norm(c.centre - centre) < 2; }))
+                found.push_back({centre, area});
         }
     }
     return found;
 }
 
+const std::array<const char*, 4> kCornerNames{"top-left", "top-right", "bottom-right",
+                                              "bottom-left"};
+
+// The centres of the corner marks in millimetres of the frame, in the order
+// of kCornerNames.
+std::array<cv::Point2f, 4> marksMm() {
+    const float half = float(kMark / 2);
+    const float w = float(kFrame.width());
+    const float h = float(kFrame.height());
+    return {cv::Point2f(half, half), cv::Point2f(w - half, half), cv::Point2f(w - half, h - half),
+            cv::Point2f(half, h - half)};
+}
+
+std::vector<cv::Point2f> codeMm() {
+    return {{float(kCode.left()), float(kCode.top())},
+            {float(kCode.right()), float(kCode.top())},
+            {float(kCode.right()), float(kCode.bottom())},
+            {float(kCode.left()), float(kCode.bottom())}};
+}
+
+cv::Point2f apply(const cv::Mat& h, cv::Point2f p) {
+    std::vector<cv::Point2f> in{p}, out;
+    cv::perspectiveTransform(in, out, h);
+    return out[0];
+}
+
+cv::Mat fromSimilarity(const Similarity& s) {
+    const double c = s.turn.real();
+    const double d = s.turn.imag();
+    // px = toPx + turn (mm - fromMm)
+    const double tx = s.toPx.real() - (c * s.fromMm.real() - d * s.fromMm.imag());
+    const double ty = s.toPx.imag() - (d * s.fromMm.real() + c * s.fromMm.imag());
+    return (cv::Mat_<double>(3, 3) << c, -d, tx, d, c, ty, 0, 0, 1);
+}
+
+// The map from millimetres of the frame to page pixels that the points known
+// so far give: the code's corners, then the marks found.
+cv::Mat mmToPage(const std::vector<cv::Point2f>& marksMm, const std::vector<cv::Point2f>& marksPx,
+                 const std::vector<cv::Point2f>& codePx) {
+    if (marksMm.size() >= 3) {
+        // Three marks: the affine map they give, exact at the three.
+        const cv::Point2f a[3] = {marksMm[0], marksMm[1], marksMm[2]};
+        const cv::Point2f b[3] = {marksPx[0], marksPx[1], marksPx[2]};
+        cv::Mat h = cv::Mat::eye(3, 3, CV_64F);
+        cv::getAffineTransform(a, b).copyTo(h.rowRange(0, 2));
+        return h;
+    }
+    if (marksMm.size() == 2) return fromSimilarity(fitSimilarity(marksMm, marksPx));
+    std::vector<cv::Point2f> mm = codeMm();
+    std::vector<cv::Point2f> px = codePx;
+    mm.insert(mm.end(), marksMm.begin(), marksMm.end());
+    px.insert(px.end(), marksPx.begin(), marksPx.end());
+    return fromSimilarity(fitSimilarity(mm, px));
+}
+
+// The perspective map that carries the points mm to px best, by least
+// squares (the last element fixed at 1); empty when they do not fix one.
+cv::Mat fitPerspective(const std::vector<cv::Point2f>& mm, const std::vector<cv::Point2f>& px) {
+    const int n = int(mm.size());
+    cv::Mat a(2 * n, 8, CV_64F, cv::Scalar(0));
+    cv::Mat b(2 * n, 1, CV_64F);
+    for (int i = 0; i < n; ++i) {
+        const double x = mm[size_t(i)].x, y = mm[size_t(i)].y;
+        const double u = px[size_t(i)].x, v = px[size_t(i)].y;
+        double* r = a.ptr<double>(2 * i);
+        r[0] = x, r[1] = y, r[2] = 1, r[6] = -u * x, r[7] = -u * y;
+        b.at<double>(2 * i) = u;
+        r = a.ptr<double>(2 * i + 1);
+        r[3] = x, r[4] = y, r[5] = 1, r[6] = -v * x, r[7] = -v * y;
+        b.at<double>(2 * i + 1) = v;
+    }
+    cv::Mat h;
+    if (!cv::solve(a, b, h, cv::DECOMP_SVD)) return {};
+    h.push_back(1.0);
+    return h.reshape(1, 3);
+}
+
+// The scale of a map at a point: page pixels a millimetre there.
+double scaleAt(const cv::Mat& h, cv::Point2f mm) {
+    const cv::Point2f o = apply(h, mm);
+    const cv::Point2f dx = apply(h, mm + cv::Point2f(1, 0)) - o;
+    const cv::Point2f dy = apply(h, mm + cv::Point2f(0, 1)) - o;
+    return std::sqrt(std::abs(double(dx.x) * dy.y - double(dx.y) * dy.x));
+}
+
+// The largest distance, in millimetres of the frame there, between where a
+// map puts the code's corners and where they were read.
+double codeMisfit(const cv::Mat& h, const Code& code) {
+    const std::vector<cv::Point2f> mm = codeMm();
+    double worst = 0;
+    for (size_t i = 0; i < mm.size(); ++i)
+        worst = std::max(worst, cv::norm(apply(h, mm[i]) - code.corners[i]) / scaleAt(h, mm[i]));
+    return worst;
+}
+
 }  // namespace
 
 std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found, QString* problem) {
-    // A first guess of the frame from the code's corners, then the corner marks.
-    const std::vector<cv::Point2f> codeMm{{float(kCode.left()), float(kCode.top())},
-                                          {float(kCode.right()), float(kCode.top())},
-                                          {float(kCode.right()), float(kCode.bottom())},
-                                          {float(kCode.left()), float(kCode.bottom())}};
+    // A first guess of the frame from the code's corners, then the corner
+    // marks one by one, nearest to the code first, each guess made again
+    // from the marks found: on a photo taken at a slant the code's own scale
+    // and turn put the far corners of the frame tens of millimetres out.
     const std::vector<cv::Point2f> codePx(found.corners.begin(), found.corners.end());
-    const Similarity guess = fitSimilarity(codeMm, codePx);
-    const double pxPerMm = std::abs(guess.turn);
-    const double half = kMark / 2;
-    const std::vector<cv::Point2f> marksMm{
-        {float(half), float(half)},
-        {float(kFrame.width() - half), float(half)},
-        {float(kFrame.width() - half), float(kFrame.height() - half)},
-        {float(half), float(kFrame.height() - half)}};
-    // Each corner mark is the candidate nearest to where the code puts it; the
-    // code is small, so that guess may be some millimetres out far from it.
-    const std::vector<cv::Point2f> candidates = markCandidates(gray, pxPerMm);
-    std::vector<cv::Point2f> marksPx;
-    for (const cv::Point2f& mm : marksMm) {
-        const cv::Point2f guessPx = guess(mm);
-        const cv::Point2f* best = nullptr;
-        for (const cv::Point2f& candidate : candidates) {
-            if (!best || cv::norm(candidate - guessPx) < cv::norm(*best - guessPx))
-                best = &candidate;
+    const Similarity fromCode = fitSimilarity(codeMm(), codePx);
+    const double pxPerMm = std::abs(fromCode.turn);
+    const std::vector<Candidate> candidates = markCandidates(gray, pxPerMm);
+    const std::array<cv::Point2f, 4> corners = marksMm();
+    std::array<std::optional<cv::Point2f>, 4> marks;
+    std::array<double, 4> areas{};
+    std::vector<cv::Point2f> knownMm, knownPx;
+    for (const int corner : {1, 0, 2, 3}) {
+        const cv::Mat h = mmToPage(knownMm, knownPx, codePx);
+        const cv::Point2f guess = apply(h, corners[corner]);
+        const double scale = scaleAt(h, corners[corner]);
+        const double expected = kMark * kMark * scale * scale;
+        // Until three marks fix an affine map, the guess knows nothing of a
+        // slant: a mark at the far edge of a photo taken at 30 degrees is half
+        // the area the near edge gives and some 40 mm from the guess. A filled
+        // bubble is a third of a mark.
+        const bool affine = knownMm.size() >= 3;
+        const double smallest = affine ? 0.6 : 0.45;
+        const double largest = affine ? 1.8 : 2.5;
+        // The last corner, from three: an affine map misses a slant's fourth
+        // corner by up to a third of the frame's width; the marks found are
+        // checked against each other below.
+        const double reach = kFrame.width() / (knownMm.size() >= 2 ? 2.5 : 4) * scale;
+        const Candidate* best = nullptr;
+        for (const Candidate& c : candidates) {
+            if (c.area < expected * smallest || c.area > expected * largest) continue;
+            if (std::any_of(marks.begin(), marks.end(),
+                            [&](const auto& m) { return m && cv::norm(*m - c.centre) < 1; }))
+                continue;
+            if (!best || cv::norm(c.centre - guess) < cv::norm(best->centre - guess)) best = &c;
         }
-        // Farther than a quarter of the frame's width from the guess is no longer this corner.
-        if (!best || cv::norm(*best - guessPx) > kFrame.width() / 4 * pxPerMm ||
-            std::find(marksPx.begin(), marksPx.end(), *best) != marksPx.end()) {
-            *problem = QStringLiteral("the corner marks of the sheet were not all found");
+        if (!best || cv::norm(best->centre - guess) > reach) continue;
+        marks[size_t(corner)] = best->centre;
+        areas[size_t(corner)] = best->area;
+        knownMm.push_back(corners[corner]);
+        knownPx.push_back(best->centre);
+    }
+
+    std::vector<int> missing;
+    for (int corner = 0; corner < 4; ++corner) {
+        if (!marks[size_t(corner)]) missing.push_back(corner);
+    }
+    if (missing.size() > 1) {
+        QStringList names;
+        for (const int corner : missing) names << QLatin1String(kCornerNames[size_t(corner)]);
+        *problem = QStringLiteral("the corner marks of the sheet were not all found (%1 missing)")
+                       .arg(names.join(QStringLiteral(", ")));
+        return std::nullopt;
+    }
+    if (missing.size() == 1) {
+        // One mark covered (a thumb, a staple). Three marks place the sheet
+        // only as far as it lies flat: a photo's slant moves the fourth corner
+        // where no three points can tell. The code lies beside the top-right
+        // mark and stands in for it; the others cannot be made up.
+        const int corner = missing.front();
+        if (corner != 1) {
+            *problem = QStringLiteral(
+                           "the %1 corner mark was not found (covered?); without it the sheet "
+                           "cannot be placed exactly")
+                           .arg(QLatin1String(kCornerNames[size_t(corner)]));
             return std::nullopt;
         }
-        marksPx.push_back(*best);
+        std::vector<cv::Point2f> mm = codeMm();
+        std::vector<cv::Point2f> px = codePx;
+        for (size_t i = 0; i < knownMm.size(); ++i) {
+            // The marks are found to a fraction of a pixel, the code's corners
+            // to about one: they count several times.
+            for (int k = 0; k < 4; ++k) {
+                mm.push_back(knownMm[i]);
+                px.push_back(knownPx[i]);
+            }
+        }
+        const cv::Mat h = fitPerspective(mm, px);
+        if (h.empty() || codeMisfit(h, found) > 0.8) {
+            *problem = QStringLiteral(
+                "the top-right corner mark was not found (covered?), and the code beside it "
+                "does not place the sheet exactly");
+            return std::nullopt;
+        }
+        marks[1] = apply(h, corners[1]);
     }
-    std::vector<cv::Point2f> marksCanon;
-    for (const cv::Point2f& mm : marksMm) marksCanon.push_back(mm * float(kCanon));
+
     Frame frame;
-    frame.marksPx = marksPx;
-    frame.canonToImage = cv::getPerspectiveTransform(marksCanon, marksPx);
+    std::vector<cv::Point2f> marksCanon;
+    for (int corner = 0; corner < 4; ++corner) {
+        frame.marksPx.push_back(*marks[size_t(corner)]);
+        marksCanon.push_back(corners[size_t(corner)] * float(kCanon));
+    }
+    frame.canonToImage = cv::getPerspectiveTransform(marksCanon, frame.marksPx);
+    // The marks found must be the sheet's: the frame they span puts the code
+    // where it was read, to about a millimetre (the code's corners come to a
+    // pixel or two of the reduced page it was read on).
+    std::vector<cv::Point2f> framePx;
+    for (const cv::Point2f& mm : corners) framePx.push_back(mm);
+    const cv::Mat mmToImage = cv::getPerspectiveTransform(framePx, frame.marksPx);
+    // And each mark found is as large as the frame makes a mark there.
+    bool sizesAgree = true;
+    for (int corner = 0; corner < 4; ++corner) {
+        if (areas[size_t(corner)] == 0) continue;
+        const double scale = scaleAt(mmToImage, corners[size_t(corner)]);
+        const double ratio = areas[size_t(corner)] / (kMark * kMark * scale * scale);
+        if (ratio < 0.65 || ratio > 1.5) sizesAgree = false;
+    }
+    if (!cv::isContourConvex(frame.marksPx) || codeMisfit(mmToImage, found) > 1.5 || !sizesAgree) {
+        *problem = QStringLiteral(
+            "the corner marks found do not frame the sheet's code; the sheet cannot be placed");
+        return std::nullopt;
+    }
     return frame;
 }
 
