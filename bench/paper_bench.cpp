@@ -4,8 +4,10 @@
 // of clean fills and doubtful marks, SheetMarker.h) and damaged, to make
 // 20,000 questions; each reading is counted against the known marks.
 //
-//   paper_bench [sheets per condition [condition [first sheet]]]   (scripts/bench runs it)
+//   paper_bench [--conditions 1,6,9] [sheets per condition [condition [first sheet]]]
 //
+// (scripts/bench runs it.) --conditions picks conditions by number or by a
+// word of their names ("--conditions desk,border"); the list is printed first.
 // e.g. "paper_bench 1 2 154" reads only the sheet of seed 2000154. With
 // PAPER_BENCH_KEEP=folder every page read wrong or not at all is saved there;
 // PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler.
@@ -43,7 +45,11 @@ struct Condition {
     QPageSize::PageSizeId paper;
     double maxDegrees;  // each sheet turned by a random angle up to this, either way
     Damage damage;
-    double flagTarget;  // share of questions
+    double flagTarget;          // share of questions
+    double minDegrees = 0;      // and at least this
+    double maxPerspective = 0;  // a phone's slant, random up to this either way (see Damage)
+    bool pens = false;          // ballpoint or soft pencil, not a dark pencil
+    bool anyCorner = false;     // damage.coverCorner: a corner at random
 };
 
 struct Tally {
@@ -152,10 +158,20 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet) {
             s.version = int(random.bounded(kVersions));
             for (int k = 0; k < 6; ++k) s.id += QChar(u'0' + random.bounded(10));
             QImage page = blanks[s.version].copy();
+            const QColor ink = !c.pens                  ? proof::kPencil
+                               : random.bounded(2) == 0 ? proof::kBallpoint
+                                                        : proof::kSoftPencil;
             s.marks = proof::markRandomly(page, frame, data, versions.at(s.version), kQuestions,
-                                          s.id, random);
+                                          s.id, random, ink);
             Damage d = c.damage;
-            d.degrees = c.maxDegrees * (2 * random.generateDouble() - 1);
+            const double r = 2 * random.generateDouble() - 1;
+            d.degrees = r < 0 ? -c.minDegrees + (c.maxDegrees - c.minDegrees) * r
+                              : c.minDegrees + (c.maxDegrees - c.minDegrees) * r;
+            if (c.maxPerspective > 0) {
+                d.perspective = c.maxPerspective * (2 * random.generateDouble() - 1);
+                d.foreshorten = std::abs(d.perspective) / 2;
+            }
+            if (c.anyCorner) d.coverCorner = int(random.bounded(4));
             s.page = proof::damaged(page, d, s.seed);
         });
         QElapsedTimer wall;
@@ -215,9 +231,41 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet) {
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QStringList picked;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--conditions") && i + 1 < args.size()) {
+            picked = args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            args.remove(i, 2);
+            --i;
+        } else if (args.at(i).startsWith(QLatin1String("--conditions="))) {
+            picked = args.at(i).mid(13).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            args.remove(i);
+            --i;
+        }
+    }
     // 200 sheets of 100 questions: 20,000 questions a condition.
-    const int sheets = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    const Condition conditions[] = {
+    const int sheets = args.size() > 0 ? std::max(1, args.at(0).toInt()) : 200;
+    using proof::Surround;
+    // A phone's photo of 12 megapixels, the sheet filling most of it.
+    const QSize twelveMp(3000, 4000);
+    Damage greyBed{0, false, 0, 0, 4, 0, 0};
+    greyBed.surround = Surround::GreyBed;
+    Damage border{};
+    border.surround = Surround::BlackBorder;
+    Damage anyTurn{0, false, 0, 0, 4, 0, 0};
+    Damage desk{0, false, 0, 1.0, 10, 60, 0.3};
+    desk.surround = Surround::WoodDesk;
+    desk.shadowBand = 0.45;
+    desk.hand = true;
+    desk.canvas = twelveMp;
+    Damage colour{0, false, 0, 0.8, 8, 70, 0.2};
+    colour.surround = Surround::GreyBed;
+    colour.colour = true;
+    colour.bleed = 0.15;
+    colour.canvas = twelveMp;
+    Damage thumb{0, false, 0, 0.5, 4, 0, 0};
+    std::vector<Condition> conditions = {
         {"clean scan, 200 dpi", 200, QPageSize::A4, 0, Damage{}, 0.01},
         {"scan, 150 dpi (Letter)", 150, QPageSize::Letter, 0.5, Damage{0, false, 0, 0.5, 4, 0, 0},
          0.01},
@@ -226,7 +274,34 @@ int main(int argc, char** argv) {
          Damage{0, false, 0, 0, 4, 0, 0}, 0.01},
         {"phone: perspective, blur, noise, JPEG 40, uneven light, shadow", 200, QPageSize::A4, 4,
          Damage{0, false, 0.06, 1.0, 12, 40, 0.45}, 0.05},
+        {"scan on a grey bed (90-150), turned 4-10 deg", 200, QPageSize::A4, 10, greyBed, 0.01, 4},
+        {"clean scan, 200 dpi, black 6-pixel border", 200, QPageSize::A4, 0, border, 0.01},
+        {"scan, 200 dpi, turned any angle", 200, QPageSize::A4, 180, anyTurn, 0.01},
+        {"phone 12 MP on a wooden desk: tilt to 30 deg, shadow band, hand", 250, QPageSize::A4, 180,
+         desk, 0.05, 0, 0.3},
+        {"phone 12 MP, colour: ballpoint, soft pencil, bleed-through", 250, QPageSize::A4, 180,
+         colour, 0.05, 0, 0.15, true},
+        {"scan, 200 dpi, one corner mark under a thumb", 200, QPageSize::A4, 0.5, thumb, 0.01, 0, 0,
+         false, true},
     };
+    // Formerly a second argument ran one condition by its number.
+    if (args.size() > 1) picked << args.at(1);
+    // A third starts at that sheet (its seed is the condition times 1,000,000 plus it).
+    const int first = args.size() > 2 ? std::max(0, args.at(2).toInt()) : 0;
+    const auto wanted = [&](int number, const Condition& c) {
+        if (picked.isEmpty()) return true;
+        for (const QString& p : picked) {
+            bool isNumber = false;
+            const int n = p.toInt(&isNumber);
+            if (isNumber ? n == number : QString::fromUtf8(c.name).contains(p, Qt::CaseInsensitive))
+                return true;
+        }
+        return false;
+    };
+    std::printf("Conditions:\n");
+    for (size_t i = 0; i < conditions.size(); ++i)
+        std::printf("  %2zu %s%s\n", i + 1, conditions[i].name,
+                    wanted(int(i + 1), conditions[i]) ? "" : " (not run)");
     std::printf("Reading marked sheets: %d sheets of %d questions a condition, %d threads\n",
                 sheets, kQuestions, kThreads);
     std::printf("Marks (per question): ");
@@ -240,12 +315,8 @@ int main(int argc, char** argv) {
     };
     std::vector<Row> rows;
     int index = 0;
-    // A second argument runs only that condition (1 to 5).
-    const int only = argc > 2 ? std::atoi(argv[2]) : 0;
-    // A third starts at that sheet (its seed is the condition times 1,000,000 plus it).
-    const int first = argc > 3 ? std::max(0, std::atoi(argv[3])) : 0;
     for (const Condition& c : conditions) {
-        if (only != 0 && only != index + 1) {
+        if (!wanted(index + 1, c)) {
             ++index;
             continue;
         }
@@ -253,8 +324,8 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         rows.push_back({&c, run(++index, c, sheets, first)});
     }
-    std::printf("\n%-64s %9s %6s %8s %8s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
-                "silent", "flagged", "needless", "doubt->", "unread", "sheets/s", "per core",
+    std::printf("\n%-64s %9s %7s %6s %8s %9s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
+                "found", "silent", "flagged", "needless", "doubt->", "ID?", "sheets/s", "per core",
                 "CPU ms", "targets");
     bool allMet = true;
     for (const Row& r : rows) {
@@ -265,31 +336,44 @@ int main(int argc, char** argv) {
             continue;
         }
         const double flagged = double(t.flagged) / t.questions;
+        const qint64 readQuestions = (t.sheets - t.unread) * kQuestions;
+        const double needless = readQuestions ? double(t.needlessFlags) / readQuestions : 0;
         const double rate = t.sheets / t.readSeconds;
         const double perCore = t.sheets / t.threadSeconds;
         QStringList verdict;
-        const bool noSilent = t.silent == 0 && t.idSilent == 0 && t.questions >= 20000;
-        verdict << QStringLiteral("no silent error: %1").arg(noSilent ? "met" : "MISSED");
+        const bool allFound = t.unread == 0;
+        verdict << QStringLiteral("all found: %1").arg(allFound ? "met" : "MISSED");
+        // Zero in fewer than 20,000 questions proves too little.
+        const bool noSilent = t.silent == 0 && t.idSilent == 0;
+        verdict << QStringLiteral("no silent error: %1")
+                       .arg(!noSilent             ? "MISSED"
+                            : t.questions < 20000 ? "none seen (too few questions)"
+                                                  : "met");
         verdict << QStringLiteral("flagged <= %1%: %2")
                        .arg(r.c->flagTarget * 100, 0, 'f', 0)
                        .arg(flagged <= r.c->flagTarget ? "met" : "MISSED");
-        bool met = noSilent && flagged <= r.c->flagTarget;
+        bool met = allFound && noSilent && t.questions >= 20000 && flagged <= r.c->flagTarget;
         if (r.c->dpi == 200 && r.c->damage.blur == 0 && r.c->maxDegrees == 0) {
             verdict << QStringLiteral(">= 20 sheets/s: %1").arg(rate >= 20 ? "met" : "MISSED");
             met = met && rate >= 20;
         }
+        if (r.c->damage.canvas == QSize(3000, 4000)) {
+            verdict << QStringLiteral(">= 5 sheets/s: %1").arg(rate >= 5 ? "met" : "MISSED");
+            met = met && rate >= 5;
+        }
         allMet = allMet && met;
-        std::printf("%-64s %9lld %6lld %7.2f%% %8lld %8lld %6lld %8.1f %8.1f %8.1f  %s\n",
-                    r.c->name, t.questions, t.silent + t.idSilent, 100 * flagged, t.needlessFlags,
-                    t.doubtfulRead, t.unread, rate, perCore, 1000 * t.cpuSeconds / t.sheets,
-                    qPrintable(verdict.join(QStringLiteral(", "))));
+        std::printf(
+            "%-64s %9lld %3lld/%-3lld %6lld %7.2f%% %8.2f%% %8lld %6lld %8.1f %8.1f %8.1f  %s\n",
+            r.c->name, t.questions, t.sheets - t.unread, t.sheets, t.silent + t.idSilent,
+            100 * flagged, 100 * needless, t.doubtfulRead, t.idFlagged, rate, perCore,
+            1000 * t.cpuSeconds / t.sheets, qPrintable(verdict.join(QStringLiteral(", "))));
     }
     std::printf(
-        "\nsilent: a question (or a student ID) read as another answer or as blank, not flagged.\n"
-        "flagged: questions read as undecided, or on a sheet not read at all; needless: of "
-        "those,\n"
-        "the ones whose mark was clear. doubt->: doubtful marks read as the letter meant, not "
-        "flagged.\n"
+        "\nfound: pages located and read (every other page is named with its reason).\n"
+        "silent: a question (or a student ID) read as another answer or as blank, not flagged.\n"
+        "flagged: questions read as undecided, or on a sheet not read at all; needless: the\n"
+        "questions of the sheets found whose mark was clear yet were flagged. doubt->: doubtful\n"
+        "marks read as the letter meant, not flagged. ID?: student IDs left for review.\n"
         "sheets/s: reading only (after rendering, marking and damage), %d threads, wall time;\n"
         "per core: sheets over the reading time summed over the threads;\n"
         "CPU ms: a sheet's reading in CPU time (all threads: the cost, whatever the load).\n",

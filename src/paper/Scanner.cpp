@@ -1,352 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "paper/Scanner.h"
 
-#include <ZXing/ReadBarcode.h>
-#include <poppler-qt6.h>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QImageReader>
-#include <array>
-#include <complex>
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 #include <optional>
 
-#include "paper/AnswerSheet.h"
-#include "paper/SheetLayout.h"
+#include "paper/MarkReader.h"
+#include "paper/SheetLocator.h"
 #include "paper/Versions.h"
 
-namespace {
-
-using namespace sheet;
-
-// The frame is straightened to this many pixels a millimetre before it is read.
-constexpr double kCanon = 8.0;
-
-// The page's grey levels, shared with the image when it is grey already.
-cv::Mat grayMat(const QImage& gray) {
-    return cv::Mat(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
-                   size_t(gray.bytesPerLine()));
-}
-
-struct Code {
-    SheetCode code;
-    std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
-};
-
-// Reads the code in a view of the page that starts at origin (in page pixels)
-// and has scale of its pixels to one of the page.
-std::optional<Code> decodeCode(const ZXing::ImageView& view, cv::Point origin, int scale,
-                               bool thorough) {
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    // Trying harder scans every line for finder patterns and tries smaller
-    // copies of the image; turning it helps only one-dimensional codes.
-    hints.setTryHarder(thorough);
-    hints.setTryRotate(thorough);
-    hints.setTryDownscale(thorough);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    if (!result.isValid()) return std::nullopt;
-    const ZXing::ByteArray& bytes = result.bytes();
-    const std::optional<SheetCode> code = SheetCode::decode(
-        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-    if (!code) return std::nullopt;
-    const auto& p = result.position();
-    const auto page = [&](const ZXing::PointI& q) {
-        return cv::Point2f(float(origin.x + (q.x + 0.5) * scale - 0.5),
-                           float(origin.y + (q.y + 0.5) * scale - 0.5));
-    };
-    return Code{
-        *code,
-        {page(p.topLeft()), page(p.topRight()), page(p.bottomRight()), page(p.bottomLeft())}};
-}
-
-// The code is looked for first where it must be, on a copy of the page
-// reduced to about kCodeSearch pixels a millimetre, and without trying hard:
-// that finds it on nearly every sheet in a tenth of the time. Only where it
-// fails (a page turned sideways, a small or damaged code) is the whole page
-// searched thoroughly at full resolution.
-constexpr double kCodeSearch = 3.5;
-
-std::optional<Code> findCode(const cv::Mat& gray) {
-    // The page's short side is at least a sheet's width, 210 mm (A4) or 216
-    // (Letter); a scanner's bed or a photo's background only makes it longer.
-    const double pxPerMm = std::min(gray.cols, gray.rows) / 216.0;
-    // By a whole number: a fraction makes the reduction several times slower.
-    const int factor = std::max(1, int(pxPerMm / kCodeSearch));
-    cv::Mat small = gray;
-    if (factor > 1) cv::resize(gray, small, cv::Size(), 1.0 / factor, 1.0 / factor, cv::INTER_AREA);
-    const ZXing::ImageView view(small.data, small.cols, small.rows, ZXing::ImageFormat::Lum,
-                                int(small.step));
-    const int w = small.cols;
-    const int h = small.rows;
-    // The code's corner of the sheet, top right, or bottom left on a sheet fed
-    // upside down, with room for a sheet turned or off centre; then the whole page.
-    const std::array<cv::Rect, 3> places{cv::Rect(w / 2, 0, w - w / 2, h * 2 / 5),
-                                         cv::Rect(0, h - h * 2 / 5, w / 2, h * 2 / 5),
-                                         cv::Rect(0, 0, w, h)};
-    for (const cv::Rect& r : places) {
-        if (std::optional<Code> code = decodeCode(view.cropped(r.x, r.y, r.width, r.height),
-                                                  r.tl() * factor, factor, false))
-            return code;
-    }
-    return decodeCode(
-        ZXing::ImageView(gray.data, gray.cols, gray.rows, ZXing::ImageFormat::Lum, int(gray.step)),
-        {0, 0}, 1, true);
-}
-
-// Where the code puts the frame: the rotation, scale and shift (no shear, no
-// perspective) that best carry the code's corners, in millimetres of the
-// frame, to the page. Four corners read to the nearest pixel on a code of 28
-// mm fix a perspective poorly: carried to the far corners of the frame, a
-// pixel's error in one of them made a guess 50 mm out.
-struct Similarity {
-    std::complex<double> turn;  // scale and rotation
-    std::complex<double> fromMm, toPx;
-    cv::Point2f operator()(cv::Point2f mm) const {
-        const std::complex<double> px = toPx + turn * (std::complex<double>(mm.x, mm.y) - fromMm);
-        return {float(px.real()), float(px.imag())};
-    }
-};
-
-Similarity fitSimilarity(const std::vector<cv::Point2f>& mm, const std::vector<cv::Point2f>& px) {
-    Similarity s;
-    const auto z = [](cv::Point2f p) { return std::complex<double>(p.x, p.y); };
-    for (size_t i = 0; i < mm.size(); ++i) {
-        s.fromMm += z(mm[i]);
-        s.toPx += z(px[i]);
-    }
-    s.fromMm /= double(mm.size());
-    s.toPx /= double(mm.size());
-    std::complex<double> cross;
-    double norm = 0;
-    for (size_t i = 0; i < mm.size(); ++i) {
-        const std::complex<double> a = z(mm[i]) - s.fromMm;
-        cross += std::conj(a) * (z(px[i]) - s.toPx);
-        norm += std::norm(a);
-    }
-    s.turn = cross / norm;
-    return s;
-}
-
-// The brightness of the pixel ranked at nine tenths, darkest first: the
-// paper's on a page that is mostly blank. Counted, not sorted.
-double brightTenth(const cv::Mat& image) {
-    std::array<int, 256> count{};
-    for (int y = 0; y < image.rows; ++y) {
-        const uchar* row = image.ptr(y);
-        for (int x = 0; x < image.cols; ++x) ++count[row[x]];
-    }
-    // The pixel at rank 0.9 n of the page sorted by brightness.
-    const qint64 rank = qint64(image.total() * 0.9);
-    qint64 below = 0;
-    for (int v = 0; v < 256; ++v) {
-        below += count[v];
-        if (below > rank) return v;
-    }
-    return 255;
-}
-
-// The solid squares of about a corner mark's size anywhere on the page. A QR
-// code's finder patterns are squares of that size too, but hollow; filled
-// bubbles are round and smaller.
-std::vector<cv::Point2f> markCandidates(const cv::Mat& gray, double pxPerMm) {
-    // Dark against the paper: below half the brightness of the brightest tenth
-    // of the page. A fixed share, not Otsu's split, which a grey scanner lid
-    // around the sheet would pull towards the paper.
-    cv::Mat small;
-    cv::resize(gray, small, cv::Size(), 0.25, 0.25, cv::INTER_AREA);
-    const double level = brightTenth(small) * 0.5;
-    const double expected = kMark * kMark * pxPerMm * pxPerMm;
-
-    // Dark blobs of roughly a mark's size on the quarter page (a fraction of
-    // the work), then each looked at again at full resolution in a window
-    // around it, where it must pass the tests below. A blob of the full page
-    // lies within its quarter's outline, give or take the pixels that the
-    // reduction blends, so the window finds it whole.
-    cv::Mat smallDark;
-    cv::threshold(small, smallDark, level, 255, cv::THRESH_BINARY_INV);
-    std::vector<std::vector<cv::Point>> blobs;
-    cv::findContours(smallDark, blobs, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE);
-    const double sx = double(small.cols) / gray.cols;
-    const double sy = double(small.rows) / gray.rows;
-    const int margin = int(std::ceil(kMark * pxPerMm / 2)) + 8;
-    const cv::Rect page(0, 0, gray.cols, gray.rows);
-
-    std::vector<cv::Point2f> found;
-    for (const auto& blob : blobs) {
-        // Loose bounds, for the reduction blurs the outline by a pixel or so: the
-        // marks measured 0.75 to 1.15 of a mark here, filled bubbles below 0.5
-        // (there are a hundred of them, and each window costs). Only the full
-        // resolution decides.
-        const double area = cv::contourArea(blob) / (sx * sy);
-        if (area < expected * 0.5 || area > expected * 4) continue;
-        const cv::Rect b = cv::boundingRect(blob);
-        const cv::Rect window = cv::Rect(cv::Point(int(b.x / sx) - margin, int(b.y / sy) - margin),
-                                         cv::Point(int((b.x + b.width) / sx) + margin,
-                                                   int((b.y + b.height) / sy) + margin)) &
-                                page;
-        cv::Mat dark;
-        cv::threshold(gray(window), dark, level, 255, cv::THRESH_BINARY_INV);
-        std::vector<std::vector<cv::Point>> contours;
-        // In page pixels, as the full page would give them.
-        cv::findContours(dark, contours, cv::RETR_EXTERNAL, cv::CHAIN_APPROX_SIMPLE, window.tl());
-        for (const auto& contour : contours) {
-            const cv::Rect bounds = cv::boundingRect(contour);
-            // Cut by the window (not by the page's edge): part of something larger.
-            if ((bounds.x == window.x && window.x > 0) || (bounds.y == window.y && window.y > 0) ||
-                (bounds.br().x == window.br().x && window.br().x < page.width) ||
-                (bounds.br().y == window.br().y && window.br().y < page.height))
-                continue;
-            const double area = cv::contourArea(contour);
-            // A filled bubble is a third of a mark, but blurred and cut at the
-            // threshold it grows to nearly half; the mark itself, shrunk by a
-            // phone's perspective, stays above four fifths.
-            if (area < expected * 0.7 || area > expected * 2.5) continue;
-            const cv::RotatedRect box = cv::minAreaRect(contour);
-            const double aspect = std::max(box.size.width, box.size.height) /
-                                  std::max(1.0f, std::min(box.size.width, box.size.height));
-            if (aspect > 1.4 || area / (double(box.size.width) * box.size.height) < 0.8) continue;
-            // Solid, not a ring: the dark pixels within the outline fill it.
-            cv::Mat mask = cv::Mat::zeros(bounds.size(), CV_8UC1);
-            cv::drawContours(mask, std::vector<std::vector<cv::Point>>{contour}, 0, 255, cv::FILLED,
-                             cv::LINE_8, cv::noArray(), 0, -bounds.tl());
-            cv::Mat inside;
-            cv::bitwise_and(dark(bounds - window.tl()), mask, inside);
-            if (cv::countNonZero(inside) < 0.9 * cv::countNonZero(mask)) continue;
-            const cv::Moments m = cv::moments(contour);
-            const cv::Point2f centre(float(m.m10 / m.m00), float(m.m01 / m.m00));
-            // Two blobs of the quarter page may share a window.
-            if (std::find(found.begin(), found.end(), centre) == found.end())
-                found.push_back(centre);
-        }
-    }
-    return found;
-}
-
-// The pixels of the straightened frame (kCanon pixels a millimetre) that the
-// darkness of a bubble is measured on: its disc and a ring of paper around it.
-struct BubbleArea {
-    double cx, cy;              // the centre, in pixels
-    double inner, ring, outer;  // radii: the disc, and the ring from ring to outer
-    int reach;
-    BubbleArea(QPointF centreMm, double diameterMm)
-        : cx(centreMm.x() * kCanon),
-          cy(centreMm.y() * kCanon),
-          inner((diameterMm / 2 - 0.6) * kCanon),
-          ring((diameterMm / 2 + 0.5) * kCanon),
-          outer((diameterMm / 2 + 1.6) * kCanon),
-          reach(int(outer) + 1) {}
-    cv::Rect bounds() const {
-        return {int(cx) - reach, int(cy) - reach, 2 * reach + 1, 2 * reach + 1};
-    }
-};
-
-// The pixels x of a row whose centres (x + 0.5) pass a test of their distance
-// from cx, given as the interval [lo, hi] (empty when lo > hi). The pixels
-// passing are all beside each other, the one nearest cx among them if any;
-// the ends come from the circle's equation and are then checked pixel by
-// pixel, so they are what testing every pixel of the row would give.
-template <typename Test>
-void span(double cx, double halfWidth, const Test& test, int* lo, int* hi) {
-    const int middle = int(std::floor(cx));
-    if (!test(middle)) {
-        *lo = 1;
-        *hi = 0;
-        return;
-    }
-    *lo = std::min(middle, int(std::lround(cx - 0.5 - halfWidth)));
-    while (!test(*lo)) ++*lo;
-    while (test(*lo - 1)) --*lo;
-    *hi = std::max(middle, int(std::lround(cx - 0.5 + halfWidth)));
-    while (!test(*hi)) --*hi;
-    while (test(*hi + 1)) ++*hi;
-}
-
-// Darkness of a bubble in the straightened frame: the mean of its disc against
-// the paper's brightness in the ring around it.
-double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
-    const BubbleArea a(centreMm, diameterMm);
-    const double cx = a.cx;
-    const double cy = a.cy;
-    const double inner2 = a.inner * a.inner;
-    const double ring2 = a.ring * a.ring;
-    const double outer2 = a.outer * a.outer;
-    // The disc's pixels summed, the ring's counted by brightness: a row at a
-    // time, from the ends of its chords. Pixel by pixel, with a square root
-    // each, this was about a third of a sheet's reading.
-    qint64 inside = 0;
-    int n = 0;
-    std::array<int, 256> around{};
-    int ringPixels = 0;
-    const int x0 = std::max(0, int(cx) - a.reach);
-    const int x1 = std::min(canon.cols - 1, int(cx) + a.reach);
-    for (int y = std::max(0, int(cy) - a.reach); y <= std::min(canon.rows - 1, int(cy) + a.reach);
-         ++y) {
-        const double ry = y + 0.5 - cy;
-        const double ry2 = ry * ry;
-        if (ry2 > outer2) continue;
-        const auto r2 = [&](int x) {
-            const double rx = x + 0.5 - cx;
-            return rx * rx + ry2;
-        };
-        const auto half = [&](double limit2) { return std::sqrt(std::max(0.0, limit2 - ry2)); };
-        int lo, hi;
-        const uchar* row = canon.ptr(y);
-        // The disc: r <= inner.
-        span(
-            cx, half(inner2), [&](int x) { return r2(x) <= inner2; }, &lo, &hi);
-        for (int x = std::max(lo, x0); x <= std::min(hi, x1); ++x) {
-            inside += row[x];
-            ++n;
-        }
-        // The ring: ring <= r <= outer, the row's chord of the outer circle
-        // less the chord inside the ring.
-        int holeLo, holeHi;
-        span(
-            cx, half(outer2), [&](int x) { return r2(x) <= outer2; }, &lo, &hi);
-        span(
-            cx, half(ring2), [&](int x) { return r2(x) < ring2; }, &holeLo, &holeHi);
-        if (holeLo > holeHi) holeLo = holeHi = hi + 1;
-        const auto count = [&](int from, int to) {
-            for (int x = std::max(from, x0); x <= std::min(to, x1); ++x) {
-                ++around[row[x]];
-                ++ringPixels;
-            }
-        };
-        count(lo, holeLo - 1);
-        count(holeHi + 1, hi);
-    }
-    if (n == 0 || ringPixels == 0) return 0;
-    // The paper's own brightness here: a bright share of the ring around, which
-    // uneven light and shadows change from place to place. The ring's pixel of
-    // rank 0.8 by brightness.
-    const int rank = int(ringPixels * 0.8);
-    int v = 0;
-    for (int below = around[0]; below <= rank; below += around[++v]) {
-    }
-    const double paper = std::max(1.0, double(v));
-    return std::clamp(1.0 - (double(inside) / n) / paper, 0.0, 1.0);
-}
-
-// The one option marked among some bubbles: its index, -1 when none is, -2
-// when it cannot be decided.
-int chosen(const QList<double>& darknesses) {
-    int filled = -1;
-    for (int i = 0; i < darknesses.size(); ++i) {
-        const double d = darknesses.at(i);
-        if (d >= kFilledMark) {
-            if (filled != -1) return -2;
-            filled = i;
-        } else if (d >= kAnyMark) {
-            return -2;
-        }
-    }
-    return filled;
-}
-
-}  // namespace
+using namespace scan;
 
 QStringList ReadSheet::undecidedNumbers() const {
     QStringList numbers;
@@ -359,6 +20,17 @@ QStringList ReadSheet::undecidedNumbers() const {
 SheetReader::SheetReader(const TestProgram& data, int count, const QString& fingerprint)
     : data_(data), count_(count), fingerprint_(fingerprint) {}
 
+// Refuses a code that is not of a sheet of this test: the reason, or empty.
+QString SheetReader::otherSheet(const SheetCode& code) const {
+    if (code.fingerprint != fingerprint_)
+        return QStringLiteral("a sheet of another test (test %1, not %2)")
+            .arg(code.fingerprint, fingerprint_);
+    if (code.page != 1)
+        return QStringLiteral("page %1 of a sheet; this test's sheets have one page")
+            .arg(code.page);
+    return {};
+}
+
 ReadSheet SheetReader::read(const QImage& page) const {
     ReadSheet sheet;
     const QImage grayPage = page.convertToFormat(QImage::Format_Grayscale8);
@@ -369,224 +41,33 @@ ReadSheet SheetReader::read(const QImage& page) const {
         return sheet;
     }
     sheet.code = found->code;
-    if (sheet.code.fingerprint != fingerprint_) {
+    sheet.problem = otherSheet(sheet.code);
+    if (!sheet.problem.isEmpty()) {
         sheet.status = ReadSheet::OtherTest;
-        sheet.problem = QStringLiteral("a sheet of another test (test %1, not %2)")
-                            .arg(sheet.code.fingerprint, fingerprint_);
-        return sheet;
-    }
-    if (sheet.code.page != 1) {
-        sheet.status = ReadSheet::OtherTest;
-        sheet.problem = QStringLiteral("page %1 of a sheet; this test's sheets have one page")
-                            .arg(sheet.code.page);
         return sheet;
     }
 
-    // A first guess of the frame from the code's corners, then the corner marks.
-    const std::vector<cv::Point2f> codeMm{{float(kCode.left()), float(kCode.top())},
-                                          {float(kCode.right()), float(kCode.top())},
-                                          {float(kCode.right()), float(kCode.bottom())},
-                                          {float(kCode.left()), float(kCode.bottom())}};
-    const std::vector<cv::Point2f> codePx(found->corners.begin(), found->corners.end());
-    const Similarity guess = fitSimilarity(codeMm, codePx);
-    const double pxPerMm = std::abs(guess.turn);
-    const double half = kMark / 2;
-    const std::vector<cv::Point2f> marksMm{
-        {float(half), float(half)},
-        {float(kFrame.width() - half), float(half)},
-        {float(kFrame.width() - half), float(kFrame.height() - half)},
-        {float(half), float(kFrame.height() - half)}};
-    // Each corner mark is the candidate nearest to where the code puts it; the
-    // code is small, so that guess may be some millimetres out far from it.
-    const std::vector<cv::Point2f> candidates = markCandidates(gray, pxPerMm);
-    std::vector<cv::Point2f> marksPx;
-    for (const cv::Point2f& mm : marksMm) {
-        const cv::Point2f guessPx = guess(mm);
-        const cv::Point2f* best = nullptr;
-        for (const cv::Point2f& candidate : candidates) {
-            if (!best || cv::norm(candidate - guessPx) < cv::norm(*best - guessPx))
-                best = &candidate;
-        }
-        // Farther than a quarter of the frame's width from the guess is no longer this corner.
-        if (!best || cv::norm(*best - guessPx) > kFrame.width() / 4 * pxPerMm ||
-            std::find(marksPx.begin(), marksPx.end(), *best) != marksPx.end()) {
-            sheet.status = ReadSheet::NoFrame;
-            sheet.problem = QStringLiteral("the corner marks of the sheet were not all found");
-            return sheet;
-        }
-        marksPx.push_back(*best);
+    const std::optional<Frame> frame = locateFrame(gray, *found, &sheet.problem);
+    if (!frame) {
+        sheet.status = ReadSheet::NoFrame;
+        return sheet;
     }
-    std::vector<cv::Point2f> marksCanon;
-    for (const cv::Point2f& mm : marksMm) marksCanon.push_back(mm * float(kCanon));
-    const cv::Mat canonToImage = cv::getPerspectiveTransform(marksCanon, marksPx);
     sheet.version = sheet.code.version == 0
                         ? Version::original(count_)
                         : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
-    const Version& version = sheet.version;
 
     // The frame straightened, but only where bubbles are read: a column of
     // answers at a time, and the ID's grid. The whole frame at this resolution
     // was the largest part of a sheet's reading, and most of it is blank paper.
-    const cv::Rect frameRect(0, 0, int(kFrame.width() * kCanon), int(kFrame.height() * kCanon));
-    cv::Mat canon(frameRect.size(), CV_8UC1, cv::Scalar(255));
-    std::array<cv::Rect, kColumns + 1> areas{};
-    for (int p = 1; p <= count_; ++p) {
-        cv::Rect& column = areas[size_t((p - 1) / kRows % kColumns)];
-        for (int option = 1; option <= 4; ++option)
-            column |= BubbleArea(answerBubbleCentre(p, option), kBubble).bounds();
-    }
-    if (sheet.code.studentId.isEmpty()) {
-        for (int c = 0; c < kIdDigits; ++c) {
-            for (int d = 0; d <= 9; ++d)
-                areas[kColumns] |= BubbleArea(idBubbleCentre(c, d), kIdBubble).bounds();
-        }
-    }
-    for (const cv::Rect& area : areas) {
-        const cv::Rect r = area & frameRect;
-        if (r.empty()) continue;
-        // The same pixels as straightening the whole frame would give.
-        const cv::Mat shift = (cv::Mat_<double>(3, 3) << 1, 0, r.x, 0, 1, r.y, 0, 0, 1);
-        cv::Mat part = canon(r);
-        cv::warpPerspective(gray, part, canonToImage * shift, r.size(),
-                            cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-    }
-
-    for (int p = 1; p <= count_; ++p) {
-        const QuestionRecord printed = version.printedRecord(data_, p);
-        QList<double> marks;
-        QList<int> options;
-        std::array<double, 4> all{-1, -1, -1, -1};
-        for (int option = 1; option <= 4; ++option) {
-            if (!sheetOffers(printed, option)) continue;
-            options << option;
-            marks << darkness(canon, answerBubbleCentre(p, option), kBubble);
-            all[option - 1] = marks.last();
-        }
-        sheet.darkness << all;
-        const int pick = chosen(marks);
-        sheet.printed += pick == -1   ? QLatin1Char('-')
-                         : pick == -2 ? QLatin1Char('*')
-                                      : QChar(u'A' + options.at(pick) - 1);
-    }
-    sheet.answers = version.toOriginalOrder(sheet.printed);
-
-    if (!sheet.code.studentId.isEmpty()) {
-        sheet.studentId = sheet.code.studentId;
+    const bool idGrid = sheet.code.studentId.isEmpty();
+    const cv::Mat canon = straighten(gray, *frame, bubbleAreas(count_, idGrid));
+    readAnswers(canon, data_, count_, &sheet);
+    if (idGrid) {
+        readStudentId(canon, &sheet);
     } else {
-        bool ended = false;
-        for (int c = 0; c < kIdDigits; ++c) {
-            QList<double> marks;
-            for (int d = 0; d <= 9; ++d) marks << darkness(canon, idBubbleCentre(c, d), kIdBubble);
-            const int digit = chosen(marks);
-            if (digit == -2 || (digit >= 0 && ended)) {
-                sheet.idUndecided = true;
-                break;
-            }
-            if (digit == -1) {
-                ended = true;
-            } else {
-                sheet.studentId += QChar(u'0' + digit);
-            }
-        }
-        if (sheet.idUndecided) sheet.studentId.clear();
+        sheet.studentId = sheet.code.studentId;
     }
-    // The review's picture of the whole frame, at kReviewScale pixels a
-    // millimetre: straightened from the page reduced to about that scale, so
-    // that each of its pixels stands for the page's pixels around it.
-    const double pagePxPerMm = cv::norm(marksPx[1] - marksPx[0]) / (kFrame.width() - kMark);
-    const int reduce = std::max(1, int(std::lround(pagePxPerMm / kReviewScale)));
-    cv::Mat source = gray;
-    if (reduce > 1)
-        cv::resize(gray, source, cv::Size(), 1.0 / reduce, 1.0 / reduce, cv::INTER_AREA);
-    // Pixel centres: a review pixel spans k of the frame's, a reduced page's
-    // pixel the page's reduce.
-    const double k = kCanon / kReviewScale;
-    const cv::Mat fromReview =
-        (cv::Mat_<double>(3, 3) << k, 0, (k - 1) / 2, 0, k, (k - 1) / 2, 0, 0, 1);
-    const cv::Mat toReduced = (cv::Mat_<double>(3, 3) << 1.0 / reduce, 0, 0.5 / reduce - 0.5, 0,
-                               1.0 / reduce, 0.5 / reduce - 0.5, 0, 0, 1);
-    cv::Mat small;
-    cv::warpPerspective(
-        source, small, toReduced * canonToImage * fromReview,
-        cv::Size(int(kFrame.width() * kReviewScale), int(kFrame.height() * kReviewScale)),
-        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
-    sheet.straightened = QImage(small.cols, small.rows, QImage::Format_Grayscale8);
-    for (int y = 0; y < small.rows; ++y) {
-        memcpy(sheet.straightened.scanLine(y), small.ptr(y), size_t(small.cols));
-    }
+    sheet.straightened = reviewPicture(gray, *frame, kReviewScale);
     sheet.status = ReadSheet::Read;
     return sheet;
-}
-
-bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* error) {
-    pages->clear();
-    static const QStringList images{QStringLiteral("png"), QStringLiteral("jpg"),
-                                    QStringLiteral("jpeg"), QStringLiteral("tif"),
-                                    QStringLiteral("tiff")};
-    std::function<bool(const QString&, bool)> add = [&](const QString& path, bool inFolder) {
-        const QFileInfo info(path);
-        if (info.isDir() && !inFolder) {
-            const QStringList names = QDir(path).entryList(QDir::Files, QDir::Name);
-            for (const QString& name : names) {
-                const QString suffix = QFileInfo(name).suffix().toLower();
-                if (suffix == QLatin1String("pdf") || images.contains(suffix)) {
-                    if (!add(QDir(path).filePath(name), true)) return false;
-                }
-            }
-            return true;
-        }
-        if (!info.isFile() || !info.isReadable()) {
-            *error = QStringLiteral("%1: cannot open: %2")
-                         .arg(path, info.exists() ? QStringLiteral("not a readable file")
-                                                  : QStringLiteral("No such file or directory"));
-            return false;
-        }
-        if (info.suffix().toLower() == QLatin1String("pdf")) {
-            const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-            if (!document || document->isLocked()) {
-                *error = QStringLiteral("%1: cannot open: not a readable PDF").arg(path);
-                return false;
-            }
-            for (int p = 1; p <= document->numPages(); ++p) pages->append({path, p});
-            return true;
-        }
-        pages->append({path, 0});
-        return true;
-    };
-    for (const QString& input : inputs) {
-        if (!add(input, false)) return false;
-    }
-    return true;
-}
-
-QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
-    return ScanPageLoader().load(page, dpi, error);
-}
-
-ScanPageLoader::ScanPageLoader() = default;
-ScanPageLoader::~ScanPageLoader() = default;
-
-QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error) {
-    if (page.page == 0) {
-        // Qt's readers (TIFF from qt6-image-formats-plugins); a phone's photo is
-        // turned upright as its EXIF orientation says.
-        QImageReader reader(page.file);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        if (image.isNull())
-            *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
-        return image;
-    }
-    if (!document_ || file_ != page.file) {
-        document_ = Poppler::Document::load(page.file);
-        file_ = document_ ? page.file : QString();
-    }
-    if (!document_) {
-        *error = QStringLiteral("not a readable PDF");
-        return {};
-    }
-    const std::unique_ptr<Poppler::Page> pdfPage = document_->page(page.page - 1);
-    const QImage image = pdfPage ? pdfPage->renderToImage(dpi, dpi) : QImage();
-    if (image.isNull()) *error = QStringLiteral("the page cannot be rendered");
-    return image;
 }

@@ -64,13 +64,19 @@ struct PageFrame {
     QPointF at(QPointF mm) const { return origin + mm * scale; }
 };
 
+// What students write with. Ballpoint and soft pencil show on colour photos
+// as blue and as a lighter, greyer stroke.
+inline const QColor kPencil(40, 40, 40);
+inline const QColor kBallpoint(30, 50, 150);
+inline const QColor kSoftPencil(75, 75, 82);
+
 inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double diameterMm,
-                 Mark kind) {
+                 Mark kind, const QColor& ink = kPencil) {
     QPainter p(&page);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = frame.at(centreMm);
     const double r = diameterMm / 2 * frame.scale;
-    const QColor pencil(40, 40, 40);
+    const QColor& pencil = ink;
     switch (kind) {
         case Mark::Filled:
             p.setPen(Qt::NoPen);
@@ -116,10 +122,11 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
 }
 
 // Bubbles the digits of a student ID on a blank sheet, one column each.
-inline void markId(QImage& page, const PageFrame& frame, const QString& id) {
+inline void markId(QImage& page, const PageFrame& frame, const QString& id,
+                   const QColor& ink = kPencil) {
     for (int c = 0; c < id.size(); ++c) {
         mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
-             Mark::Filled);
+             Mark::Filled, ink);
     }
 }
 
@@ -150,9 +157,9 @@ inline QList<int> offeredOptions(const TestProgram& data, const Version& version
 // other a second one (for an erasure or a second fill). Returns what the
 // reader must make of it: a letter, '-' or '*'.
 inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, int pick, int other,
-                          int firstOffered, Answering how) {
+                          int firstOffered, Answering how, const QColor& ink = kPencil) {
     auto put = [&](int option, Mark kind) {
-        mark(page, frame, sheet::answerBubbleCentre(position, option), sheet::kBubble, kind);
+        mark(page, frame, sheet::answerBubbleCentre(position, option), sheet::kBubble, kind, ink);
     };
     const QChar letter(u'A' + pick - 1);
     switch (how) {
@@ -228,7 +235,7 @@ struct RandomMarks {
 // Marks questions 1..count of a sheet of this version and bubbles the ID.
 inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const TestProgram& data,
                                 const Version& version, int count, const QString& id,
-                                QRandomGenerator& random) {
+                                QRandomGenerator& random, const QColor& ink = kPencil) {
     RandomMarks marks;
     for (int p = 1; p <= count; ++p) {
         const QList<int> offered = offeredOptions(data, version, p);
@@ -237,51 +244,172 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
         const int other =
             offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) % offered.size());
         const Answering how = randomAnswering(random);
-        marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how);
+        marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how, ink);
         marks.meant += how == Answering::Blank       ? QLatin1Char('-')
                        : how == Answering::TwoFilled ? QLatin1Char('?')
                                                      : QChar(u'A' + pick - 1);
     }
-    markId(page, frame, id);
+    markId(page, frame, id, ink);
     return marks;
 }
 
+// What lies round the sheet on a scan or a photo.
+enum class Surround {
+    Light,        // a white scanner lid, a light table
+    GreyBed,      // a scanner's mid-grey bed (grey 90-150, from the seed)
+    WoodDesk,     // a dark wooden desk with its grain
+    BlackBorder,  // a black border 6 pixels wide round the page, nothing else
+};
+
 // The damage done between the paper and the file.
 struct Damage {
-    double degrees = 0;       // rotation
+    // The damage of a scanner or a phone over a light surround; the rest is
+    // set member by member.
+    Damage(double degrees = 0, bool upsideDown = false, double perspective = 0, double blur = 0,
+           int noise = 0, int jpegQuality = 0, double shadow = 0)
+        : degrees(degrees),
+          upsideDown(upsideDown),
+          perspective(perspective),
+          blur(blur),
+          noise(noise),
+          jpegQuality(jpegQuality),
+          shadow(shadow) {}
+    double degrees = 0;       // rotation, any angle
     bool upsideDown = false;  // fed the wrong way round
     double perspective = 0;   // share of the width that the top edge is narrowed by
     double blur = 0;          // in pixels
     int noise = 0;            // amplitude of grey noise
     int jpegQuality = 0;      // 0: no JPEG
     double shadow = 0;        // darkest share of light lost across the page
+    Surround surround = Surround::Light;
+    // A phone held at a slant: share of the height that the far edge comes
+    // nearer by (0.15 with a perspective of 0.3 is about 30 degrees of tilt).
+    double foreshorten = 0;
+    double shadowBand = 0;  // a hand's or phone's soft shadow across the page: light lost in it
+    bool hand = false;      // fingers holding the sheet at its lower edge, off the marks
+    int coverCorner = -1;   // 0-3 (top-left, clockwise): a thumb over that corner mark
+    double bleed = 0;       // the back's print showing through: share of its darkness
+    bool colour = false;    // a colour photo in warm light, not a grey scan
+    QSize canvas;           // the photo's size (the sheet scaled to fit), empty: the sheet's scale
 };
+
+// The surround's grey levels (or colours) round the sheet.
+inline void paintSurround(QImage& out, const Damage& d, quint32 seed) {
+    QRandomGenerator random(seed ^ 0x5eed);
+    switch (d.surround) {
+        case Surround::Light:
+            out.fill(QColor(235, 235, 235));
+            return;
+        case Surround::BlackBorder:
+            out.fill(Qt::black);
+            return;
+        case Surround::GreyBed: {
+            const int g = 90 + int(random.bounded(61));
+            out.fill(QColor(g, g, g));
+            return;
+        }
+        case Surround::WoodDesk: {
+            // Grain along the boards: streaks that wander, darker knots.
+            const double f = 0.02 + 0.02 * random.generateDouble();
+            const double phase = 6.28 * random.generateDouble();
+            for (int y = 0; y < out.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+                for (int x = 0; x < out.width(); ++x) {
+                    const double wave = std::sin(y * f + 2.5 * std::sin(x * 0.004 + phase) +
+                                                 0.6 * std::sin(x * 0.031 + y * 0.002));
+                    const double v = 0.75 + 0.25 * wave * wave * wave;
+                    line[x] = qRgb(int(105 * v), int(68 * v), int(40 * v));
+                }
+            }
+            return;
+        }
+    }
+}
 
 inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
     QImage page = clean.convertToFormat(QImage::Format_RGB32);
-    if (d.degrees != 0 || d.upsideDown || d.perspective != 0) {
-        // The scanner's bed (or the phone's view) is larger than the sheet.
-        const int pad = page.width() / 12;
-        QImage out(page.size() + QSize(2 * pad, 2 * pad), QImage::Format_RGB32);
-        out.fill(QColor(235, 235, 235));
-        QPainter p(&out);
-        p.translate(pad, pad);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (d.bleed > 0) {
+        // The back of the sheet, mirrored, shows faintly through the paper.
+        const QImage back = page.mirrored(true, false);
+        for (int y = 0; y < page.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+            const auto* behind = reinterpret_cast<const QRgb*>(back.constScanLine(y));
+            for (int x = 0; x < page.width(); ++x) {
+                const double keep = 1 - d.bleed * (1 - qGray(behind[x]) / 255.0);
+                line[x] = qRgb(int(qRed(line[x]) * keep), int(qGreen(line[x]) * keep),
+                               int(qBlue(line[x]) * keep));
+            }
+        }
+    }
+    const bool moved = d.degrees != 0 || d.upsideDown || d.perspective != 0 || d.foreshorten != 0 ||
+                       d.surround != Surround::Light || !d.canvas.isEmpty();
+    if (moved) {
         const double w = page.width();
         const double h = page.height();
         QTransform t;
-        if (d.perspective != 0) {
-            const double in = w * d.perspective / 2;
-            QTransform::quadToQuad(QPolygonF{{0, 0}, {w, 0}, {w, h}, {0, h}},
-                                   QPolygonF{{in, h * 0.02}, {w - in, h * 0.02}, {w, h}, {0, h}},
-                                   t);
+        if (d.perspective != 0 || d.foreshorten != 0) {
+            const double in = w * std::abs(d.perspective) / 2;
+            const double drop = h * (0.02 + d.foreshorten);
+            // The far edge (the top, or the bottom for a negative perspective)
+            // narrower and nearer.
+            const QPolygonF far =
+                d.perspective >= 0 ? QPolygonF{{in, drop}, {w - in, drop}, {w, h}, {0, h}}
+                                   : QPolygonF{{0, 0}, {w, 0}, {w - in, h - drop}, {in, h - drop}};
+            QTransform::quadToQuad(QPolygonF{{0, 0}, {w, 0}, {w, h}, {0, h}}, far, t);
         }
         QTransform turn;
         turn.translate(w / 2, h / 2);
         turn.rotate(d.degrees + (d.upsideDown ? 180 : 0));
         turn.translate(-w / 2, -h / 2);
-        p.setTransform(t * turn, true);
+        QTransform whole = t * turn;
+        // The scanner's bed (or the phone's view) is larger than the sheet, and
+        // holds it whole however it is turned.
+        const QRectF bounds = whole.map(QPolygonF(QRectF(0, 0, w, h))).boundingRect();
+        QSize size;
+        if (!d.canvas.isEmpty()) {
+            const double fit = 0.92 * std::min(d.canvas.width() / bounds.width(),
+                                               d.canvas.height() / bounds.height());
+            whole = whole * QTransform::fromScale(fit, fit);
+            size = d.canvas;
+        } else {
+            const int pad = d.surround == Surround::BlackBorder ? 6 : page.width() / 12;
+            size = bounds.size().toSize() + QSize(2 * pad, 2 * pad);
+        }
+        const QRectF placed = whole.map(QPolygonF(QRectF(0, 0, w, h))).boundingRect();
+        whole = whole * QTransform::fromTranslate(size.width() / 2.0 - placed.center().x(),
+                                                  size.height() / 2.0 - placed.center().y());
+        QImage out(size, QImage::Format_RGB32);
+        paintSurround(out, d, seed);
+        QPainter p(&out);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setTransform(whole);
         p.drawImage(0, 0, page);
+        const double mm = w / 210.0;  // near enough on A4 and Letter
+        if (d.coverCorner >= 0 && d.coverCorner < 4) {
+            // A thumb over the mark, coming from outside the sheet. The marks'
+            // centres lie 13.5 mm in from the sides and 23.5 mm (A4) from the
+            // top and bottom.
+            const QPointF corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+            const QPointF inward[4] = {{1, 1}, {-1, 1}, {-1, -1}, {1, -1}};
+            const QPointF c = corners[d.coverCorner];
+            const QPointF in = inward[d.coverCorner];
+            const QPointF tip = c + QPointF(in.x() * 9.5 * mm, in.y() * 19.5 * mm);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(196, 140, 110));
+            p.drawEllipse(tip, 11 * mm, 11 * mm);
+            // The rest of the thumb, out over the sheet's side.
+            p.drawRect(
+                QRectF(QPointF(c.x(), tip.y() - 8 * mm), QPointF(tip.x(), tip.y() + 8 * mm)));
+        }
+        if (d.hand) {
+            // Fingers over the lower edge, between the marks.
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(180, 125, 95));
+            for (int k = 0; k < 4; ++k)
+                p.drawRoundedRect(QRectF(w * 0.35 + k * 17 * mm, h - 9 * mm, 15 * mm, 40 * mm),
+                                  7 * mm, 7 * mm);
+        }
         p.end();
         page = out;
     }
@@ -290,17 +418,35 @@ inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
         page = page.scaled(size / (1 + d.blur), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    if (d.noise > 0 || d.shadow > 0) {
+    if (d.noise > 0 || d.shadow > 0 || d.shadowBand > 0 || d.colour) {
         QRandomGenerator random(seed);
+        // The band's edges, across the page at a slant, soft over a twentieth of it.
+        const double bandFrom = 0.3 + 0.3 * random.generateDouble();
+        const double bandWidth = 0.12;
+        const double soft = 0.05;
         for (int y = 0; y < page.height(); ++y) {
             auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
             for (int x = 0; x < page.width(); ++x) {
                 // A shadow falling from the right, and light fading down the page.
-                const double light = 1.0 - d.shadow * (double(x) / page.width()) *
-                                               (0.5 + 0.5 * double(y) / page.height());
+                double light = 1.0 - d.shadow * (double(x) / page.width()) *
+                                         (0.5 + 0.5 * double(y) / page.height());
+                if (d.shadowBand > 0) {
+                    const double u =
+                        0.7 * double(x) / page.width() + 0.3 * double(y) / page.height();
+                    const double inBand = std::clamp(
+                        std::min(u - bandFrom, bandFrom + bandWidth - u) / soft + 0.5, 0.0, 1.0);
+                    light *= 1 - d.shadowBand * inBand;
+                }
                 const int noise = d.noise ? int(random.bounded(2 * d.noise + 1)) - d.noise : 0;
-                const int v = std::clamp(int(qGray(line[x]) * light) + noise, 0, 255);
-                line[x] = qRgb(v, v, v);
+                if (d.colour) {
+                    // Warm light: less blue than red.
+                    line[x] = qRgb(std::clamp(int(qRed(line[x]) * light) + noise, 0, 255),
+                                   std::clamp(int(qGreen(line[x]) * light * 0.95) + noise, 0, 255),
+                                   std::clamp(int(qBlue(line[x]) * light * 0.82) + noise, 0, 255));
+                } else {
+                    const int v = std::clamp(int(qGray(line[x]) * light) + noise, 0, 255);
+                    line[x] = qRgb(v, v, v);
+                }
             }
         }
     }
@@ -311,7 +457,8 @@ inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
         page.save(&buffer, "JPEG", d.jpegQuality);
         page.loadFromData(bytes, "JPEG");
     }
-    return page.convertToFormat(QImage::Format_Grayscale8);
+    return d.colour ? page.convertToFormat(QImage::Format_RGB32)
+                    : page.convertToFormat(QImage::Format_Grayscale8);
 }
 
 }  // namespace proof

@@ -65,7 +65,7 @@ QImage quizSheet(const TestProgram& data, const Version& version, const QString&
 // Marks every printed question one way or another; returns what a careful
 // reader must make of them, in printed order.
 QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram& data,
-                  const Version& version, const QString& id) {
+                  const Version& version, const QString& id, const QColor& ink = proof::kPencil) {
     using proof::Answering;
     // Every kind of marking, in turn down the sheet.
     static constexpr Answering kinds[10] = {
@@ -86,9 +86,9 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         const int pick = offered.at(p % offered.size());
         const int other = offered.at((p + 1) % offered.size());
         expected +=
-            proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10]);
+            proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10], ink);
     }
-    proof::markId(page, frame, id);
+    proof::markId(page, frame, id, ink);
     return expected;
 }
 
@@ -102,12 +102,17 @@ class ScanTest : public QObject {
     void phonePhotosNeverReadAnAnswerAsAnother();
     void findsTheCornerMarksFarFromTheCode_data();
     void findsTheCornerMarksFarFromTheCode();
+    void findsTheSheetWhereverItLies_data();
+    void findsTheSheetWhereverItLies();
+    void oneCoveredCornerMarkIsReadOrNamed_data();
+    void oneCoveredCornerMarkIsReadOrNamed();
     void rosterSheetTakesItsStudentFromTheCode();
     void refusesWhatIsNotOurSheet();
     void tsttoolScansAPileOfPages();
     void keepsUndecidedQuestionsForReview();
     void questionRowsStayInTheirPlace();
     void loaderKeepsEachPageItsOwnFile();
+    void loaderReadsBigPhotosButNotImageBombs();
 };
 
 void ScanTest::readsMarkedSheets_data() {
@@ -235,6 +240,123 @@ void ScanTest::findsTheCornerMarksFarFromTheCode() {
                                 .arg(p + 1)
                                 .arg(marks.expected.at(p))
                                 .arg(read.printed.at(p))));
+    }
+}
+
+// Sheets as they lie on scanner beds and desks. A dark surround used to close
+// round the paper so that the corner marks were only holes in it, and a page
+// turned further than 10 degrees, a phone held at a slant or a shadow across
+// the sheet lost it too. Each must be found and read exactly.
+void ScanTest::findsTheSheetWhereverItLies_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QColor>("ink");
+    using proof::Surround;
+    const auto with = [](Surround surround, double degrees) {
+        Damage d{degrees, false, 0, 0.5, 4, 0, 0};
+        d.surround = surround;
+        return d;
+    };
+    QTest::newRow("grey bed, 7 degrees") << 200 << with(Surround::GreyBed, 7) << proof::kPencil;
+    QTest::newRow("grey bed, -4.5 degrees")
+        << 150 << with(Surround::GreyBed, -4.5) << proof::kPencil;
+    Damage border{};
+    border.surround = Surround::BlackBorder;
+    QTest::newRow("black 6-pixel border") << 200 << border << proof::kPencil;
+    QTest::newRow("turned 90 degrees") << 200 << with(Surround::Light, 90) << proof::kPencil;
+    QTest::newRow("turned 135 degrees on a grey bed")
+        << 200 << with(Surround::GreyBed, 135) << proof::kPencil;
+    QTest::newRow("turned -60 degrees") << 200 << with(Surround::Light, -60) << proof::kPencil;
+
+    // Phone photos on a wooden desk: held at a slant of some 30 degrees, a
+    // shadow across the sheet, fingers at its edge.
+    Damage desk{20, false, 0.3, 1.0, 10, 60, 0.3};
+    desk.surround = Surround::WoodDesk;
+    desk.foreshorten = 0.15;
+    desk.shadowBand = 0.45;
+    desk.hand = true;
+    desk.canvas = QSize(3000, 4000);
+    QTest::newRow("desk, 12 MP, tilted, shadow band, hand") << 250 << desk << proof::kPencil;
+    Damage small = desk;
+    small.degrees = -170;
+    small.perspective = -0.2;
+    small.foreshorten = 0.1;
+    small.canvas = QSize(1200, 1700);
+    QTest::newRow("desk, 2 MP, tilted the other way, upside down")
+        << 200 << small << proof::kPencil;
+    Damage colour{-8, false, 0.15, 0.8, 8, 70, 0.2};
+    colour.surround = Surround::GreyBed;
+    colour.foreshorten = 0.07;
+    colour.colour = true;
+    colour.bleed = 0.15;
+    colour.canvas = QSize(3000, 4000);
+    QTest::newRow("colour photo, ballpoint, bleed-through") << 250 << colour << proof::kBallpoint;
+}
+
+void ScanTest::findsTheSheetWhereverItLies() {
+    QFETCH(int, dpi);
+    QFETCH(Damage, damage);
+    QFETCH(QColor, ink);
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 3);
+    QImage page = quizSheet(*data, version, fingerprint, QPageSize::A4, dpi);
+    QVERIFY(!page.isNull());
+    const QString expected = markSheet(page, proof::PageFrame(QPageSize::A4, dpi), *data, version,
+                                       QStringLiteral("3094"), ink);
+    const QImage scanned = proof::damaged(page, damage, 3);
+    if (!damage.canvas.isEmpty()) QCOMPARE(scanned.size(), damage.canvas);
+
+    QElapsedTimer timer;
+    timer.start();
+    const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(scanned);
+    qInfo("read in %lld ms", timer.elapsed());
+    QCOMPARE(read.problem, QString());
+    QCOMPARE(read.status, ReadSheet::Read);
+    QCOMPARE(read.code.version, 3);
+    QCOMPARE(read.studentId, QStringLiteral("3094"));
+    QCOMPARE(read.printed, expected);
+}
+
+// A thumb or a staple over one corner mark. The code beside the top-right
+// mark stands in for it; any other corner is named, never guessed: three marks
+// cannot tell how a photo's slant moved the fourth.
+void ScanTest::oneCoveredCornerMarkIsReadOrNamed_data() {
+    QTest::addColumn<int>("corner");
+    QTest::addColumn<double>("perspective");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("top-right, scan") << 1 << 0.0 << true;
+    QTest::newRow("top-right, photo at a slant") << 1 << 0.15 << true;
+    QTest::newRow("top-left, scan") << 0 << 0.0 << false;
+    QTest::newRow("bottom-right, scan") << 2 << 0.0 << false;
+    QTest::newRow("bottom-left, photo at a slant") << 3 << 0.15 << false;
+}
+
+void ScanTest::oneCoveredCornerMarkIsReadOrNamed() {
+    QFETCH(int, corner);
+    QFETCH(double, perspective);
+    QFETCH(bool, read);
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 1);
+    QImage page = quizSheet(*data, version, fingerprint);
+    const QString expected =
+        markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version, QStringLiteral("77"));
+    Damage d{-3, false, perspective, 0.5, 4, 0, 0};
+    d.foreshorten = perspective / 2;
+    d.coverCorner = corner;
+    const ReadSheet sheet =
+        SheetReader(*data, kCount, fingerprint).read(proof::damaged(page, d, 5));
+    if (read) {
+        QCOMPARE(sheet.problem, QString());
+        QCOMPARE(sheet.printed, expected);
+        QCOMPARE(sheet.studentId, QStringLiteral("77"));
+    } else {
+        static const char* names[] = {"top-left", "top-right", "bottom-right", "bottom-left"};
+        QCOMPARE(sheet.status, ReadSheet::NoFrame);
+        QCOMPARE(sheet.problem, QStringLiteral("the %1 corner mark was not found (covered?); "
+                                               "without it the sheet cannot be placed exactly")
+                                    .arg(QLatin1String(names[corner])));
     }
 }
 
@@ -452,10 +574,10 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
         const double marked = grey(q.row, p, pick);
         if (offered.size() > 2) {
             const double empty = grey(q.row, p, offered.at((p + 2) % offered.size()));
-            QVERIFY2(marked < empty - 20, qPrintable(QStringLiteral("question %1: %2 against %3")
-                                                         .arg(p)
-                                                         .arg(marked)
-                                                         .arg(empty)));
+            QVERIFY2(
+                marked < empty - 20,
+                qPrintable(
+                    QStringLiteral("question %1: %2 against %3").arg(p).arg(marked).arg(empty)));
         }
     }
 
@@ -487,8 +609,8 @@ void ScanTest::questionRowsStayInTheirPlace() {
         QVERIFY2(sheetPixels.contains(row), qPrintable(QString::number(p)));
         const QRectF bubbleD = sheet::circleAround(sheet::answerBubbleCentre(p, 4), sheet::kBubble);
         const QRectF bubbleA = sheet::circleAround(sheet::answerBubbleCentre(p, 1), sheet::kBubble);
-        QVERIFY(QRectF(row).contains(QRectF(bubbleA.topLeft() * kReviewScale,
-                                            bubbleD.bottomRight() * kReviewScale)));
+        QVERIFY(QRectF(row).contains(
+            QRectF(bubbleA.topLeft() * kReviewScale, bubbleD.bottomRight() * kReviewScale)));
         if (p % sheet::kRows != 0) QVERIFY(!row.intersects(questionRowRect(p + 1)));
         if (p <= 75) QVERIFY(!row.intersects(questionRowRect(p + sheet::kRows)));
     }
@@ -537,6 +659,57 @@ void ScanTest::loaderKeepsEachPageItsOwnFile() {
     QCOMPARE(error, QStringLiteral("the page cannot be rendered"));
     QVERIFY(loader.load(at("broken.pdf", 1), 30, &error).isNull());
     QCOMPARE(error, QStringLiteral("not a readable PDF"));
+}
+
+// A PNG whose header claims a size the reader would have to allocate: the
+// few bytes of an image bomb.
+QByteArray pngClaiming(quint32 width, quint32 height) {
+    const auto crc = [](const QByteArray& bytes) {
+        quint32 c = 0xffffffffu;
+        for (const char byte : bytes) {
+            c ^= quint8(byte);
+            for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xedb88320u & (0u - (c & 1)));
+        }
+        return c ^ 0xffffffffu;
+    };
+    const auto be = [](quint32 v) {
+        QByteArray b(4, 0);
+        for (int i = 0; i < 4; ++i) b[i] = char(v >> (24 - 8 * i));
+        return b;
+    };
+    const auto chunk = [&](const char* type, const QByteArray& data) {
+        const QByteArray body = QByteArray(type) + data;
+        return be(quint32(data.size())) + body + be(crc(body));
+    };
+    // 8-bit RGB, and a few bytes of compressed rows.
+    QByteArray header = be(width) + be(height) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header) +
+           chunk("IDAT", QByteArray::fromHex("789c030000000001")) + chunk("IEND", {});
+}
+
+// A 600 dpi scan of A4 or a 50 megapixel photo takes more than Qt's default
+// 128 MB to hold in colour and must load; a file that only claims a giant size
+// must be refused with the reason, before anything is allocated.
+void ScanTest::loaderReadsBigPhotosButNotImageBombs() {
+    QTemporaryDir dir;
+    {
+        QImage photo(8160, 6120, QImage::Format_RGB32);  // 50 megapixels
+        photo.fill(QColor(200, 190, 170));
+        QVERIFY(photo.save(dir.filePath(QStringLiteral("photo.jpg")), "JPEG", 80));
+    }
+    QString error;
+    const QImage photo = loadScanPage({dir.filePath(QStringLiteral("photo.jpg")), 0}, 0, &error);
+    QCOMPARE(error, QString());
+    QCOMPARE(photo.size(), QSize(8160, 6120));
+
+    QFile bomb(dir.filePath(QStringLiteral("bomb.png")));
+    QVERIFY(bomb.open(QIODevice::WriteOnly));
+    const QByteArray bytes = pngClaiming(60000, 60000);
+    QVERIFY(bomb.write(bytes) == bytes.size());
+    bomb.close();
+    QVERIFY(loadScanPage({bomb.fileName(), 0}, 0, &error).isNull());
+    QCOMPARE(error, QStringLiteral("the image is too large to read (60000 x 60000 pixels; at most "
+                                   "100 megapixels are read)"));
 }
 
 int main(int argc, char** argv) {

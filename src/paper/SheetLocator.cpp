@@ -1,0 +1,504 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "paper/SheetLocator.h"
+
+#include <ZXing/ReadBarcode.h>
+
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <opencv2/imgproc.hpp>
+
+#include "paper/SheetLayout.h"
+
+namespace scan {
+
+using namespace sheet;
+
+cv::Mat grayMat(const QImage& gray) {
+    return cv::Mat(gray.height(), gray.width(), CV_8UC1, const_cast<uchar*>(gray.constBits()),
+                   size_t(gray.bytesPerLine()));
+}
+
+namespace {
+
+// Reads the code in a view of the page that starts at origin (in page pixels)
+// and has scale of its pixels to one of the page.
+std::optional<Code> decodeCode(const ZXing::ImageView& view, cv::Point origin, int scale,
+                               bool thorough) {
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    // Trying harder scans every line for finder patterns and tries smaller
+    // copies of the image; turning it helps only one-dimensional codes.
+    hints.setTryHarder(thorough);
+    hints.setTryRotate(thorough);
+    hints.setTryDownscale(thorough);
+    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
+    if (!result.isValid()) return std::nullopt;
+    const ZXing::ByteArray& bytes = result.bytes();
+    const std::optional<SheetCode> code = SheetCode::decode(
+        QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
+    if (!code) return std::nullopt;
+    const auto& p = result.position();
+    const auto page = [&](const ZXing::PointI& q) {
+        return cv::Point2f(float(origin.x + (q.x + 0.5) * scale - 0.5),
+                           float(origin.y + (q.y + 0.5) * scale - 0.5));
+    };
+    return Code{
+        *code,
+        {page(p.topLeft()), page(p.topRight()), page(p.bottomRight()), page(p.bottomLeft())}};
+}
+
+// The code is looked for first where it must be, on a copy of the page
+// reduced to about kCodeSearch pixels a millimetre, and without trying hard:
+// that finds it on nearly every sheet in a tenth of the time. Only where it
+// fails (a page turned sideways, a small or damaged code) is the whole page
+// searched thoroughly at full resolution.
+constexpr double kCodeSearch = 3.5;
+
+}  // namespace
+
+std::optional<Code> findCode(const cv::Mat& gray) {
+    // The page's short side is at least a sheet's width, 210 mm (A4) or 216
+    // (Letter); a scanner's bed or a photo's background only makes it longer.
+    const double pxPerMm = std::min(gray.cols, gray.rows) / 216.0;
+    // By a whole number: a fraction makes the reduction several times slower.
+    const int factor = std::max(1, int(pxPerMm / kCodeSearch));
+    cv::Mat small = gray;
+    if (factor > 1) cv::resize(gray, small, cv::Size(), 1.0 / factor, 1.0 / factor, cv::INTER_AREA);
+    const ZXing::ImageView view(small.data, small.cols, small.rows, ZXing::ImageFormat::Lum,
+                                int(small.step));
+    const int w = small.cols;
+    const int h = small.rows;
+    // The code's corner of the sheet, top right, or bottom left on a sheet fed
+    // upside down, with room for a sheet turned or off centre; then the whole page.
+    const std::array<cv::Rect, 3> places{cv::Rect(w / 2, 0, w - w / 2, h * 2 / 5),
+                                         cv::Rect(0, h - h * 2 / 5, w / 2, h * 2 / 5),
+                                         cv::Rect(0, 0, w, h)};
+    for (const cv::Rect& r : places) {
+        if (std::optional<Code> code = decodeCode(view.cropped(r.x, r.y, r.width, r.height),
+                                                  r.tl() * factor, factor, false))
+            return code;
+    }
+    return decodeCode(
+        ZXing::ImageView(gray.data, gray.cols, gray.rows, ZXing::ImageFormat::Lum, int(gray.step)),
+        {0, 0}, 1, true);
+}
+
+namespace {
+
+// Where the code puts the frame: the rotation, scale and shift (no shear, no
+// perspective) that best carry the code's corners, in millimetres of the
+// frame, to the page. Four corners read to the nearest pixel on a code of 28
+// mm fix a perspective poorly: carried to the far corners of the frame, a
+// pixel's error in one of them made a guess 50 mm out.
+struct Similarity {
+    std::complex<double> turn;  // scale and rotation
+    std::complex<double> fromMm, toPx;
+    cv::Point2f operator()(cv::Point2f mm) const {
+        const std::complex<double> px = toPx + turn * (std::complex<double>(mm.x, mm.y) - fromMm);
+        return {float(px.real()), float(px.imag())};
+    }
+};
+
+Similarity fitSimilarity(const std::vector<cv::Point2f>& mm, const std::vector<cv::Point2f>& px) {
+    Similarity s;
+    const auto z = [](cv::Point2f p) { return std::complex<double>(p.x, p.y); };
+    for (size_t i = 0; i < mm.size(); ++i) {
+        s.fromMm += z(mm[i]);
+        s.toPx += z(px[i]);
+    }
+    s.fromMm /= double(mm.size());
+    s.toPx /= double(mm.size());
+    std::complex<double> cross;
+    double norm = 0;
+    for (size_t i = 0; i < mm.size(); ++i) {
+        const std::complex<double> a = z(mm[i]) - s.fromMm;
+        cross += std::conj(a) * (z(px[i]) - s.toPx);
+        norm += std::norm(a);
+    }
+    s.turn = cross / norm;
+    return s;
+}
+
+// The brightness of the pixel ranked at nine tenths, darkest first: the
+// paper's on a page that is mostly blank. Counted, not sorted.
+double brightTenth(const cv::Mat& image) {
+    std::array<int, 256> count{};
+    for (int y = 0; y < image.rows; ++y) {
+        const uchar* row = image.ptr(y);
+        for (int x = 0; x < image.cols; ++x) ++count[row[x]];
+    }
+    // The pixel at rank 0.9 n of the page sorted by brightness.
+    const qint64 rank = qint64(image.total() * 0.9);
+    qint64 below = 0;
+    for (int v = 0; v < 256; ++v) {
+        below += count[v];
+        if (below > rank) return v;
+    }
+    return 255;
+}
+
+// A solid square of about a corner mark's size: its centre in page pixels
+// and its area in square pixels.
+struct Candidate {
+    cv::Point2f centre;
+    double area;
+};
+
+// The solid squares of about a corner mark's size anywhere on the page, at
+// scales from 0.45 to 2.5 times pxPerMm's squared (a phone's perspective
+// makes marks smaller and larger than the code is). A QR code's finder
+// patterns are squares of that size too, but hollow; filled bubbles are round
+// and smaller.
+std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
+    // The page reduced to about kSearch pixels a millimetre: a fraction of the
+    // work, and a corner mark is still some 17 pixels across.
+    constexpr double kSearch = 2.5;
+    const double shrink = std::clamp(kSearch / pxPerMm, 0.05, 0.5);
+    cv::Mat small;
+    cv::resize(gray, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
+    const double expected = kMark * kMark * pxPerMm * pxPerMm;
+
+    // Dark against the paper around it: below half the brightness of the
+    // brightest pixel within about two marks. A level for the whole page
+    // failed where a shadow falls across the sheet, and on a dark desk or
+    // scanner bed: the surround then closed round the paper and the corner
+    // marks were only holes in it. The paper's own brightness follows shadows
+    // and uneven light; a surround darker than a third of the paper's
+    // brightest is not paper, and nothing on it is a mark.
+    const int reach = int(std::ceil(2.2 * kMark * pxPerMm * shrink)) | 1;
+    cv::Mat paper;
+    cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
+    const double bright = brightTenth(small);
+    cv::Mat smallDark(small.size(), CV_8UC1);
+    for (int y = 0; y < small.rows; ++y) {
+        const uchar* v = small.ptr(y);
+        const uchar* around = paper.ptr(y);
+        uchar* out = smallDark.ptr(y);
+        for (int x = 0; x < small.cols; ++x)
+            out[x] = (2 * v[x] < around[x] && 3 * around[x] > bright) ? 255 : 0;
+    }
+    // Every dark blob, those inside others too: on a dark surround the sheet
+    // is a hole in it and its marks are blobs inside that hole.
+    std::vector<std::vector<cv::Point>> blobs;
+    cv::findContours(smallDark, blobs, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE);
+    const double sx = double(small.cols) / gray.cols;
+    const double sy = double(small.rows) / gray.rows;
+    // Room round a blob for a mark up to 1.6 times the code's scale.
+    const int margin = int(std::ceil(kMark * pxPerMm * 0.8)) + 8;
+    const cv::Rect page(0, 0, gray.cols, gray.rows);
+
+    std::vector<Candidate> found;
+    for (const auto& blob : blobs) {
+        // Loose bounds, for the reduction blurs the outline by a pixel or so;
+        // only the full resolution decides.
+        const double area = cv::contourArea(blob) / (sx * sy);
+        if (area < expected * 0.25 || area > expected * 4) continue;
+        const cv::Rect b = cv::boundingRect(blob);
+        const cv::Rect window = cv::Rect(cv::Point(int(b.x / sx) - margin, int(b.y / sy) - margin),
+                                         cv::Point(int((b.x + b.width) / sx) + margin,
+                                                   int((b.y + b.height) / sy) + margin)) &
+                                page;
+        // The paper's brightness here, from the reduced page round the blob.
+        const cv::Point middle(std::clamp(b.x + b.width / 2, 0, small.cols - 1),
+                               std::clamp(b.y + b.height / 2, 0, small.rows - 1));
+        const double level = paper.at<uchar>(middle) * 0.5;
+        cv::Mat dark;
+        cv::threshold(gray(window), dark, level, 255, cv::THRESH_BINARY_INV);
+        std::vector<std::vector<cv::Point>> contours;
+        // In page pixels, as the full page would give them.
+        cv::findContours(dark, contours, cv::RETR_LIST, cv::CHAIN_APPROX_SIMPLE, window.tl());
+        for (const auto& contour : contours) {
+            const cv::Rect bounds = cv::boundingRect(contour);
+            // Cut by the window (not by the page's edge): part of something larger.
+            if ((bounds.x == window.x && window.x > 0) || (bounds.y == window.y && window.y > 0) ||
+                (bounds.br().x == window.br().x && window.br().x < page.width) ||
+                (bounds.br().y == window.br().y && window.br().y < page.height))
+                continue;
+            const double area = cv::contourArea(contour);
+            if (area < expected * 0.45 || area > expected * 2.5) continue;
+            const cv::RotatedRect box = cv::minAreaRect(contour);
+            const double aspect = std::max(box.size.width, box.size.height) /
+                                  std::max(1.0f, std::min(box.size.width, box.size.height));
+            // A square seen at a slant is a little longer one way; a disc fills
+            // 0.79 of its square.
+            if (aspect > 1.5 || area / (double(box.size.width) * box.size.height) < 0.8) continue;
+            // Solid, not a ring (nor the paper inside a ring): the dark pixels
+            // within the outline fill it.
+            cv::Mat mask = cv::Mat::zeros(bounds.size(), CV_8UC1);
+            cv::drawContours(mask, std::vector<std::vector<cv::Point>>{contour}, 0, 255, cv::FILLED,
+                             cv::LINE_8, cv::noArray(), 0, -bounds.tl());
+            cv::Mat inside;
+            cv::bitwise_and(dark(bounds - window.tl()), mask, inside);
+            if (cv::countNonZero(inside) < 0.9 * cv::countNonZero(mask)) continue;
+            const cv::Moments m = cv::moments(contour);
+            const cv::Point2f centre(float(m.m10 / m.m00), float(m.m01 / m.m00));
+            // Two blobs of the reduced page may share a window.
+            if (std::none_of(found.begin(), found.end(),
+                             [&](const Candidate& c) { return cv::norm(c.centre - centre) < 2; }))
+                found.push_back({centre, area});
+        }
+    }
+    return found;
+}
+
+const std::array<const char*, 4> kCornerNames{"top-left", "top-right", "bottom-right",
+                                              "bottom-left"};
+
+// The centres of the corner marks in millimetres of the frame, in the order
+// of kCornerNames.
+std::array<cv::Point2f, 4> marksMm() {
+    const float half = float(kMark / 2);
+    const float w = float(kFrame.width());
+    const float h = float(kFrame.height());
+    return {cv::Point2f(half, half), cv::Point2f(w - half, half), cv::Point2f(w - half, h - half),
+            cv::Point2f(half, h - half)};
+}
+
+std::vector<cv::Point2f> codeMm() {
+    return {{float(kCode.left()), float(kCode.top())},
+            {float(kCode.right()), float(kCode.top())},
+            {float(kCode.right()), float(kCode.bottom())},
+            {float(kCode.left()), float(kCode.bottom())}};
+}
+
+cv::Point2f apply(const cv::Mat& h, cv::Point2f p) {
+    std::vector<cv::Point2f> in{p}, out;
+    cv::perspectiveTransform(in, out, h);
+    return out[0];
+}
+
+cv::Mat fromSimilarity(const Similarity& s) {
+    const double c = s.turn.real();
+    const double d = s.turn.imag();
+    // px = toPx + turn (mm - fromMm)
+    const double tx = s.toPx.real() - (c * s.fromMm.real() - d * s.fromMm.imag());
+    const double ty = s.toPx.imag() - (d * s.fromMm.real() + c * s.fromMm.imag());
+    return (cv::Mat_<double>(3, 3) << c, -d, tx, d, c, ty, 0, 0, 1);
+}
+
+// The map from millimetres of the frame to page pixels that the points known
+// so far give: the code's corners, then the marks found.
+cv::Mat mmToPage(const std::vector<cv::Point2f>& marksMm, const std::vector<cv::Point2f>& marksPx,
+                 const std::vector<cv::Point2f>& codePx) {
+    if (marksMm.size() >= 3) {
+        // Three marks: the affine map they give, exact at the three.
+        const cv::Point2f a[3] = {marksMm[0], marksMm[1], marksMm[2]};
+        const cv::Point2f b[3] = {marksPx[0], marksPx[1], marksPx[2]};
+        cv::Mat h = cv::Mat::eye(3, 3, CV_64F);
+        cv::getAffineTransform(a, b).copyTo(h.rowRange(0, 2));
+        return h;
+    }
+    if (marksMm.size() == 2) return fromSimilarity(fitSimilarity(marksMm, marksPx));
+    std::vector<cv::Point2f> mm = codeMm();
+    std::vector<cv::Point2f> px = codePx;
+    mm.insert(mm.end(), marksMm.begin(), marksMm.end());
+    px.insert(px.end(), marksPx.begin(), marksPx.end());
+    return fromSimilarity(fitSimilarity(mm, px));
+}
+
+// The perspective map that carries the points mm to px best, by least
+// squares (the last element fixed at 1); empty when they do not fix one.
+cv::Mat fitPerspective(const std::vector<cv::Point2f>& mm, const std::vector<cv::Point2f>& px) {
+    const int n = int(mm.size());
+    cv::Mat a(2 * n, 8, CV_64F, cv::Scalar(0));
+    cv::Mat b(2 * n, 1, CV_64F);
+    for (int i = 0; i < n; ++i) {
+        const double x = mm[size_t(i)].x, y = mm[size_t(i)].y;
+        const double u = px[size_t(i)].x, v = px[size_t(i)].y;
+        double* r = a.ptr<double>(2 * i);
+        r[0] = x, r[1] = y, r[2] = 1, r[6] = -u * x, r[7] = -u * y;
+        b.at<double>(2 * i) = u;
+        r = a.ptr<double>(2 * i + 1);
+        r[3] = x, r[4] = y, r[5] = 1, r[6] = -v * x, r[7] = -v * y;
+        b.at<double>(2 * i + 1) = v;
+    }
+    cv::Mat h;
+    if (!cv::solve(a, b, h, cv::DECOMP_SVD)) return {};
+    h.push_back(1.0);
+    return h.reshape(1, 3);
+}
+
+// The scale of a map at a point: page pixels a millimetre there.
+double scaleAt(const cv::Mat& h, cv::Point2f mm) {
+    const cv::Point2f o = apply(h, mm);
+    const cv::Point2f dx = apply(h, mm + cv::Point2f(1, 0)) - o;
+    const cv::Point2f dy = apply(h, mm + cv::Point2f(0, 1)) - o;
+    return std::sqrt(std::abs(double(dx.x) * dy.y - double(dx.y) * dy.x));
+}
+
+// The largest distance, in millimetres of the frame there, between where a
+// map puts the code's corners and where they were read.
+double codeMisfit(const cv::Mat& h, const Code& code) {
+    const std::vector<cv::Point2f> mm = codeMm();
+    double worst = 0;
+    for (size_t i = 0; i < mm.size(); ++i)
+        worst = std::max(worst, cv::norm(apply(h, mm[i]) - code.corners[i]) / scaleAt(h, mm[i]));
+    return worst;
+}
+
+}  // namespace
+
+std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found, QString* problem) {
+    // A first guess of the frame from the code's corners, then the corner
+    // marks one by one, nearest to the code first, each guess made again
+    // from the marks found: on a photo taken at a slant the code's own scale
+    // and turn put the far corners of the frame tens of millimetres out.
+    const std::vector<cv::Point2f> codePx(found.corners.begin(), found.corners.end());
+    const Similarity fromCode = fitSimilarity(codeMm(), codePx);
+    const double pxPerMm = std::abs(fromCode.turn);
+    const std::vector<Candidate> candidates = markCandidates(gray, pxPerMm);
+    const std::array<cv::Point2f, 4> corners = marksMm();
+    std::array<std::optional<cv::Point2f>, 4> marks;
+    std::array<double, 4> areas{};
+    std::vector<cv::Point2f> knownMm, knownPx;
+    for (const int corner : {1, 0, 2, 3}) {
+        const cv::Mat h = mmToPage(knownMm, knownPx, codePx);
+        const cv::Point2f guess = apply(h, corners[corner]);
+        const double scale = scaleAt(h, corners[corner]);
+        const double expected = kMark * kMark * scale * scale;
+        // Until three marks fix an affine map, the guess knows nothing of a
+        // slant: a mark at the far edge of a photo taken at 30 degrees is half
+        // the area the near edge gives and some 40 mm from the guess. A filled
+        // bubble is a third of a mark.
+        const bool affine = knownMm.size() >= 3;
+        const double smallest = affine ? 0.6 : 0.45;
+        const double largest = affine ? 1.8 : 2.5;
+        // The last corner, from three: an affine map misses a slant's fourth
+        // corner by up to a third of the frame's width; the marks found are
+        // checked against each other below.
+        const double reach = kFrame.width() / (knownMm.size() >= 2 ? 2.5 : 4) * scale;
+        const Candidate* best = nullptr;
+        for (const Candidate& c : candidates) {
+            if (c.area < expected * smallest || c.area > expected * largest) continue;
+            if (std::any_of(marks.begin(), marks.end(),
+                            [&](const auto& m) { return m && cv::norm(*m - c.centre) < 1; }))
+                continue;
+            if (!best || cv::norm(c.centre - guess) < cv::norm(best->centre - guess)) best = &c;
+        }
+        if (!best || cv::norm(best->centre - guess) > reach) continue;
+        marks[size_t(corner)] = best->centre;
+        areas[size_t(corner)] = best->area;
+        knownMm.push_back(corners[corner]);
+        knownPx.push_back(best->centre);
+    }
+
+    std::vector<int> missing;
+    for (int corner = 0; corner < 4; ++corner) {
+        if (!marks[size_t(corner)]) missing.push_back(corner);
+    }
+    if (missing.size() > 1) {
+        QStringList names;
+        for (const int corner : missing) names << QLatin1String(kCornerNames[size_t(corner)]);
+        *problem = QStringLiteral("the corner marks of the sheet were not all found (%1 missing)")
+                       .arg(names.join(QStringLiteral(", ")));
+        return std::nullopt;
+    }
+    if (missing.size() == 1) {
+        // One mark covered (a thumb, a staple). Three marks place the sheet
+        // only as far as it lies flat: a photo's slant moves the fourth corner
+        // where no three points can tell. The code lies beside the top-right
+        // mark and stands in for it; the others cannot be made up.
+        const int corner = missing.front();
+        if (corner != 1) {
+            *problem = QStringLiteral(
+                           "the %1 corner mark was not found (covered?); without it the sheet "
+                           "cannot be placed exactly")
+                           .arg(QLatin1String(kCornerNames[size_t(corner)]));
+            return std::nullopt;
+        }
+        std::vector<cv::Point2f> mm = codeMm();
+        std::vector<cv::Point2f> px = codePx;
+        for (size_t i = 0; i < knownMm.size(); ++i) {
+            // The marks are found to a fraction of a pixel, the code's corners
+            // to about one: they count several times.
+            for (int k = 0; k < 4; ++k) {
+                mm.push_back(knownMm[i]);
+                px.push_back(knownPx[i]);
+            }
+        }
+        const cv::Mat h = fitPerspective(mm, px);
+        if (h.empty() || codeMisfit(h, found) > 0.8) {
+            *problem = QStringLiteral(
+                "the top-right corner mark was not found (covered?), and the code beside it "
+                "does not place the sheet exactly");
+            return std::nullopt;
+        }
+        marks[1] = apply(h, corners[1]);
+    }
+
+    Frame frame;
+    std::vector<cv::Point2f> marksCanon;
+    for (int corner = 0; corner < 4; ++corner) {
+        frame.marksPx.push_back(*marks[size_t(corner)]);
+        marksCanon.push_back(corners[size_t(corner)] * float(kCanon));
+    }
+    frame.canonToImage = cv::getPerspectiveTransform(marksCanon, frame.marksPx);
+    // The marks found must be the sheet's: the frame they span puts the code
+    // where it was read, to about a millimetre (the code's corners come to a
+    // pixel or two of the reduced page it was read on).
+    std::vector<cv::Point2f> framePx;
+    for (const cv::Point2f& mm : corners) framePx.push_back(mm);
+    const cv::Mat mmToImage = cv::getPerspectiveTransform(framePx, frame.marksPx);
+    // And each mark found is as large as the frame makes a mark there.
+    bool sizesAgree = true;
+    for (int corner = 0; corner < 4; ++corner) {
+        if (areas[size_t(corner)] == 0) continue;
+        const double scale = scaleAt(mmToImage, corners[size_t(corner)]);
+        const double ratio = areas[size_t(corner)] / (kMark * kMark * scale * scale);
+        if (ratio < 0.65 || ratio > 1.5) sizesAgree = false;
+    }
+    if (!cv::isContourConvex(frame.marksPx) || codeMisfit(mmToImage, found) > 1.5 || !sizesAgree) {
+        *problem = QStringLiteral(
+            "the corner marks found do not frame the sheet's code; the sheet cannot be placed");
+        return std::nullopt;
+    }
+    return frame;
+}
+
+cv::Mat straighten(const cv::Mat& gray, const Frame& frame, const std::vector<cv::Rect>& areas) {
+    const cv::Rect frameRect(0, 0, int(kFrame.width() * kCanon), int(kFrame.height() * kCanon));
+    cv::Mat canon(frameRect.size(), CV_8UC1, cv::Scalar(255));
+    for (const cv::Rect& area : areas) {
+        const cv::Rect r = area & frameRect;
+        if (r.empty()) continue;
+        // The same pixels as straightening the whole frame would give.
+        const cv::Mat shift = (cv::Mat_<double>(3, 3) << 1, 0, r.x, 0, 1, r.y, 0, 0, 1);
+        cv::Mat part = canon(r);
+        cv::warpPerspective(gray, part, frame.canonToImage * shift, r.size(),
+                            cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    }
+    return canon;
+}
+
+QImage reviewPicture(const cv::Mat& gray, const Frame& frame, double reviewScale) {
+    // The review's picture of the whole frame, at reviewScale pixels a
+    // millimetre: straightened from the page reduced to about that scale, so
+    // that each of its pixels stands for the page's pixels around it.
+    const double pagePxPerMm =
+        cv::norm(frame.marksPx[1] - frame.marksPx[0]) / (kFrame.width() - kMark);
+    const int reduce = std::max(1, int(std::lround(pagePxPerMm / reviewScale)));
+    cv::Mat source = gray;
+    if (reduce > 1)
+        cv::resize(gray, source, cv::Size(), 1.0 / reduce, 1.0 / reduce, cv::INTER_AREA);
+    // Pixel centres: a review pixel spans k of the frame's, a reduced page's
+    // pixel the page's reduce.
+    const double k = kCanon / reviewScale;
+    const cv::Mat fromReview =
+        (cv::Mat_<double>(3, 3) << k, 0, (k - 1) / 2, 0, k, (k - 1) / 2, 0, 0, 1);
+    const cv::Mat toReduced = (cv::Mat_<double>(3, 3) << 1.0 / reduce, 0, 0.5 / reduce - 0.5, 0,
+                               1.0 / reduce, 0.5 / reduce - 0.5, 0, 0, 1);
+    cv::Mat small;
+    cv::warpPerspective(
+        source, small, toReduced * frame.canonToImage * fromReview,
+        cv::Size(int(kFrame.width() * reviewScale), int(kFrame.height() * reviewScale)),
+        cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+    QImage picture(small.cols, small.rows, QImage::Format_Grayscale8);
+    for (int y = 0; y < small.rows; ++y) {
+        memcpy(picture.scanLine(y), small.ptr(y), size_t(small.cols));
+    }
+    return picture;
+}
+
+}  // namespace scan

@@ -1,0 +1,52 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Finding an answer sheet on a page: its code first, then the four corner
+// marks of its frame, and the frame straightened. Used inside brevox_paper
+// only (it speaks OpenCV).
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <opencv2/core.hpp>
+#include <optional>
+#include <vector>
+
+#include "paper/SheetCode.h"
+
+namespace scan {
+
+// The frame is straightened to this many pixels a millimetre before it is read.
+constexpr double kCanon = 8.0;
+
+// The page's grey levels, shared with the image when it is grey already.
+cv::Mat grayMat(const QImage& gray);
+
+struct Code {
+    SheetCode code;
+    std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
+};
+
+// The sheet's code on the page, with its corners in page pixels.
+std::optional<Code> findCode(const cv::Mat& gray);
+
+// The frame found on the page: its corner marks' centres (top-left,
+// top-right, bottom-right, bottom-left) and the map from the straightened
+// frame (kCanon pixels a millimetre) to the page.
+struct Frame {
+    std::vector<cv::Point2f> marksPx;
+    cv::Mat canonToImage;
+};
+
+// The frame of the sheet whose code is there; nullopt with the reason when
+// its corner marks cannot be found.
+std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& code, QString* problem);
+
+// The frame straightened at kCanon pixels a millimetre, but only within
+// areas (in those pixels); the rest is left white.
+cv::Mat straighten(const cv::Mat& gray, const Frame& frame, const std::vector<cv::Rect>& areas);
+
+// The whole frame straightened at reviewScale pixels a millimetre, for the review.
+QImage reviewPicture(const cv::Mat& gray, const Frame& frame, double reviewScale);
+
+}  // namespace scan
