@@ -47,19 +47,20 @@ ReadSheet SheetReader::read(const QImage& page) const {
         return sheet;
     }
 
-    const std::optional<Frame> frame = locateFrame(gray, *found, &sheet.problem);
+    sheet.version = sheet.code.version == 0
+                        ? Version::original(count_)
+                        : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
+    const bool idGrid = sheet.code.studentId.isEmpty();
+    const std::optional<Frame> frame = locateFrame(
+        gray, *found, printedBubbles(data_, sheet.version, count_, idGrid), &sheet.problem);
     if (!frame) {
         sheet.status = ReadSheet::NoFrame;
         return sheet;
     }
-    sheet.version = sheet.code.version == 0
-                        ? Version::original(count_)
-                        : Version::scrambled(data_, count_, sheet.code.seed, sheet.code.version);
 
     // The frame straightened, but only where bubbles are read: a column of
     // answers at a time, and the ID's grid. The whole frame at this resolution
     // was the largest part of a sheet's reading, and most of it is blank paper.
-    const bool idGrid = sheet.code.studentId.isEmpty();
     const cv::Mat canon = straighten(gray, *frame, bubbleAreas(count_, idGrid));
     readAnswers(canon, data_, count_, &sheet);
     if (idGrid) {

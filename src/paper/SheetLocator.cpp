@@ -9,6 +9,7 @@
 #include <complex>
 #include <opencv2/imgproc.hpp>
 
+#include "paper/AnswerSheet.h"
 #include "paper/SheetLayout.h"
 
 namespace scan {
@@ -71,7 +72,9 @@ std::optional<Code> findCode(const cv::Mat& gray) {
     const int w = small.cols;
     const int h = small.rows;
     // The code's corner of the sheet, top right, or bottom left on a sheet fed
-    // upside down, with room for a sheet turned or off centre; then the whole page.
+    // upside down, with room for a sheet turned or off centre; then the whole
+    // page, and that trying hard (a sheet turned any way, a photo's slant)
+    // before the page at full resolution, which costs several times more.
     const std::array<cv::Rect, 3> places{cv::Rect(w / 2, 0, w - w / 2, h * 2 / 5),
                                          cv::Rect(0, h - h * 2 / 5, w / 2, h * 2 / 5),
                                          cv::Rect(0, 0, w, h)};
@@ -79,6 +82,9 @@ std::optional<Code> findCode(const cv::Mat& gray) {
         if (std::optional<Code> code = decodeCode(view.cropped(r.x, r.y, r.width, r.height),
                                                   r.tl() * factor, factor, false))
             return code;
+    }
+    if (factor > 1) {
+        if (std::optional<Code> code = decodeCode(view, {0, 0}, factor, true)) return code;
     }
     return decodeCode(
         ZXing::ImageView(gray.data, gray.cols, gray.rows, ZXing::ImageFormat::Lum, int(gray.step)),
@@ -146,15 +152,15 @@ struct Candidate {
     double area;
 };
 
-// The solid squares of about a corner mark's size anywhere on the page, at
-// scales from 0.45 to 2.5 times pxPerMm's squared (a phone's perspective
-// makes marks smaller and larger than the code is). A QR code's finder
+// The solid squares of about a corner mark's size anywhere on the page, of
+// 0.3 to 2.5 times the area pxPerMm gives one: a phone held at a slant makes
+// the far marks smaller than the code says, and the near ones larger. A QR code's finder
 // patterns are squares of that size too, but hollow; filled bubbles are round
 // and smaller.
 std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
     // The page reduced to about kSearch pixels a millimetre: a fraction of the
-    // work, and a corner mark is still some 17 pixels across.
-    constexpr double kSearch = 2.5;
+    // work, and a corner mark is still some 14 pixels across.
+    constexpr double kSearch = 2.0;
     const double shrink = std::clamp(kSearch / pxPerMm, 0.05, 0.5);
     cv::Mat small;
     cv::resize(gray, small, cv::Size(), shrink, shrink, cv::INTER_AREA);
@@ -167,9 +173,15 @@ std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
     // marks were only holes in it. The paper's own brightness follows shadows
     // and uneven light; a surround darker than a third of the paper's
     // brightest is not paper, and nothing on it is a mark.
-    const int reach = int(std::ceil(2.2 * kMark * pxPerMm * shrink)) | 1;
+    // The brightest within reach, on the page reduced four times more (the
+    // paper's brightness changes slowly), then brought back to the reduced
+    // page's size: a tenth of the work of taking it there.
+    cv::Mat coarse;
+    cv::resize(small, coarse, cv::Size(), 0.25, 0.25, cv::INTER_AREA);
+    const int reach = int(std::ceil(2.2 * kMark * pxPerMm * shrink * 0.25)) | 1;
+    cv::dilate(coarse, coarse, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
     cv::Mat paper;
-    cv::dilate(small, paper, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
+    cv::resize(coarse, paper, small.size(), 0, 0, cv::INTER_LINEAR);
     const double bright = brightTenth(small);
     cv::Mat smallDark(small.size(), CV_8UC1);
     for (int y = 0; y < small.rows; ++y) {
@@ -194,7 +206,7 @@ std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
         // Loose bounds, for the reduction blurs the outline by a pixel or so;
         // only the full resolution decides.
         const double area = cv::contourArea(blob) / (sx * sy);
-        if (area < expected * 0.25 || area > expected * 4) continue;
+        if (area < expected * 0.2 || area > expected * 4) continue;
         const cv::Rect b = cv::boundingRect(blob);
         const cv::Rect window = cv::Rect(cv::Point(int(b.x / sx) - margin, int(b.y / sy) - margin),
                                          cv::Point(int((b.x + b.width) / sx) + margin,
@@ -217,7 +229,7 @@ std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
                 (bounds.br().y == window.br().y && window.br().y < page.height))
                 continue;
             const double area = cv::contourArea(contour);
-            if (area < expected * 0.45 || area > expected * 2.5) continue;
+            if (area < expected * 0.3 || area > expected * 2.5) continue;
             const cv::RotatedRect box = cv::minAreaRect(contour);
             const double aspect = std::max(box.size.width, box.size.height) /
                                   std::max(1.0f, std::min(box.size.width, box.size.height));
@@ -338,9 +350,89 @@ double codeMisfit(const cv::Mat& h, const Code& code) {
     return worst;
 }
 
+// How far the printed outlines of the bubbles nearest to a point lie from
+// where a map (millimetres of the frame to page pixels) puts them, in
+// millimetres; nullopt when no outline is seen there. The bubbles are
+// straightened at kCanon pixels a millimetre and matched with a drawn outline
+// over shifts of up to kSearch either way, all of them together: a fill or a
+// tick over one bubble moves the sum little.
+std::optional<double> outlineOffset(const cv::Mat& gray, const cv::Mat& mmToImage,
+                                    cv::Point2f nearMm, const std::vector<Bubble>& bubbles) {
+    // Farther than kSearch shows as kSearch: too far all the same.
+    constexpr double kSearch = 1.2;
+    constexpr size_t kNearest = 6;
+    std::vector<Bubble> nearest = bubbles;
+    std::sort(nearest.begin(), nearest.end(), [&](const Bubble& a, const Bubble& b) {
+        return cv::norm(a.centreMm - nearMm) < cv::norm(b.centreMm - nearMm);
+    });
+    if (nearest.size() > kNearest) nearest.resize(kNearest);
+    if (nearest.empty()) return std::nullopt;
+    const int reach = int(std::lround(kSearch * kCanon));
+    cv::Mat sum;
+    for (const Bubble& b : nearest) {
+        const int side = int(std::lround((b.diameterMm + 2) * kCanon)) | 1;
+        cv::Mat outline(side, side, CV_8UC1, cv::Scalar(255));
+        const int middle = side / 2;
+        cv::circle(outline, {middle, middle}, int(std::lround(b.diameterMm / 2 * kCanon)),
+                   cv::Scalar(0), 2, cv::LINE_AA);
+        const int n = side + 2 * reach;
+        // Patch pixel (u, v) is the millimetre centre + ((u, v) - (n - 1) / 2) / kCanon.
+        const double first = -(n - 1) / 2.0 / kCanon;
+        const cv::Mat patchToMm = (cv::Mat_<double>(3, 3) << 1 / kCanon, 0, b.centreMm.x + first, 0,
+                                   1 / kCanon, b.centreMm.y + first, 0, 0, 1);
+        cv::Mat patch;
+        cv::warpPerspective(gray, patch, mmToImage * patchToMm, cv::Size(n, n),
+                            cv::INTER_LINEAR | cv::WARP_INVERSE_MAP, cv::BORDER_REPLICATE);
+        cv::Mat match;
+        cv::matchTemplate(patch, outline, match, cv::TM_CCOEFF_NORMED);
+        if (sum.empty()) {
+            sum = match;
+        } else {
+            sum += match;
+        }
+    }
+    sum /= double(nearest.size());
+    double best = 0;
+    cv::Point at;
+    cv::minMaxLoc(sum, nullptr, &best, nullptr, &at);
+    if (best < 0.25) return std::nullopt;
+    return cv::norm(at - cv::Point(reach, reach)) / kCanon;
+}
+
+// The frame that four marks span (in the order of kCornerNames), if they are
+// the sheet's: the frame puts the code where it was read, to about a
+// millimetre (the code's corners come to a pixel or two of the reduced page
+// it was read on); each mark found (its area not 0) is as large as the frame
+// makes a mark there; and the printed bubbles farthest from the code lie
+// where the frame puts them, when their outlines are seen at all.
+std::optional<Frame> frameFrom(const std::array<cv::Point2f, 4>& marks,
+                               const std::array<double, 4>& areas, const cv::Mat& gray,
+                               const Code& code, const std::vector<Bubble>& bubbles) {
+    const std::array<cv::Point2f, 4> corners = marksMm();
+    Frame frame;
+    frame.marksPx.assign(marks.begin(), marks.end());
+    if (!cv::isContourConvex(frame.marksPx)) return std::nullopt;
+    const std::vector<cv::Point2f> mm(corners.begin(), corners.end());
+    const cv::Mat mmToImage = cv::getPerspectiveTransform(mm, frame.marksPx);
+    if (codeMisfit(mmToImage, code) > 1.5) return std::nullopt;
+    for (int corner = 0; corner < 4; ++corner) {
+        if (areas[size_t(corner)] == 0) continue;
+        const double scale = scaleAt(mmToImage, corners[size_t(corner)]);
+        const double ratio = areas[size_t(corner)] / (kMark * kMark * scale * scale);
+        if (ratio < 0.65 || ratio > 1.5) return std::nullopt;
+    }
+    const std::optional<double> off = outlineOffset(gray, mmToImage, corners[3], bubbles);
+    if (off && *off > 0.6) return std::nullopt;
+    std::vector<cv::Point2f> marksCanon;
+    for (const cv::Point2f& m : corners) marksCanon.push_back(m * float(kCanon));
+    frame.canonToImage = cv::getPerspectiveTransform(marksCanon, frame.marksPx);
+    return frame;
+}
+
 }  // namespace
 
-std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found, QString* problem) {
+std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found,
+                                 const std::vector<Bubble>& bubbles, QString* problem) {
     // A first guess of the frame from the code's corners, then the corner
     // marks one by one, nearest to the code first, each guess made again
     // from the marks found: on a photo taken at a slant the code's own scale
@@ -388,6 +480,51 @@ std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found, QString
     for (int corner = 0; corner < 4; ++corner) {
         if (!marks[size_t(corner)]) missing.push_back(corner);
     }
+    const QString notTheSheets = QStringLiteral(
+        "the corner marks found do not frame the sheet's code; the sheet cannot be placed");
+    if (missing.empty()) {
+        const std::array<cv::Point2f, 4> four{*marks[0], *marks[1], *marks[2], *marks[3]};
+        if (std::optional<Frame> frame = frameFrom(four, areas, gray, found, bubbles)) return frame;
+    }
+    if (marks[0] && marks[1]) {
+        // A steep slant (the far edge a third narrower, the page a sixth
+        // shorter) puts the bottom marks beyond any guess from the top two:
+        // every pair of candidates below them is tried, and the pair whose
+        // frame fits the code best, with marks of the size it makes, is taken.
+        const double scale = cv::norm(*marks[1] - *marks[0]) / (kFrame.width() - kMark);
+        const cv::Point2f across = (*marks[1] - *marks[0]) / float(cv::norm(*marks[1] - *marks[0]));
+        const cv::Point2f down(-across.y, across.x);
+        std::vector<const Candidate*> below;
+        for (const Candidate& c : candidates) {
+            const double depth = (c.centre - *marks[0]).dot(down) / scale;
+            const double size = c.area / (kMark * kMark * scale * scale);
+            if (depth > kFrame.height() * 0.4 && size > 0.3 && size < 3) below.push_back(&c);
+        }
+        std::optional<Frame> best;
+        double bestMisfit = 0;
+        for (const Candidate* right : below) {
+            for (const Candidate* left : below) {
+                if (right == left) continue;
+                const std::array<cv::Point2f, 4> four{*marks[0], *marks[1], right->centre,
+                                                      left->centre};
+                const std::array<double, 4> sizes{areas[0], areas[1], right->area, left->area};
+                std::optional<Frame> frame = frameFrom(four, sizes, gray, found, bubbles);
+                if (!frame) continue;
+                const std::vector<cv::Point2f> mm(corners.begin(), corners.end());
+                const double misfit =
+                    codeMisfit(cv::getPerspectiveTransform(mm, frame->marksPx), found);
+                if (!best || misfit < bestMisfit) {
+                    best = frame;
+                    bestMisfit = misfit;
+                }
+            }
+        }
+        if (best) return best;
+    }
+    if (missing.empty()) {
+        *problem = notTheSheets;
+        return std::nullopt;
+    }
     if (missing.size() > 1) {
         QStringList names;
         for (const int corner : missing) names << QLatin1String(kCornerNames[size_t(corner)]);
@@ -395,24 +532,19 @@ std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found, QString
                        .arg(names.join(QStringLiteral(", ")));
         return std::nullopt;
     }
-    if (missing.size() == 1) {
-        // One mark covered (a thumb, a staple). Three marks place the sheet
-        // only as far as it lies flat: a photo's slant moves the fourth corner
-        // where no three points can tell. The code lies beside the top-right
-        // mark and stands in for it; the others cannot be made up.
-        const int corner = missing.front();
-        if (corner != 1) {
-            *problem = QStringLiteral(
-                           "the %1 corner mark was not found (covered?); without it the sheet "
-                           "cannot be placed exactly")
-                           .arg(QLatin1String(kCornerNames[size_t(corner)]));
-            return std::nullopt;
-        }
+    // One mark covered (a thumb, a staple). Three marks place a sheet that
+    // lies flat; a photo's slant moves the fourth corner where no three
+    // points can tell. The code beside the top-right mark stands in for it;
+    // elsewhere the printed bubbles nearest the covered corner must lie where
+    // the three marks put them.
+    const int corner = missing.front();
+    cv::Point2f standIn;
+    if (corner == 1) {
         std::vector<cv::Point2f> mm = codeMm();
         std::vector<cv::Point2f> px = codePx;
         for (size_t i = 0; i < knownMm.size(); ++i) {
-            // The marks are found to a fraction of a pixel, the code's corners
-            // to about one: they count several times.
+            // The marks are found to a fraction of a pixel, the code's
+            // corners to about one: they count several times.
             for (int k = 0; k < 4; ++k) {
                 mm.push_back(knownMm[i]);
                 px.push_back(knownPx[i]);
@@ -425,36 +557,45 @@ std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found, QString
                 "does not place the sheet exactly");
             return std::nullopt;
         }
-        marks[1] = apply(h, corners[1]);
+        standIn = apply(h, corners[1]);
+    } else {
+        const cv::Mat h = mmToPage(knownMm, knownPx, codePx);
+        const std::optional<double> off = outlineOffset(gray, h, corners[size_t(corner)], bubbles);
+        // A third of a millimetre moves a bubble's disc by a tenth of its radius.
+        if (!off || *off > 0.35) {
+            *problem = QStringLiteral(
+                           "the %1 corner mark was not found (covered?), and the bubbles near "
+                           "it are not where the other three marks put them")
+                           .arg(QLatin1String(kCornerNames[size_t(corner)]));
+            return std::nullopt;
+        }
+        standIn = apply(h, corners[size_t(corner)]);
     }
-
-    Frame frame;
-    std::vector<cv::Point2f> marksCanon;
-    for (int corner = 0; corner < 4; ++corner) {
-        frame.marksPx.push_back(*marks[size_t(corner)]);
-        marksCanon.push_back(corners[size_t(corner)] * float(kCanon));
-    }
-    frame.canonToImage = cv::getPerspectiveTransform(marksCanon, frame.marksPx);
-    // The marks found must be the sheet's: the frame they span puts the code
-    // where it was read, to about a millimetre (the code's corners come to a
-    // pixel or two of the reduced page it was read on).
-    std::vector<cv::Point2f> framePx;
-    for (const cv::Point2f& mm : corners) framePx.push_back(mm);
-    const cv::Mat mmToImage = cv::getPerspectiveTransform(framePx, frame.marksPx);
-    // And each mark found is as large as the frame makes a mark there.
-    bool sizesAgree = true;
-    for (int corner = 0; corner < 4; ++corner) {
-        if (areas[size_t(corner)] == 0) continue;
-        const double scale = scaleAt(mmToImage, corners[size_t(corner)]);
-        const double ratio = areas[size_t(corner)] / (kMark * kMark * scale * scale);
-        if (ratio < 0.65 || ratio > 1.5) sizesAgree = false;
-    }
-    if (!cv::isContourConvex(frame.marksPx) || codeMisfit(mmToImage, found) > 1.5 || !sizesAgree) {
-        *problem = QStringLiteral(
-            "the corner marks found do not frame the sheet's code; the sheet cannot be placed");
-        return std::nullopt;
-    }
+    std::array<cv::Point2f, 4> four;
+    for (int c = 0; c < 4; ++c) four[size_t(c)] = c == corner ? standIn : *marks[size_t(c)];
+    std::optional<Frame> frame = frameFrom(four, areas, gray, found, bubbles);
+    if (!frame) *problem = notTheSheets;
     return frame;
+}
+
+std::vector<Bubble> printedBubbles(const TestProgram& data, const Version& version, int count,
+                                   bool idGrid) {
+    std::vector<Bubble> bubbles;
+    for (int p = 1; p <= count; ++p) {
+        const QuestionRecord printed = version.printedRecord(data, p);
+        for (int option = 1; option <= 4; ++option) {
+            if (!sheetOffers(printed, option)) continue;
+            const QPointF c = answerBubbleCentre(p, option);
+            bubbles.push_back({cv::Point2f(float(c.x()), float(c.y())), kBubble});
+        }
+    }
+    for (int c = 0; idGrid && c < kIdDigits; ++c) {
+        for (int d = 0; d <= 9; ++d) {
+            const QPointF centre = idBubbleCentre(c, d);
+            bubbles.push_back({cv::Point2f(float(centre.x()), float(centre.y())), kIdBubble});
+        }
+    }
+    return bubbles;
 }
 
 cv::Mat straighten(const cv::Mat& gray, const Frame& frame, const std::vector<cv::Rect>& areas) {

@@ -12,7 +12,9 @@
 #include <optional>
 #include <vector>
 
+#include "model/TestProgram.h"
 #include "paper/SheetCode.h"
+#include "paper/Versions.h"
 
 namespace scan {
 
@@ -38,9 +40,21 @@ struct Frame {
     cv::Mat canonToImage;
 };
 
-// The frame of the sheet whose code is there; nullopt with the reason when
-// its corner marks cannot be found.
-std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& code, QString* problem);
+// A bubble printed on the sheet, in millimetres of the frame.
+struct Bubble {
+    cv::Point2f centreMm;
+    double diameterMm;
+};
+
+// The bubbles printed on a sheet of questions 1..count of a version, and the
+// ID's grid when idGrid.
+std::vector<Bubble> printedBubbles(const TestProgram& data, const Version& version, int count,
+                                   bool idGrid);
+
+// The frame of the sheet whose code is there, the printed bubbles checking
+// it; nullopt with the reason when its corner marks cannot be found.
+std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& code,
+                                 const std::vector<Bubble>& bubbles, QString* problem);
 
 // The frame straightened at kCanon pixels a millimetre, but only within
 // areas (in those pixels); the rest is left white.

@@ -319,17 +319,21 @@ void ScanTest::findsTheSheetWhereverItLies() {
 }
 
 // A thumb or a staple over one corner mark. The code beside the top-right
-// mark stands in for it; any other corner is named, never guessed: three marks
-// cannot tell how a photo's slant moved the fourth.
+// mark stands in for it; elsewhere the three other marks place a sheet that
+// lies flat, and the printed bubbles near the covered corner must show it.
+// A photo's slant moves the fourth corner where three marks cannot tell: that
+// page is named, never guessed.
 void ScanTest::oneCoveredCornerMarkIsReadOrNamed_data() {
     QTest::addColumn<int>("corner");
     QTest::addColumn<double>("perspective");
     QTest::addColumn<bool>("read");
     QTest::newRow("top-right, scan") << 1 << 0.0 << true;
     QTest::newRow("top-right, photo at a slant") << 1 << 0.15 << true;
-    QTest::newRow("top-left, scan") << 0 << 0.0 << false;
-    QTest::newRow("bottom-right, scan") << 2 << 0.0 << false;
+    QTest::newRow("top-left, scan") << 0 << 0.0 << true;
+    QTest::newRow("bottom-right, scan") << 2 << 0.0 << true;
+    QTest::newRow("bottom-left, scan") << 3 << 0.0 << true;
     QTest::newRow("bottom-left, photo at a slant") << 3 << 0.15 << false;
+    QTest::newRow("bottom-right, photo at a slant") << 2 << 0.15 << false;
 }
 
 void ScanTest::oneCoveredCornerMarkIsReadOrNamed() {
@@ -354,9 +358,10 @@ void ScanTest::oneCoveredCornerMarkIsReadOrNamed() {
     } else {
         static const char* names[] = {"top-left", "top-right", "bottom-right", "bottom-left"};
         QCOMPARE(sheet.status, ReadSheet::NoFrame);
-        QCOMPARE(sheet.problem, QStringLiteral("the %1 corner mark was not found (covered?); "
-                                               "without it the sheet cannot be placed exactly")
-                                    .arg(QLatin1String(names[corner])));
+        QCOMPARE(sheet.problem,
+                 QStringLiteral("the %1 corner mark was not found (covered?), and the bubbles "
+                                "near it are not where the other three marks put them")
+                     .arg(QLatin1String(names[corner])));
     }
 }
 
