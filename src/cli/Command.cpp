@@ -96,16 +96,11 @@ bool readInput(const QString& path, QByteArray* bytes, CommandIo& io) {
 }
 
 bool writeOutput(const QString& path, const QByteArray& bytes, CommandIo& io) {
-    QString reason;
-    if (isStandardStream(path)) {
-        if (writeRaw(io.out, bytes, &reason)) return true;
-        io.outputFailed = true;
-    } else if (FileResult written = writeFileAtomically(path, bytes); written) {
-        return true;
-    } else {
-        reason = written.error;
-    }
-    io.fail(ToolFault, QStringLiteral("%1: cannot write: %2").arg(outputName(path), reason));
+    const FileResult written =
+        isStandardStream(path) ? writeRaw(io.out, bytes) : writeFileAtomically(path, bytes);
+    if (written) return true;
+    if (isStandardStream(path)) io.outputFailed = true;
+    io.fail(ToolFault, QStringLiteral("%1: cannot write: %2").arg(outputName(path), written.error));
     return false;
 }
 

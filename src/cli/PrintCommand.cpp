@@ -20,9 +20,9 @@ int runPrint(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("print: give the PDF file to write with -o"));
     }
-    PaperRequest request;
-    QString error;
-    if (!readPaperRequest(parser, &request, &error)) return io.fail(ToolUsage, "print: " + error);
+    const PaperRequestResult read = readPaperRequest(parser);
+    if (!read) return io.fail(ToolUsage, QStringLiteral("print: ") + read.error);
+    const PaperRequest& request = read.request;
     const QString target = parser.value(outputOption());
     const QString keyTarget = parser.value(keyOption());
     const QString path = parser.positionalArguments().first();

@@ -20,9 +20,9 @@ int runSheets(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("sheets: give the PDF file to write with -o"));
     }
-    PaperRequest request;
-    QString error;
-    if (!readPaperRequest(parser, &request, &error)) return io.fail(ToolUsage, "sheets: " + error);
+    const PaperRequestResult read = readPaperRequest(parser);
+    if (!read) return io.fail(ToolUsage, QStringLiteral("sheets: ") + read.error);
+    const PaperRequest& request = read.request;
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
@@ -30,7 +30,7 @@ int runSheets(const QCommandLineParser& parser, CommandIo& io) {
 
     QList<Student> students;
     if (parser.isSet(rosterOption())) {
-        if (!readRosterFile(parser.value(rosterOption()), &students, &error))
+        if (QString error; !readRosterFile(parser.value(rosterOption()), &students, &error))
             return io.fail(ToolFault, error);
     }
 

@@ -154,10 +154,10 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& termina
     auto finish = [&](int status) {
         // Standard output is written as a command goes; a full disk or a closed
         // pipe shows at the latest when it is flushed.
-        QString reason;
-        if (!flushedWithoutError(out, &reason)) {
+        if (const FileResult flushed = flushedWithoutError(out); !flushed) {
             if (!io.outputFailed) {
-                io.fail(ToolFault, QStringLiteral("standard output: cannot write: %1").arg(reason));
+                io.fail(ToolFault,
+                        QStringLiteral("standard output: cannot write: %1").arg(flushed.error));
             }
             if (status == ToolOk || status == ToolSkipped) status = ToolFault;
         }
