@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PaperOptions.h"
 
-
 namespace {
 
 const QCommandLineOption& versionsOption() {
@@ -49,38 +48,37 @@ void addPaperOptions(QCommandLineParser& parser, bool withTitle) {
     if (withTitle) parser.addOption(titleOption());
 }
 
-bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, QString* error) {
-    *request = PaperRequest{};
+PaperRequestResult readPaperRequest(const QCommandLineParser& parser) {
+    PaperRequestResult result;
     if (parser.isSet(versionsOption())) {
         bool ok = false;
         const QString text = parser.value(versionsOption());
         const int n = text.toInt(&ok);
         if (!ok || n < 1 || n > MaxVersions) {
-            *error = QStringLiteral("--versions takes a number from 1 to %1, not \"%2\"")
-                         .arg(MaxVersions)
-                         .arg(text);
-            return false;
+            result.error = QStringLiteral("--versions takes a number from 1 to %1, not \"%2\"")
+                               .arg(MaxVersions)
+                               .arg(text);
+            return result;
         }
-        request->versions = n;
+        result.request.versions = n;
     }
     if (parser.isSet(paperSeedOption())) {
         quint32 seed = 0;
-        if (!parseSeed(parser.value(paperSeedOption()), &seed, error)) return false;
-        if (request->versions == 0) {
-            *error = QStringLiteral("--seed needs --versions");
-            return false;
+        if (!parseSeed(parser.value(paperSeedOption()), &seed, &result.error)) return result;
+        if (result.request.versions == 0) {
+            result.error = QStringLiteral("--seed needs --versions");
+            return result;
         }
-        request->seed = seed;
+        result.request.seed = seed;
     }
     if (parser.isSet(paperOption()) &&
-        !parsePaperSize(parser.value(paperOption()), &request->paper)) {
-        *error = QStringLiteral("--paper takes a4 or letter, not \"%1\"")
-                     .arg(parser.value(paperOption()));
-        return false;
+        !parsePaperSize(parser.value(paperOption()), &result.request.paper)) {
+        result.error = QStringLiteral("--paper takes a4 or letter, not \"%1\"")
+                           .arg(parser.value(paperOption()));
+        return result;
     }
     if (parser.optionNames().contains(QStringLiteral("title")) && parser.isSet(titleOption())) {
-        request->title = parser.value(titleOption()).trimmed();
+        result.request.title = parser.value(titleOption()).trimmed();
     }
-    return true;
+    return result;
 }
-

@@ -12,7 +12,13 @@ void addPaperOptions(QCommandLineParser& parser, bool withTitle);
 // --seed S alone, for a command that remakes the versions of print (grade).
 const QCommandLineOption& paperSeedOption();
 
-// Reads the options of addPaperOptions; fails with a one-line reason for a
-// value that cannot be used.
-bool readPaperRequest(const QCommandLineParser& parser, PaperRequest* request, QString* error);
+// The options of addPaperOptions as read, or the one-line reason why a value
+// cannot be used.
+struct PaperRequestResult {
+    PaperRequest request;
+    QString error;  // set when a value cannot be used; request is not valid then
 
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
+PaperRequestResult readPaperRequest(const QCommandLineParser& parser);

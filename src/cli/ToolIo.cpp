@@ -40,32 +40,30 @@ QByteArray visibleJson(const QByteArray& json) {
     return out.toUtf8();
 }
 
-bool writeRaw(QTextStream& out, const QByteArray& bytes, QString* reason) {
+FileResult writeRaw(QTextStream& out, const QByteArray& bytes) {
     out.flush();
     QIODevice* device = out.device();
     if (!device) {
         // A stream on a string (in tests): the bytes are text already.
         out << QString::fromUtf8(bytes);
-        return true;
+        return {};
     }
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 n = device->write(bytes.constData() + done, bytes.size() - done);
         if (n <= 0) {
-            *reason = device->errorString();
-            return false;
+            return FileResult::failure(device->errorString());
         }
         done += n;
     }
     // Through to the system now, so that what follows (import's summary) is told
     // only after the bytes went out.
     if (auto* file = qobject_cast<QFileDevice*>(device); file && !file->flush()) {
-        *reason = file->errorString();
-        return false;
+        return FileResult::failure(file->errorString());
     }
-    return true;
+    return {};
 }
 
-bool flushedWithoutError(QTextStream& out, QString* reason) {
+FileResult flushedWithoutError(QTextStream& out) {
     out.flush();
     auto* file = qobject_cast<QFileDevice*>(out.device());
     // QFile::flush hands the bytes to the C library and flushes it too, where a
@@ -73,10 +71,10 @@ bool flushedWithoutError(QTextStream& out, QString* reason) {
     const bool flushed = !file || file->flush();
     if (out.status() == QTextStream::Ok && flushed &&
         (!file || file->error() == QFileDevice::NoError)) {
-        return true;
+        return {};
     }
-    *reason = file ? file->errorString() : QStringLiteral("the stream refused the text");
-    return false;
+    return FileResult::failure(file ? file->errorString()
+                                    : QStringLiteral("the stream refused the text"));
 }
 
 VisibleTextDevice::VisibleTextDevice(QTextStream& target) : target_(target) {
@@ -88,4 +86,3 @@ qint64 VisibleTextDevice::writeData(const char* data, qint64 size) {
     target_ << visibleText(QString::fromUtf8(data, size), true);
     return size;
 }
-

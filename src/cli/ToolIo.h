@@ -23,11 +23,11 @@ inline QString visibleLine(const QString& text) { return visibleText(text, false
 QByteArray visibleJson(const QByteArray& json);
 
 // Writes raw bytes (a PDF, a test file, UTF-8 text) to the device under out,
-// after what out holds; false with the reason when the system refused them.
-bool writeRaw(QTextStream& out, const QByteArray& bytes, QString* reason);
+// after what out holds; fails with the reason when the system refused them.
+FileResult writeRaw(QTextStream& out, const QByteArray& bytes);
 
-// Flushes out to the system; false with the reason when any write to it failed.
-bool flushedWithoutError(QTextStream& out, QString* reason);
+// Flushes out to the system; fails with the reason when any write to it failed.
+FileResult flushedWithoutError(QTextStream& out);
 
 // A device that passes text on to a stream with its control characters made
 // visible, line feeds kept: every message goes through it to standard error.
