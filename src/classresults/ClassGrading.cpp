@@ -12,28 +12,8 @@
 
 namespace {
 
-constexpr int kFields = 4;
 constexpr qsizetype kWriteChunk = 64 * 1024;
 constexpr qint64 kProgressEvery = 4096;  // rows
-
-bool blankRow(const CsvRecord& row) {
-    for (const QByteArray& f : row.fields) {
-        if (!f.trimmed().isEmpty()) return false;
-    }
-    return true;
-}
-
-bool textField(const QByteArray& bytes, QString* text) {
-    if (!bytes.isValidUtf8()) return false;
-    *text = QString::fromUtf8(bytes);
-    return true;
-}
-
-QString badLetter(qsizetype index, QChar letter) {
-    return QStringLiteral("answer %1 is \"%2\", not one of A, B, C, D, a blank, - or *")
-        .arg(index + 1)
-        .arg(letter);
-}
 
 Choice choiceOf(char c) {
     switch (c) {
@@ -89,19 +69,6 @@ class ChunkWriter {
 
 }  // namespace
 
-QByteArray spreadsheetField(const QString& text) {
-    QString safe = text;
-    static const QString risky = QStringLiteral("=+-@\t\r");
-    if (!safe.isEmpty() && risky.contains(safe.at(0))) safe.prepend(QLatin1Char('\''));
-    QByteArray bytes = safe.toUtf8();
-    if (bytes.contains(',') || bytes.contains('"') || bytes.contains('\n') ||
-        bytes.contains('\r')) {
-        bytes.replace("\"", "\"\"");
-        bytes = '"' + bytes + '"';
-    }
-    return bytes;
-}
-
 ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& answers,
                               QIODevice& gradebook, const ClassGradingOptions& options) {
     Q_ASSERT(count >= 1 && count <= MaxQuestions);
@@ -134,49 +101,23 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
 
     std::vector<Choice> choices(static_cast<std::size_t>(count));
     std::unique_ptr<bool[]> right(new bool[std::size_t(count)]);
-    CsvRecordReader reader(answers);
-    CsvRecord row;
-    bool firstRow = true;
+    AnswersCsvReader reader(answers);
+    AnswerRecord record;
     qint64 rows = 0;
     const qint64 total = answers.isSequential() ? 0 : answers.size();
-    while (out.ok() && reader.next(row)) {
+    while (out.ok() && reader.next(record)) {
         if (options.progress && ++rows % kProgressEvery == 0)
             options.progress(answers.pos(), total);
-        if (!row.error.isEmpty()) {
-            leaveOut(row.line, row.error);
-            firstRow = false;
+        if (!record.error.isEmpty()) {
+            leaveOut(record.line, record.error);
             continue;
         }
-        if (blankRow(row)) continue;
-        // The heading: named as documented, or at least with its answers column
-        // so named (a teacher may call the first one "id").
-        if (std::exchange(firstRow, false) &&
-            (row.fields.first().trimmed().toLower() == "student_id" ||
-             (row.fields.size() == kFields && row.fields.at(3).trimmed().toLower() == "answers")))
-            continue;
-        if (row.fields.size() != kFields) {
-            leaveOut(row.line, QStringLiteral("%1 fields where 4 belong "
-                                              "(student_id,name,version,answers)")
-                                   .arg(row.fields.size()));
-            continue;
-        }
-        QString id, name;
-        if (!textField(row.fields.at(0), &id) || !textField(row.fields.at(1), &name)) {
-            leaveOut(row.line, QStringLiteral("not UTF-8 text (save the file as UTF-8 CSV)"));
-            continue;
-        }
-        const QByteArray versionText = row.fields.at(2).trimmed();
-        int version = 0;
-        // Empty and 0 are both the test's own order, as a sheet printed without
-        // versions says.
-        if (!answersVersion(versionText, &version)) {
-            leaveOut(row.line, QStringLiteral("unknown version \"%1\": a version is a number "
-                                              "of 0 or more")
-                                   .arg(QString::fromUtf8(versionText)));
-            continue;
-        }
+        const QString& id = record.studentId;
+        const QString& name = record.name;
+        const QByteArray& versionText = record.versionText;
+        const int version = record.version;
         if (options.versions > 0 && (version < 1 || version > options.versions)) {
-            leaveOut(row.line,
+            leaveOut(record.line,
                      (versionText.isEmpty() ? QStringLiteral("no version given")
                       : version == 0        ? QStringLiteral("version 0 (the test's own order)")
                                             : QStringLiteral("unknown version %1").arg(version)) +
@@ -184,17 +125,18 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             continue;
         }
         // The answers as bytes: any byte outside ASCII is no answer letter anyway.
-        QByteArray letters = row.fields.at(3);
+        QByteArray letters = record.answers;
         const bool ascii =
             std::all_of(letters.cbegin(), letters.cend(), [](char c) { return uchar(c) < 0x80; });
         if (!ascii || letters.size() != count) {
             QString text;
-            if (!textField(letters, &text)) {
-                leaveOut(row.line, QStringLiteral("the answers are not UTF-8 text"));
+            if (!letters.isValidUtf8()) {
+                leaveOut(record.line, QStringLiteral("the answers are not UTF-8 text"));
                 continue;
             }
+            text = QString::fromUtf8(letters);
             if (text.size() != count) {
-                leaveOut(row.line, QStringLiteral("%1 answers for a test of %2 questions")
+                leaveOut(record.line, QStringLiteral("%1 answers for a test of %2 questions")
                                        .arg(text.size())
                                        .arg(count));
                 continue;
@@ -202,7 +144,7 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             for (qsizetype i = 0; i < text.size(); ++i) {
                 const char16_t u = text.at(i).unicode();
                 if (u >= 0x80 || choiceOf(char(u)) == ChoiceKinds) {
-                    leaveOut(row.line, badLetter(i, text.at(i)));
+                    leaveOut(record.line, badAnswerLetter(i, text.at(i)));
                     break;
                 }
             }
@@ -213,19 +155,19 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             if (choiceOf(letters.at(i)) == ChoiceKinds) bad = i;
         }
         if (bad >= 0) {
-            leaveOut(row.line, badLetter(bad, QLatin1Char(letters.at(bad))));
+            leaveOut(record.line, badAnswerLetter(bad, QLatin1Char(letters.at(bad))));
             continue;
         }
         if (options.toOriginalOrder) {
             QString text = QString::fromLatin1(letters);
             QString why;
             if (!options.toOriginalOrder(version, text, &why)) {
-                leaveOut(row.line, why);
+                leaveOut(record.line, why);
                 continue;
             }
             letters = text.toLatin1();
             if (letters.size() != count) {
-                leaveOut(row.line, QStringLiteral("the version's order gave %1 answers for %2 "
+                leaveOut(record.line, QStringLiteral("the version's order gave %1 answers for %2 "
                                                   "questions")
                                        .arg(letters.size())
                                        .arg(count));
@@ -245,9 +187,9 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
 
         QByteArray line;
         line.reserve(64 + 4 * count);
-        line += spreadsheetField(id);
+        line += csvField(id, CsvGuardFormula);
         line += ',';
-        line += spreadsheetField(name);
+        line += csvField(name, CsvGuardFormula);
         line += ',';
         if (version > 0) line += QByteArray::number(version);
         line += ',';
@@ -313,4 +255,11 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
         result.error = QStringLiteral("%1: cannot write: %2").arg(gradebookPath, out.errorString());
     }
     return result;
+}
+
+CsvFormat gradebookFormat() {
+    CsvFormat format;
+    format.multilineColumns = {1};
+    format.maxLines = 8;
+    return format;
 }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "classresults/ItemAnalysis.h"
+#include "csv/Csv.h"
 #include "model/TestProgram.h"
 
 // Grading a whole class from an answers CSV into a gradebook CSV.
@@ -62,7 +63,8 @@ struct ClassGradingResult {
 // student's letter ("-" blank, "*" undecided), a wrong one framed by X as the
 // results window frames it ("XBX"). UTF-8, CR LF line ends, fields quoted as
 // RFC 4180 asks; a text field beginning with = + - @, a tab or CR gets a leading
-// apostrophe, so that a spreadsheet never runs it as a formula.
+// apostrophe (csvField with CsvGuardFormula), so that a spreadsheet never runs
+// it as a formula.
 ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& answers,
                               QIODevice& gradebook, const ClassGradingOptions& options = {});
 
@@ -72,7 +74,5 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
                                    const QString& gradebookPath,
                                    const ClassGradingOptions& options = {});
 
-// A text made safe for a CSV field that a spreadsheet opens: a leading
-// apostrophe before = + - @ tab CR, then quoted when it holds a comma, quote or
-// line break.
-QByteArray spreadsheetField(const QString& text);
+// How a gradebook is read back: only its names may hold a line break.
+CsvFormat gradebookFormat();

@@ -11,12 +11,19 @@ struct Student {
     QString id;
 };
 
-// Reads a roster for answer sheets: UTF-8 CSV, a student a row, name then
-// student ID; an optional first row whose first field reads "name" is a
-// heading, and rows with nothing in them are passed over. Fails, naming the
-// line, on a row without a name or an ID, a name longer than 60 characters, an
-// ID longer than 32 characters or
-// holding a control character, and an ID that an earlier row already has (a
+// Reads a roster for answer sheets: UTF-8 CSV, a student a row, separated by
+// commas or by semicolons as the CSV import finds them. A first row that names
+// its columns (name, student name; id, student id, student number, number) is a
+// heading, and the columns are then read by it in any order, others passed
+// over; without one a row is name, then student ID, and a row whose name looks
+// like an ID (digits, no letter) while its ID looks like a name (letters, no
+// digit) is refused as written the wrong way round. Rows with nothing in them
+// are passed over. Names and IDs are brought to Unicode's compatibility form
+// (NFKC: full-width digits, a decomposed accent), so that one student is one ID.
+// Fails, naming the line, on a row that cannot be read, a row without a name or
+// an ID, a name longer than 60 characters, an ID longer than 32 characters or
+// holding a control character, a name or ID holding an invisible or
+// direction-changing character, and an ID that an earlier row already has (a
 // scan could not tell the two apart), and on a roster without a student. line
 // is the line at fault, 0 for the whole file.
 bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QString* error);

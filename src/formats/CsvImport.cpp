@@ -1,119 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/CsvImport.h"
 
+#include "csv/Csv.h"
+
 namespace {
 
 constexpr int kFields = 7;
 
 }  // namespace
 
-bool CsvRow::blank() const {
-    for (const QString& f : fields) {
-        if (!f.trimmed().isEmpty()) return false;
-    }
-    return true;
-}
-
 QChar csvSeparator(const QString& text) {
-    int commas = 0;
-    int semicolons = 0;
-    bool inQuotes = false;
-    bool anyText = false;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"')) {
-            inQuotes = !inQuotes;  // "" inside quotes flips twice
-        } else if (inQuotes) {
-            continue;
-        } else if (c == QLatin1Char(',')) {
-            ++commas;
-        } else if (c == QLatin1Char(';')) {
-            ++semicolons;
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (anyText || commas > 0 || semicolons > 0) break;
-            continue;
-        }
-        if (!c.isSpace()) anyText = true;
-    }
-    const QChar comma = QLatin1Char(',');
-    const QChar semicolon = QLatin1Char(';');
-    const bool commaFits = commas == kFields - 1;
-    const bool semicolonFits = semicolons == kFields - 1;
-    if (commaFits != semicolonFits) return commaFits ? comma : semicolon;
-    return semicolons > commas ? semicolon : comma;
-}
-
-QList<CsvRow> csvRows(const QString& text, QChar separator) {
-    QList<CsvRow> rows;
-    int line = 1;
-    CsvRow row;
-    row.line = 1;
-    QString field;
-    bool inQuotes = false;
-    bool quoted = false;  // the current field began with a quote
-
-    auto endField = [&] {
-        row.fields << field;
-        field.clear();
-        quoted = false;
-    };
-    auto endRow = [&] {
-        const bool emptyLine = row.fields.size() == 1 && row.fields.first().isEmpty() && !quoted;
-        if (!emptyLine) rows << row;
-        row = CsvRow{};
-        row.line = line;
-    };
-
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        const bool crlf =
-            c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n');
-        const bool lineEnd = c == QLatin1Char('\n') || c == QLatin1Char('\r');
-        if (inQuotes) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
-                    field += QLatin1Char('"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else if (lineEnd) {
-                field += QStringLiteral("\r\n");
-                ++line;
-                if (crlf) ++i;
-            } else {
-                field += c;
-            }
-            continue;
-        }
-        if (c == QLatin1Char('"') && field.isEmpty() && !quoted) {
-            inQuotes = true;
-            quoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (lineEnd) {
-            const bool wasQuoted = quoted;
-            endField();
-            quoted = wasQuoted;
-            ++line;
-            if (crlf) ++i;
-            endRow();
-            quoted = false;
-        } else {
-            field += c;
-        }
-    }
-    if (inQuotes) {
-        endField();
-        row.unclosed = true;
-        rows << row;
-    } else if (!field.isEmpty() || quoted || !row.fields.isEmpty()) {
-        endField();
-        rows << row;
-    }
-    return rows;
+    return QLatin1Char(csvSeparator(text.left(CsvReader::kMaxRow).toUtf8(), kFields));
 }
 
 namespace {
+
+struct CsvRow {
+    int line = 0;
+    QStringList fields;
+};
+
+// A line break inside a quoted text, however the file wrote it, is CR LF in a
+// question record.
+QStringList lineBreaksAsCrLf(QStringList fields) {
+    for (QString& field : fields) {
+        if (!field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r'))) continue;
+        field.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        field.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        field.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    }
+    return fields;
+}
 
 // A heading names the columns: its answer and type fields hold words where a
 // question has a letter. A first row with a typing slip in only one of them is
@@ -137,15 +54,24 @@ ImportedTest csvImport(const QString& text, const QuestionRange& range) {
     ImportedTest test;
     QList<IncomingQuestion> incoming;
     bool first = true;
-    for (const CsvRow& row : csvRows(text, csvSeparator(text))) {
+    CsvFormat format;
+    format.separator = csvSeparator(text).toLatin1();
+    format.multilineEverywhere = true;
+    format.fields = kFields;
+    for (const CsvRecord& record : csvRecords(text.toUtf8(), format)) {
+        const CsvRow row{int(record.line), lineBreaksAsCrLf(record.texts())};
         auto skip = [&](const QString& reason) {
             test.skipped << ImportNote{row.line, QStringLiteral("skipped: ") + reason};
         };
-        if (row.unclosed) {
+        if (record.fault == CsvFault::QuoteNeverClosed) {
             skip(QStringLiteral("a quoted field is not closed before the end of the file"));
             continue;
         }
-        if (row.blank()) continue;
+        if (!record.error.isEmpty()) {
+            skip(record.error);
+            continue;
+        }
+        if (record.blank()) continue;
         const bool heading = first && isHeading(row.fields);
         first = false;
         if (heading) continue;

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class QIODevice;
+#include "csv/Csv.h"
 
 // The answers read from marked sheets, one row a sheet: what `scan` writes and
 // what grading a class reads. UTF-8 CSV, LF line ends, this heading first:
@@ -20,7 +20,10 @@ class QIODevice;
 //   chosen, '-' left blank, '*' undecided (two marks, a faint or half mark).
 //
 // A field is quoted when it holds a comma, a double quote, a line break or
-// blanks at either end; a double quote inside is written twice.
+// blanks at either end; a double quote inside is written twice. An ID or a name
+// that begins with = + - @, a tab or CR gets a leading apostrophe, as the
+// gradebook's fields do, so that a spreadsheet never runs it as a formula; the
+// reader takes it off again.
 struct AnswerRow {
     QString studentId;
     QString name;
@@ -37,45 +40,50 @@ inline const char* answersCsvHeading() { return "student_id,name,version,answers
 
 QByteArray answersCsv(const QList<AnswerRow>& rows);
 
-// Reads such a file back (CR LF line ends too). Fails, naming the line, on a
-// missing heading, a row without four fields, a version that is not a number of
-// 0 or more, or an answer character other than A to D, '-' and '*'.
-bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, QString* error);
-
 // The version field as this file and grading both read it: empty (blanks
 // trimmed) or 0 is the test's own order and gives 0; otherwise a number of 1 or
 // more, written without a sign. False for anything else.
 bool answersVersion(const QByteArray& field, int* version);
 
-// One CSV row, its fields as the bytes between the commas: quotes taken off, a
-// doubled quote made one, a line break inside quotes kept as it was written.
-struct CsvRecord {
+// Why answers hold a character that is not an answer (A to D, a blank, '-' or
+// '*'), naming the first; empty when they hold none.
+QString answerLettersFault(const QString& answers);
+QString badAnswerLetter(qsizetype index, QChar letter);
+
+// One row of an answers file as it was read.
+struct AnswerRecord {
     qint64 line = 0;  // the line the row begins on, from 1
-    QList<QByteArray> fields;
-    QString error;  // the row is malformed; fields are not valid then
+    QString studentId;
+    QString name;
+    QByteArray versionText;  // blanks trimmed; empty when none was given
+    int version = 0;
+    QByteArray answers;  // as written; grading checks them against its test
+    QString error;       // the row cannot be read; nothing else is valid then
 };
 
-// Reads CSV rows (RFC 4180 quoting, LF or CR LF line ends, a UTF-8 BOM skipped)
-// from a device one at a time, so that memory stays the same for any number of
-// rows: what grading a class of a whole district needs.
-class CsvRecordReader {
+// Reads an answers file (with or without its heading, typed or scanned) a row at
+// a time, so that memory stays the same for any number of rows. Rows with
+// nothing in them and the heading are passed over; a row that cannot be read
+// comes back with its error, and the rows after it are read on. Only the name
+// may hold a line break inside quotes: a stray quote elsewhere costs its own
+// row only.
+class AnswersCsvReader {
   public:
-    // A row longer than this is skipped whole and returned with an error: it
-    // cannot be a student's answers (100 letters and two names), and a quote
-    // never closed must not gather the rest of the file into memory. The lines
-    // after it are read as rows of their own again.
-    static constexpr qsizetype kMaxRow = 64 * 1024;
+    explicit AnswersCsvReader(QIODevice& device);
 
-    explicit CsvRecordReader(QIODevice& device) : device_(device) {}
+    bool next(AnswerRecord& record);
 
-    // The next row; false at the end of the device. A quoted field never closed
-    // takes the rest of the device into its row, which then has an error.
-    bool next(CsvRecord& row);
+    // The first row when it was a heading: named as written, or at least with
+    // its answers column so named (a teacher may call the first one "id").
+    const QList<QByteArray>& heading() const { return heading_; }
 
   private:
-    bool readLine(QByteArray& line);
-
-    QIODevice& device_;
-    qint64 line_ = 0;
-    bool overlong_ = false;
+    CsvReader csv_;
+    bool first_ = true;
+    QList<QByteArray> heading_;
 };
+
+// Reads a whole file of the scan's own kind: the heading first, then rows whose
+// answers hold only answer characters. Fails at the first row that does not
+// read, naming its line.
+bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, QString* error);

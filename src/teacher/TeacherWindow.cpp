@@ -35,7 +35,7 @@
 
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
-#include "formats/CsvImport.h"
+#include "csv/Csv.h"
 #include "classresults/Roster.h"
 #include "testfile/TestInspection.h"
 #include "files/Files.h"
@@ -369,14 +369,14 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
     analysis_ = analyseClass(result.tally, *test_);
 
     // The table shows the very CSV that Save writes, read back row by row.
-    const QList<CsvRow> rows = csvRows(QString::fromUtf8(gradebook_));
+    const QList<CsvRecord> rows = csvRecords(gradebook_, gradebookFormat());
     if (!rows.isEmpty()) {
         gradebookTable_->setColumnCount(int(rows.first().fields.size()));
-        gradebookTable_->setHorizontalHeaderLabels(rows.first().fields);
+        gradebookTable_->setHorizontalHeaderLabels(rows.first().texts());
         gradebookTable_->setRowCount(int(rows.size() - 1));
         const int firstAnswer = 5;  // student_id, name, version, right, percent
         for (int r = 1; r < rows.size(); ++r) {
-            const QStringList& fields = rows.at(r).fields;
+            const QStringList fields = rows.at(r).texts();
             for (int c = 0; c < fields.size(); ++c) {
                 auto* item = new QTableWidgetItem(fields.at(c));
                 // A wrong answer is framed by X ("XBX"), as the results window marks it.

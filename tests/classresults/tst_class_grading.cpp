@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "class_fixtures.h"
+#include "paper/AnswersCsv.h"
 #include "support/FileBytes.h"
 #include "taking/Grading.h"
 
@@ -45,7 +46,10 @@ class ClassGradingTest : public QObject {
     void blankAndUndecidedAreNeverRight();
     void rowsLeftOut_data();
     void rowsLeftOut();
-    void quoteNeverClosedEndsTheFile();
+    void aBadRowCostsItsOwnRowOnly_data();
+    void aBadRowCostsItsOwnRowOnly();
+    void aBadRowInAFileCostsItsOwnRowOnly();
+    void guardedAnswersAreGuardedOnce();
     void headingIsOptionalAndLineEndsAreAny_data();
     void headingIsOptionalAndLineEndsAreAny();
     void versionsSeamMapsToTheTestsOrder();
@@ -217,15 +221,98 @@ void ClassGradingTest::rowsLeftOut() {
 
 // A quote never closed takes the rest of the file into its field, as CSV
 // quoting says: one row left out, from its first line, and nothing after it.
-void ClassGradingTest::quoteNeverClosedEndsTheFile() {
+// A row that cannot be read is named by its line, and every other row is graded:
+// a stray quote or an overlong line costs its own row only.
+void ClassGradingTest::aBadRowCostsItsOwnRowOnly_data() {
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("problems");  // "LINE: reason"
+    QTest::addColumn<QStringList>("graded");    // the IDs in the gradebook
+
+    const QStringList all{"1", "2", "3", "4"};
+    const QStringList allButTwo{"1", "3", "4"};
+    QTest::newRow("a quote never closed")
+        << QByteArray("1,Ann,,ABC\n2,\"Bob,,ABC\n3,Cy,,ABC\n4,Dee,,ABC\n")
+        << QStringList{"2: a quoted field is never closed"} << allButTwo;
+    QTest::newRow("a stray quote closed by a later name's quote")
+        << QByteArray("1,Ann,,ABC\n2,\"Bob,,ABC\n3,\"Cy\",,ABC\n4,Dee,,ABC\n")
+        << QStringList{"2: a quoted field is not closed on its line"} << allButTwo;
+    QTest::newRow("a stray quote in the answers")
+        << QByteArray("1,Ann,,ABC\n2,Bob,,\"ABC\n3,Cy,,ABC\n4,\"Dee\",,ABC\n")
+        << QStringList{"2: a quoted field is not closed on its line"} << allButTwo;
+    QTest::newRow("an overlong line")
+        << "1,Ann,,ABC\n2,Bob,," + QByteArray(70000, 'A') + "\n3,Cy,,ABC\n4,Dee,,ABC\n"
+        << QStringList{"2: the row is longer than 65536 bytes"} << allButTwo;
+    QTest::newRow("an overlong quoted line")
+        << "1,Ann,,ABC\n2,\"" + QByteArray(70000, 'B') + "\",,ABC\n3,Cy,,ABC\n4,Dee,,ABC\n"
+        << QStringList{"2: the row is longer than 65536 bytes"} << allButTwo;
+    QTest::newRow("a name on two lines is still one row")
+        << QByteArray("1,Ann,,ABC\n2,\"Bob\nBrown\",,ABC\n3,Cy,,ABC\n4,Dee,,ABC\n")
+        << QStringList{} << all;
+    QTest::newRow("CR-only line ends, as old Macs saved")
+        << QByteArray("student_id,name,version,answers\r1,Ann,,ABC\r2,Bob,,ABC\r3,Cy,,ABC\r"
+                      "4,Dee,,ABC\r")
+        << QStringList{} << all;
+}
+
+void ClassGradingTest::aBadRowCostsItsOwnRowOnly() {
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, problems);
+    QFETCH(QStringList, graded);
     auto test = testWithKeys({"A", "B", "C"});
-    const classfixture::Graded g =
-        grade(*test, 3, "1,Ann,,ABC\n2,\"Bob,,ABC\n3,Cy,,ABC\n4,Dee,,ABC\n");
-    QCOMPARE(g.problems.size(), 1);
-    QCOMPARE(g.problems.first().line, qint64(2));
-    QCOMPARE(g.problems.first().reason, QStringLiteral("a quoted field is never closed"));
-    QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3\r\n"
-                                     "1,Ann,,3,100,A,B,C\r\n"));
+    const classfixture::Graded g = grade(*test, 3, csv);
+    QStringList found;
+    for (const RowProblem& p : g.problems) found << QStringLiteral("%1: %2").arg(p.line).arg(p.reason);
+    QCOMPARE(found, problems);
+    QStringList ids;
+    const QList<CsvRecord> rows = csvRecords(g.gradebook, gradebookFormat());
+    for (qsizetype r = 1; r < rows.size(); ++r) ids << rows.at(r).texts().value(0);
+    QCOMPARE(ids, graded);
+    QCOMPARE(g.result.graded, qint64(graded.size()));
+    QCOMPARE(g.result.leftOut, qint64(problems.size()));
+}
+
+// The same from a file, as tsttool and the window read it: one stray quote in
+// row 5 of a class of 30, then an overlong line before 3,000 more rows.
+void ClassGradingTest::aBadRowInAFileCostsItsOwnRowOnly() {
+    auto test = testWithKeys({"A", "B", "C"});
+    QByteArray csv = "student_id,name,version,answers\n";
+    for (int i = 1; i <= 30; ++i)
+        csv += (i == 5 ? QByteArray("5,\"Eve,,ABC\n") : QByteArray::number(i) + ",S,,ABC\n");
+    csv += "31,Long,," + QByteArray(70000, 'A') + "\n";
+    for (int i = 32; i < 3032; ++i) csv += QByteArray::number(i) + ",S,,ABC\n";
+    QTemporaryDir dir;
+    const QString answers = dir.filePath(QStringLiteral("answers.csv"));
+    QVERIFY(writeBytes(answers, csv));
+    QList<RowProblem> problems;
+    ClassGradingOptions options;
+    options.problem = [&](const RowProblem& p) { problems << p; };
+    const ClassGradingResult r =
+        gradeClassFiles(*test, 3, answers, dir.filePath(QStringLiteral("book.csv")), options);
+    QVERIFY2(r.error.isEmpty(), qPrintable(r.error));
+    QCOMPARE(problems.size(), 2);
+    QCOMPARE(problems.at(0).line, qint64(6));
+    QCOMPARE(problems.at(1).line, qint64(32));
+    QCOMPARE(r.graded, qint64(29 + 3000));
+    QCOMPARE(r.leftOut, qint64(2));
+}
+
+// The answers file a scan writes guards IDs and names as the gradebook does; it
+// reads back as the scan meant it, and the gradebook guards them once.
+void ClassGradingTest::guardedAnswersAreGuardedOnce() {
+    auto test = testWithKeys({"A", "B"});
+    const QByteArray answers = answersCsv({{"=1+2", "@SUM(A1)", 0, "AB"},
+                                           {"+31", "-Ann", 0, "BA"},
+                                           {"'=x", "'Bo", 0, "AB"}});
+    QCOMPARE(answers, QByteArray("student_id,name,version,answers\n"
+                                 "'=1+2,'@SUM(A1),0,AB\n"
+                                 "'+31,'-Ann,0,BA\n"
+                                 "''=x,'Bo,0,AB\n"));
+    const classfixture::Graded g = grade(*test, 2, answers);
+    QVERIFY(g.problems.isEmpty());
+    QCOMPARE(g.gradebook, QByteArray("student_id,name,version,right,percent,Q1,Q2\r\n"
+                                     "'=1+2,'@SUM(A1),,2,100,A,B\r\n"
+                                     "'+31,'-Ann,,0,0,XBX,XAX\r\n"
+                                     "''=x,'Bo,,2,100,A,B\r\n"));
 }
 
 void ClassGradingTest::headingIsOptionalAndLineEndsAreAny_data() {
@@ -318,7 +405,7 @@ void ClassGradingTest::spreadsheetFieldsAreSafe_data() {
 void ClassGradingTest::spreadsheetFieldsAreSafe() {
     QFETCH(QString, text);
     QFETCH(QByteArray, field);
-    QCOMPARE(spreadsheetField(text), field);
+    QCOMPARE(csvField(text, CsvGuardFormula), field);
 }
 
 void ClassGradingTest::progressReachesTheEnd() {

@@ -2,6 +2,7 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include "csv/Csv.h"
 #include "formats/CsvImport.h"
 #include "formats/Gift.h"
 #include "formats/ImportedTest.h"
@@ -690,24 +691,27 @@ void FormatsTest::csvParsing_data() {
     QTest::newRow("no line end at the end") << "a,b" << QStringList{"1: a|b"};
     QTest::newRow("quoted comma and doubled quote") << "\"a, b\",\"say \"\"hi\"\"\"\r\n"
                                                     << QStringList{"1: a, b|say \"hi\""};
-    QTest::newRow("line break inside quotes becomes CR LF")
+    QTest::newRow("line break inside quotes kept as written")
         << "\"two\nlines\",x\r\nnext,y\n"
-        << QStringList{"1: two\r\nlines|x", "3: next|y"};
+        << QStringList{"1: two\nlines|x", "3: next|y"};
     QTest::newRow("empty lines yield no row") << "\n\na\r\n\r\nb\n" << QStringList{"3: a", "5: b"};
     QTest::newRow("empty fields") << ",,\n" << QStringList{"1: ||"};
     QTest::newRow("quoted empty field is a row") << "\"\"\n" << QStringList{"1: "};
-    QTest::newRow("unclosed quote") << "a\n\"b,c\n" << QStringList{"1: a", "2: b,c\r\n (unclosed)"};
+    QTest::newRow("unclosed quote") << "a\n\"b,c\n" << QStringList{"1: a", "2: b,c\n (unclosed)"};
 }
 
 void FormatsTest::csvParsing() {
     QFETCH(QString, csv);
     QFETCH(QStringList, rows);
     QStringList found;
-    for (const CsvRow& row : ::csvRows(csv)) {
+    CsvFormat format;
+    format.multilineEverywhere = true;
+    for (const CsvRecord& row : csvRecords(csv.toUtf8(), format)) {
         found << QStringLiteral("%1: %2%3")
                      .arg(row.line)
-                     .arg(row.fields.join(QLatin1Char('|')),
-                          row.unclosed ? QStringLiteral(" (unclosed)") : QString());
+                     .arg(row.texts().join(QLatin1Char('|')),
+                          row.fault == CsvFault::QuoteNeverClosed ? QStringLiteral(" (unclosed)")
+                                                                   : QString());
     }
     QCOMPARE(found, rows);
 }

@@ -64,6 +64,7 @@ class VersionsTest : public QObject {
     void fingerprint();
     void answersCsvBytes();
     void answersCsvRoundTrip();
+    void answersCsvGuardsFormulas();
     void answersCsvVersionField();
     void answersCsvRefuses_data();
     void answersCsvRefuses();
@@ -249,6 +250,25 @@ void VersionsTest::answersCsvRoundTrip() {
     QCOMPARE(back.at(2).name, QStringLiteral("two\r\nlines"));
 }
 
+// An ID or a name that a spreadsheet would run as a formula is written with
+// the gradebook's apostrophe, and read back as it was.
+void VersionsTest::answersCsvGuardsFormulas() {
+    const QList<AnswerRow> rows{{"=1+2", "@SUM(A1)", 0, "AB"},
+                                {"+2", "-Ann, Lee", 1, "-*"},
+                                {"'=3", "\tTab", 2, "CD"},
+                                {"'4", "O'Neil", 0, "A"}};
+    QCOMPARE(answersCsv(rows), QByteArray("student_id,name,version,answers\n"
+                                          "'=1+2,'@SUM(A1),0,AB\n"
+                                          "'+2,\"'-Ann, Lee\",1,-*\n"
+                                          "''=3,'\tTab,2,CD\n"
+                                          "'4,O'Neil,0,A\n"));
+    QList<AnswerRow> back;
+    int line = -1;
+    QString error;
+    QVERIFY2(readAnswersCsv(answersCsv(rows), &back, &line, &error), qPrintable(error));
+    QCOMPARE(back, rows);
+}
+
 // The version as grading reads it too: empty is the test's own order, as 0 is.
 void VersionsTest::answersCsvVersionField() {
     QList<AnswerRow> rows;
@@ -271,12 +291,12 @@ void VersionsTest::answersCsvRefuses_data() {
     QTest::newRow("other heading") << QByteArray("id,name,version,answers\n") << 1
                                    << "the first line must read student_id,name,version,answers";
     QTest::newRow("three fields") << QByteArray("student_id,name,version,answers\n1,a,0\n") << 2
-                                  << "3 fields; a row has 4: student_id, name, version, answers";
+                                  << "3 fields where 4 belong (student_id,name,version,answers)";
     QTest::newRow("a version of -1") << QByteArray("student_id,name,version,answers\n\n1,a,-1,A\n")
-                                     << 3 << "the version \"-1\" is not a number of 0 or more";
+                                     << 3 << "unknown version \"-1\": a version is a number of 0 or more";
     QTest::newRow("a version with a sign")
         << QByteArray("student_id,name,version,answers\n1,a,+1,A\n") << 2
-        << "the version \"+1\" is not a number of 0 or more";
+        << "unknown version \"+1\": a version is a number of 0 or more";
     QTest::newRow("a heading after a row")
         << QByteArray("1,a,0,A\nstudent_id,name,version,answers\n") << 1
         << "the first line must read student_id,name,version,answers";
@@ -284,7 +304,7 @@ void VersionsTest::answersCsvRefuses_data() {
         << QByteArray("student_id,name,version,answers\n1,\"" + QByteArray(70000, 'x') + "\",0,A\n")
         << 2 << "the row is longer than 65536 bytes";
     QTest::newRow("lower case") << QByteArray("student_id,name,version,answers\n1,a,0,Ab\n") << 2
-                                << "the answer \"b\" is not one of A, B, C, D, - and *";
+                                << "answer 2 is \"b\", not one of A, B, C, D, a blank, - or *";
     QTest::newRow("unclosed quote") << QByteArray("student_id,name,version,answers\n1,\"a,0,A\n")
                                     << 2 << "a quoted field is never closed";
 }

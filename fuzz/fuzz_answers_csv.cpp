@@ -1,0 +1,120 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target for the answers CSV reader (and the CSV layer under it): any
+// bytes read without a crash, a leak or undefined behaviour; the rows do not
+// depend on the pieces the device hands out; and every row read writes back to
+// bytes that read as the same row.
+
+#include <QBuffer>
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "paper/AnswersCsv.h"
+
+namespace {
+
+#define FUZZ_CHECK(cond)                                                                        \
+    do {                                                                                        \
+        if (!(cond)) {                                                                          \
+            std::fprintf(stderr, "invariant broken at %s:%d: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                       \
+        }                                                                                       \
+    } while (0)
+
+// Hands out the bytes a few at a time, as a pipe would.
+class ChunkedDevice : public QIODevice {
+  public:
+    ChunkedDevice(const QByteArray& bytes, qint64 chunk) : bytes_(bytes), chunk_(chunk) {}
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = qMin(qMin(maxSize, chunk_), qint64(bytes_.size()) - pos_);
+        if (n <= 0) return 0;
+        std::memcpy(data, bytes_.constData() + pos_, static_cast<std::size_t>(n));
+        pos_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+  private:
+    const QByteArray& bytes_;
+    qint64 chunk_;
+    qint64 pos_ = 0;
+};
+
+bool same(const AnswerRecord& a, const AnswerRecord& b) {
+    return a.line == b.line && a.studentId == b.studentId && a.name == b.name &&
+           a.versionText == b.versionText && a.version == b.version && a.answers == b.answers &&
+           a.error == b.error;
+}
+
+QList<AnswerRecord> readAll(QIODevice& device, qint64 lines) {
+    QList<AnswerRecord> records;
+    AnswersCsvReader reader(device);
+    AnswerRecord record;
+    qint64 last = 0;
+    while (reader.next(record)) {
+        // Each row begins on a later line than the one before: no line is read twice
+        // as the start of a row, none is beyond the input.
+        FUZZ_CHECK(record.line > last && record.line <= lines);
+        last = record.line;
+        if (record.error.isEmpty()) {
+            FUZZ_CHECK(record.answers.size() <= CsvReader::kMaxRow);
+            FUZZ_CHECK(record.version >= 0);
+        }
+        records << record;
+    }
+    return records;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    qint64 lines = 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++lines;
+    }
+
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const QList<AnswerRecord> whole = readAll(buffer, lines);
+
+    ChunkedDevice pieces(bytes, 1 + static_cast<qint64>(size % 13));
+    pieces.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    const QList<AnswerRecord> chunked = readAll(pieces, lines);
+    FUZZ_CHECK(whole.size() == chunked.size());
+    for (qsizetype i = 0; i < whole.size(); ++i) FUZZ_CHECK(same(whole.at(i), chunked.at(i)));
+
+    // What the writer makes of a row read reads back as that row.
+    for (const AnswerRecord& record : whole) {
+        if (!record.error.isEmpty() || !record.answers.isValidUtf8()) continue;
+        const AnswerRow row{record.studentId, record.name, record.version,
+                            QString::fromUtf8(record.answers)};
+        if (!answerLettersFault(row.answers).isEmpty()) continue;
+        const QByteArray written = answersCsv({row});
+        if (written.size() > CsvReader::kMaxRow) continue;
+        QList<AnswerRow> back;
+        int line = 0;
+        QString error;
+        FUZZ_CHECK(readAnswersCsv(written, &back, &line, &error));
+        FUZZ_CHECK(back.size() == 1 && back.first() == row);
+    }
+
+    // The whole-file reader of the scan's files takes the same bytes.
+    QList<AnswerRow> rows;
+    int line = 0;
+    QString error;
+    if (readAnswersCsv(bytes, &rows, &line, &error)) {
+        FUZZ_CHECK(line == 0);
+    } else {
+        FUZZ_CHECK(!error.isEmpty() && line >= 1 && line <= lines && rows.isEmpty());
+    }
+    return 0;
+}

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// libFuzzer target for the roster reader: any bytes read without a crash, a leak
+// or undefined behaviour, and a roster read holds only students a sheet can
+// carry: a name and an ID each, within their lengths, in Unicode's
+// compatibility form, without invisible or control characters, no ID twice.
+
+#include <QByteArray>
+#include <QSet>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+#include "classresults/Roster.h"
+
+namespace {
+
+#define FUZZ_CHECK(cond)                                                                        \
+    do {                                                                                        \
+        if (!(cond)) {                                                                          \
+            std::fprintf(stderr, "invariant broken at %s:%d: %s\n", __FILE__, __LINE__, #cond); \
+            std::abort();                                                                       \
+        }                                                                                       \
+    } while (0)
+
+bool clean(const QString& text) {
+    for (const char32_t c : text.toUcs4()) {
+        const QChar::Category category = QChar::category(c);
+        if (category == QChar::Other_Control) return false;
+        if (category == QChar::Other_Format && c != 0x200C && c != 0x200D) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    qint64 lines = 1;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++lines;
+    }
+    QList<Student> students;
+    int line = -1;
+    QString error;
+    if (!readRoster(bytes, &students, &line, &error)) {
+        FUZZ_CHECK(students.isEmpty() && !error.isEmpty() && line >= 0 && line <= lines);
+        return 0;
+    }
+    FUZZ_CHECK(!students.isEmpty());
+    QSet<QString> ids;
+    for (const Student& s : students) {
+        FUZZ_CHECK(!s.name.isEmpty() && s.name.size() <= 60 && s.name == s.name.simplified());
+        FUZZ_CHECK(!s.id.isEmpty() && s.id.size() <= 32 && s.id == s.id.trimmed());
+        FUZZ_CHECK(clean(s.name) && clean(s.id));
+        FUZZ_CHECK(s.id.normalized(QString::NormalizationForm_KC) == s.id);
+        FUZZ_CHECK(!ids.contains(s.id));
+        ids.insert(s.id);
+    }
+    return 0;
+}

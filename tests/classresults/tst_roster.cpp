@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading a roster: separators, headings in any order, columns written the wrong
+// way round, and IDs that only look alike.
+#include <QtTest>
+
+#include "classresults/Roster.h"
+
+class RosterTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void reads_data();
+    void reads();
+    void refuses_data();
+    void refuses();
+};
+
+void RosterTest::reads_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QStringList>("students");  // "name|id"
+    QTest::newRow("name then ID") << QByteArray("Ann Lee,1001\n\"Dunn, Cy\",1002\n")
+                                  << QStringList{"Ann Lee|1001", "Dunn, Cy|1002"};
+    QTest::newRow("heading, BOM, CR LF")
+        << QByteArray("\xEF\xBB\xBFName,Student ID\r\nAnn Lee,1001\r\n\r\nBo,S-7\r\n")
+        << QStringList{"Ann Lee|1001", "Bo|S-7"};
+    QTest::newRow("semicolons, with a heading")
+        << QByteArray("Name;Student ID\nLee, Ann;1001\nBo;1002\n")
+        << QStringList{"Lee, Ann|1001", "Bo|1002"};
+    QTest::newRow("semicolons, without one") << QByteArray("Ann Lee;1001\nBo;1002\n")
+                                             << QStringList{"Ann Lee|1001", "Bo|1002"};
+    QTest::newRow("CR-only line ends") << QByteArray("Ann,1\rBo,2\r")
+                                       << QStringList{"Ann|1", "Bo|2"};
+    QTest::newRow("heading: ID first") << QByteArray("id,name\n1001,Ann Lee\n1002,Bo\n")
+                                       << QStringList{"Ann Lee|1001", "Bo|1002"};
+    QTest::newRow("heading: three columns in any order")
+        << QByteArray("Form;Student_ID;Full Name\n7B;1001;Ann Lee\n7C;1002;Bo\n")
+        << QStringList{"Ann Lee|1001", "Bo|1002"};
+    QTest::newRow("heading naming the name only") << QByteArray("name,code\nAnn,X1\n")
+                                                   << QStringList{"Ann|X1"};
+    QTest::newRow("a third column without a heading") << QByteArray("Ann,1001,7B\n")
+                                                       << QStringList{"Ann|1001"};
+    QTest::newRow("an ID of letters beside a name of letters") << QByteArray("Ann,ABC\n")
+                                                               << QStringList{"Ann|ABC"};
+    // Unicode's compatibility form: full-width digits, a decomposed accent, a
+    // no-break space.
+    QTest::newRow("NFKC") << QString::fromUtf8("Zoe\u0308\u00a0Brown,\uff11\uff10\uff10\uff11\n").toUtf8()
+                          << QStringList{QString::fromUtf8("Zo\u00eb Brown|1001")};
+    QTest::newRow("a joiner inside a name")
+        << QString::fromUtf8("\u0645\u06cc\u200c\u0631\u0648,1\n").toUtf8()
+        << QStringList{QString::fromUtf8("\u0645\u06cc\u200c\u0631\u0648|1")};
+}
+
+void RosterTest::reads() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, students);
+    QList<Student> read;
+    int line = -1;
+    QString error;
+    QVERIFY2(readRoster(bytes, &read, &line, &error), qPrintable(error));
+    QStringList found;
+    for (const Student& s : read) found << s.name + QLatin1Char('|') + s.id;
+    QCOMPARE(found, students);
+}
+
+void RosterTest::refuses_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("ID first without a heading")
+        << QByteArray("1001,Ann Lee\n1002,Bo\n") << 1
+        << "\"1001\" looks like a student ID and \"Ann Lee\" like a name; a row is: name, "
+           "student ID (or name the columns in a heading: name, id)";
+    QTest::newRow("the same ID in full-width digits")
+        << QString::fromUtf8("Ann,1001\nBo,\uff11\uff10\uff10\uff11\n").toUtf8() << 2
+        << "the student ID 1001 comes twice";
+    QTest::newRow("a zero-width space in an ID")
+        << QString::fromUtf8("Ann,1001\nBo,1001\u200b\n").toUtf8() << 2
+        << "the student ID holds an invisible or direction-changing character (U+200B)";
+    QTest::newRow("a right-to-left override in a name")
+        << QString::fromUtf8("Ann\u202e,1001\n").toUtf8() << 1
+        << "the name holds an invisible or direction-changing character (U+202E)";
+    QTest::newRow("a Hangul filler for a name") << QString::fromUtf8("\u3164,1001\n").toUtf8() << 1
+                                                << "the name holds an invisible or "
+                                                   "direction-changing character (U+3164)";
+    QTest::newRow("a stray quote costs its row, named")
+        << QByteArray("Ann,1\n\"Bo,2\nCy,3\n") << 2 << "a quoted field is not closed on its line";
+    QTest::newRow("not UTF-8") << QByteArray("Ann,1\nZo\xEB,2\n") << 2 << "not UTF-8 text";
+}
+
+void RosterTest::refuses() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, line);
+    QFETCH(QString, error);
+    QList<Student> read;
+    int gotLine = -1;
+    QString gotError;
+    QVERIFY(!readRoster(bytes, &read, &gotLine, &gotError));
+    QCOMPARE(gotError, error);
+    QCOMPARE(gotLine, line);
+    QVERIFY(read.isEmpty());
+}
+
+QTEST_MAIN(RosterTest)
+#include "tst_roster.moc"
