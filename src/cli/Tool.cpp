@@ -5,6 +5,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLocale>
@@ -16,6 +17,7 @@
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
 #include "formats/Conversion.h"
+#include "formats/FileFormats.h"
 #include "cli/PaperOptions.h"
 #include "classresults/Roster.h"
 #include "testfile/TestInspection.h"
@@ -72,27 +74,37 @@ const QCommandLineOption& outputOption() {
                                            QStringLiteral("FILE"));
     return option;
 }
-const QCommandLineOption& giftOption() {
-    static const QCommandLineOption option(QStringLiteral("gift"), QStringLiteral("GIFT format."));
-    return option;
+
+// The option of a format, as the table of formats names and explains it.
+const QCommandLineOption& formatOption(const FileFormat& format) {
+    static const QList<QCommandLineOption> options = [] {
+        QList<QCommandLineOption> made;
+        for (const FileFormat& f : fileFormats()) made << QCommandLineOption(f.flag, f.flagHelp);
+        return made;
+    }();
+    return options.at(&format - fileFormats().constData());
 }
-const QCommandLineOption& moodleOption() {
-    static const QCommandLineOption option(QStringLiteral("moodle-xml"),
-                                           QStringLiteral("Moodle XML format."));
-    return option;
+
+// The one format option given of those that can import (or export), or null
+// with "give one of --gift, ... and --csv" as usage.
+const FileFormat* chosenFormat(const QCommandLineParser& parser, bool importing, QString* usage) {
+    const FileFormat* chosen = nullptr;
+    int given = 0;
+    QStringList flags;
+    for (const FileFormat& f : fileFormats()) {
+        if (importing ? !f.reader : !f.writer) continue;
+        flags << QStringLiteral("--") + f.flag;
+        if (parser.isSet(formatOption(f))) {
+            ++given;
+            chosen = &f;
+        }
+    }
+    if (given == 1) return chosen;
+    *usage = QStringLiteral("give one of %1 and %2")
+                 .arg(flags.mid(0, flags.size() - 1).join(QStringLiteral(", ")), flags.last());
+    return nullptr;
 }
-const QCommandLineOption& csvOption() {
-    static const QCommandLineOption option(
-        QStringLiteral("csv"),
-        QStringLiteral("CSV: question, options A to D, answer letter, type (M or T)."));
-    return option;
-}
-const QCommandLineOption& aikenOption() {
-    static const QCommandLineOption option(
-        QStringLiteral("aiken"),
-        QStringLiteral("Aiken: a question line, options \"A)\" or \"A.\", \"ANSWER: X\"."));
-    return option;
-}
+
 const QCommandLineOption& questionsOption() {
     static const QCommandLineOption option(
         QStringLiteral("questions"),
@@ -145,21 +157,25 @@ bool loadQuestions(const QString& path, TestProgram& data, qint16& count, Io& io
     return false;
 }
 
-// The bytes of an import file, or of standard input for "-".
+// The bytes of an import file, or of standard input for "-", read at most to
+// the size that any bank of questions stays under.
 bool readInput(const QString& path, QByteArray* bytes, Io& io) {
+    QFile file;
     if (isStandardStream(path)) {
-        QString reason;
-        QIODevice* input = standardInput(&reason);
-        if (!input) {
-            io.fail(ToolFault, QStringLiteral("cannot read standard input: %1").arg(reason));
+        if (!file.open(stdin, QIODevice::ReadOnly)) {
+            io.fail(ToolFault, QStringLiteral("cannot read standard input: %1").arg(file.errorString()));
             return false;
         }
-        *bytes = input->readAll();
-        return true;
+    } else if (QFileInfo(path).isDir()) {
+        io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
+        return false;
+    } else if (file.setFileName(path); !file.open(QIODevice::ReadOnly)) {
+        io.fail(ToolFault, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+        return false;
     }
     QString error;
-    if (readWholeFile(path, bytes, &error)) return true;
-    io.fail(ToolFault, error);
+    if (readImportBytes(file, bytes, &error)) return true;
+    io.fail(ToolFault, QStringLiteral("%1: %2; nothing was written").arg(inputName(path), error));
     return false;
 }
 
@@ -385,12 +401,9 @@ int runGrade(const QCommandLineParser& parser, Io& io) {
 }
 
 int runExport(const QCommandLineParser& parser, Io& io) {
-    const bool gift = parser.isSet(giftOption());
-    const bool aiken = parser.isSet(aikenOption());
-    if (int(gift) + int(aiken) + int(parser.isSet(moodleOption())) != 1) {
-        return io.fail(ToolUsage,
-                       QStringLiteral("export: give one of --gift, --moodle-xml and --aiken"));
-    }
+    QString usage;
+    const FileFormat* format = chosenFormat(parser, false, &usage);
+    if (!format) return io.fail(ToolUsage, QStringLiteral("export: ") + usage);
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
@@ -398,10 +411,7 @@ int runExport(const QCommandLineParser& parser, Io& io) {
 
     // A question that the format cannot carry with its texts and its grade is left
     // out, and named once the rest is written; the exit status tells.
-    const ExportedTest exported = exportTest(*data, count,
-                                             gift    ? ExportFormat::Gift
-                                             : aiken ? ExportFormat::Aiken
-                                                     : ExportFormat::MoodleXml);
+    const ExportedTest exported = exportTest(*data, count, *format->writer);
     auto tell = [&](const QStringList& lines) {
         for (const QString& line : lines) io.err << kTool << ": " << path << ": " << line << '\n';
     };
@@ -418,13 +428,9 @@ int runExport(const QCommandLineParser& parser, Io& io) {
 }
 
 int runImport(const QCommandLineParser& parser, Io& io) {
-    const bool gift = parser.isSet(giftOption());
-    const bool moodle = parser.isSet(moodleOption());
-    const bool aiken = parser.isSet(aikenOption());
-    if (int(gift) + int(moodle) + int(aiken) + int(parser.isSet(csvOption())) != 1) {
-        return io.fail(ToolUsage, QStringLiteral("import: give one of --gift, --moodle-xml, "
-                                                 "--aiken and --csv"));
-    }
+    QString usage;
+    const FileFormat* format = chosenFormat(parser, true, &usage);
+    if (!format) return io.fail(ToolUsage, QStringLiteral("import: ") + usage);
     QuestionRange range;
     if (QString error; parser.isSet(questionsOption()) &&
                        !parseQuestionRange(parser.value(questionsOption()), &range, &error)) {
@@ -438,12 +444,7 @@ int runImport(const QCommandLineParser& parser, Io& io) {
 
     QByteArray input;
     if (!readInput(path, &input, io)) return ToolFault;
-    const ImportedTest test = importTest(input,
-                                         gift     ? ImportFormat::Gift
-                                         : moodle ? ImportFormat::MoodleXml
-                                         : aiken  ? ImportFormat::Aiken
-                                                  : ImportFormat::Csv,
-                                         range);
+    const ImportedTest test = importTest(input, *format->reader, range);
     for (const ImportNote& note : test.skipped + test.warnings)
         io.err << kTool << ": " << importNoteLine(path, note) << '\n';
     if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
@@ -724,9 +725,9 @@ const QList<Command>& commands() {
                          "written"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
-             p.addOption(giftOption());
-             p.addOption(moodleOption());
-             p.addOption(aikenOption());
+             for (const FileFormat& f : fileFormats()) {
+                 if (f.writer) p.addOption(formatOption(f));
+             }
              p.addOption(outputOption());
              p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
          },
@@ -763,10 +764,9 @@ const QList<Command>& commands() {
                          "without --questions, or TEST.tst cannot be written"),
           QStringLiteral("2  unusable arguments")},
          [](QCommandLineParser& p) {
-             p.addOption(giftOption());
-             p.addOption(moodleOption());
-             p.addOption(aikenOption());
-             p.addOption(csvOption());
+             for (const FileFormat& f : fileFormats()) {
+                 if (f.reader) p.addOption(formatOption(f));
+             }
              p.addOption(outputOption());
              p.addOption(questionsOption());
              p.addPositionalArgument(QStringLiteral("FILE"),
