@@ -618,11 +618,13 @@ void ImportTest::aikenExportWritesWhatAnAikenReaderGivesBack() {
                                "ANSWER: B\n\n"
                                "Caf\u00e9 \u20ac?\nA) Yes\nB) No\nANSWER: A\n\n"));
 
-    // Read back: the same texts (less the line break), options and letters.
+    // Read back: the same texts (less the line break), options and letters;
+    // options True and False make true/false again, other two-option
+    // true/false questions stay multiple choice.
     const ImportedTest back = aikenImport(QString::fromUtf8(aiken));
     QCOMPARE(records(back),
              (QStringList{"M|What is the capital of France?|Paris|Rome|Madrid|Berlin|C",
-                          "M|Fire is hot.|True|False|||A",
+                          "T|Fire is hot.|True|False|||A",
                           "M|Two only, and {GIFT} ~marks~ = fine|x: y|<b>z</b>|||B",
                           QString::fromUtf8("M|Caf\u00e9 \u20ac?|Yes|No|||A")}));
     QVERIFY(back.skipped.isEmpty());

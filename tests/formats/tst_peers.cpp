@@ -89,7 +89,7 @@ void PeersTest::importsAsThePlatformDoes_data() {
         << "T|Grant is buried in Grant's tomb.|True|False|||B" << "";
     QTest::newRow("gift sample: two right answers are a short answer")
         << gift << "Who's buried in Grant's tomb?{=no one =nobody}"
-        << "<none>" << "2 answers are marked right";
+        << "<none>" << "short-answer";
     QTest::newRow("gift sample: numerical with tolerance")
         << gift << "When was Ulysses S. Grant born?{#1822:1}"
         << "<none>" << "numerical";
