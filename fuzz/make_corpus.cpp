@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzer's seed files: tests made by the writer itself, and the kinds
 // of broken file that the reader must survive. Run once; its output is kept in
-// the repository (fuzz/corpus), so the fuzzer starts from the same seeds everywhere.
+// the repository (fuzz/corpus/testfile), so the fuzzer starts from the same seeds everywhere.
 //
 //   fuzz_make_corpus DIR
 

@@ -5,6 +5,8 @@
 BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
 # Paper tests: the code on each answer sheet (libqrencode writes it, ZXing reads
 # it), the marks on scanned sheets (OpenCV) and scanned PDFs (Poppler's Qt 6 library).
+# Question texts of learning platforms: HTML (libxml2's HTML parser) and Markdown (cmark).
+BUILD_PACKAGES+=(libxml2-dev libcmark-dev)
 BUILD_PACKAGES+=(libqrencode-dev libzxing-dev libopencv-dev libpoppler-qt6-dev)
 RUN_PACKAGES=(xvfb xauth)
 # Scanned TIFF images: Qt's TIFF reader.
@@ -51,12 +53,12 @@ configure_and_build() {
     cmake --build "$dir" -j"$(nproc)"
 }
 
-# The GIFT reader of the export tests: gift-pegjs as tests/cli/gift-reader's
+# The GIFT reader of the export tests: gift-pegjs as tests/formats/gift-reader's
 # package-lock.json pins it, into its node_modules (never committed). npm comes
 # with some builds of node; Debian's own npm package is installed only when no
 # npm is there, since it conflicts with those. Quick when the lock is unchanged.
 ensure_gift_reader() {
-    local dir="$ROOT/tests/cli/gift-reader"
+    local dir="$ROOT/tests/formats/gift-reader"
     command -v npm >/dev/null || ensure_packages npm
     if cmp -s "$dir/package-lock.json" "$dir/node_modules/.installed-lock.json"; then
         return 0

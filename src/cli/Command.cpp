@@ -2,10 +2,12 @@
 #include "cli/Command.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 
 #include "cli/ToolIo.h"
 #include "files/Files.h"
+#include "formats/Conversion.h"
 #include "testfile/TestFile.h"
 
 int CommandIo::fail(int status, const QString& message) {
@@ -23,26 +25,31 @@ const QCommandLineOption& outputOption() {
                                            QStringLiteral("FILE"));
     return option;
 }
-const QCommandLineOption& giftOption() {
-    static const QCommandLineOption option(QStringLiteral("gift"), QStringLiteral("GIFT format."));
-    return option;
+const QCommandLineOption& formatOption(const FileFormat& format) {
+    static const QList<QCommandLineOption> options = [] {
+        QList<QCommandLineOption> made;
+        for (const FileFormat& f : fileFormats()) made << QCommandLineOption(f.flag, f.flagHelp);
+        return made;
+    }();
+    return options.at(&format - fileFormats().constData());
 }
-const QCommandLineOption& moodleOption() {
-    static const QCommandLineOption option(QStringLiteral("moodle-xml"),
-                                           QStringLiteral("Moodle XML format."));
-    return option;
-}
-const QCommandLineOption& csvOption() {
-    static const QCommandLineOption option(
-        QStringLiteral("csv"),
-        QStringLiteral("CSV: question, options A to D, answer letter, type (M or T)."));
-    return option;
-}
-const QCommandLineOption& aikenOption() {
-    static const QCommandLineOption option(
-        QStringLiteral("aiken"),
-        QStringLiteral("Aiken: a question line, options \"A)\" or \"A.\", \"ANSWER: X\"."));
-    return option;
+
+const FileFormat* chosenFormat(const QCommandLineParser& parser, bool importing, QString* usage) {
+    const FileFormat* chosen = nullptr;
+    int given = 0;
+    QStringList flags;
+    for (const FileFormat& f : fileFormats()) {
+        if (importing ? !f.reader : !f.writer) continue;
+        flags << QStringLiteral("--") + f.flag;
+        if (parser.isSet(formatOption(f))) {
+            ++given;
+            chosen = &f;
+        }
+    }
+    if (given == 1) return chosen;
+    *usage = QStringLiteral("give one of %1 and %2")
+                 .arg(flags.mid(0, flags.size() - 1).join(QStringLiteral(", ")), flags.last());
+    return nullptr;
 }
 
 Inspection inspect(const QString& path, TestProgram* data, qint16* count) {
@@ -79,19 +86,22 @@ bool loadQuestions(const QString& path, TestProgram& data, qint16& count, Comman
 }
 
 bool readInput(const QString& path, QByteArray* bytes, CommandIo& io) {
+    QFile file;
     if (isStandardStream(path)) {
-        QString reason;
-        QIODevice* input = standardInput(&reason);
-        if (!input) {
-            io.fail(ToolFault, QStringLiteral("cannot read standard input: %1").arg(reason));
+        if (!file.open(stdin, QIODevice::ReadOnly)) {
+            io.fail(ToolFault, QStringLiteral("cannot read standard input: %1").arg(file.errorString()));
             return false;
         }
-        *bytes = input->readAll();
-        return true;
+    } else if (QFileInfo(path).isDir()) {
+        io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
+        return false;
+    } else if (file.setFileName(path); !file.open(QIODevice::ReadOnly)) {
+        io.fail(ToolFault, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
+        return false;
     }
     QString error;
-    if (readWholeFile(path, bytes, &error)) return true;
-    io.fail(ToolFault, error);
+    if (readImportBytes(file, bytes, &error)) return true;
+    io.fail(ToolFault, QStringLiteral("%1: %2; nothing was written").arg(inputName(path), error));
     return false;
 }
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "cli/Tool.h"
+#include "formats/FileFormats.h"
 #include "testfile/TestInspection.h"
 
 // The shared base of tsttool's commands: what a command is to the tool (its
@@ -69,10 +70,13 @@ QString plural(int n, const char* one, const char* many);
 
 // Options that more than one command takes.
 const QCommandLineOption& outputOption();
-const QCommandLineOption& giftOption();
-const QCommandLineOption& moodleOption();
-const QCommandLineOption& aikenOption();
-const QCommandLineOption& csvOption();
+
+// The option of a format, as the table of formats names and explains it.
+const QCommandLineOption& formatOption(const FileFormat& format);
+
+// The one format option given of those that can import (or export), or null
+// with "give one of --gift, ... and --csv" as usage.
+const FileFormat* chosenFormat(const QCommandLineParser& parser, bool importing, QString* usage);
 
 // Inspects a test file, or standard input for "-".
 Inspection inspect(const QString& path, TestProgram* data = nullptr, qint16* count = nullptr);
@@ -87,7 +91,8 @@ bool load(const QString& path, TestProgram& data, qint16& count, CommandIo& io,
 bool loadQuestions(const QString& path, TestProgram& data, qint16& count, CommandIo& io,
                    QList<Fault>* warnings = nullptr);
 
-// The bytes of an input file, or of standard input for "-".
+// The bytes of an import file, or of standard input for "-", read at most to
+// the size that any bank of questions stays under.
 bool readInput(const QString& path, QByteArray* bytes, CommandIo& io);
 
 // Writes a command's result to the file named by -o, or to standard output for "-".

@@ -6,12 +6,9 @@
 namespace {
 
 int runExport(const QCommandLineParser& parser, CommandIo& io) {
-    const bool gift = parser.isSet(giftOption());
-    const bool aiken = parser.isSet(aikenOption());
-    if (int(gift) + int(aiken) + int(parser.isSet(moodleOption())) != 1) {
-        return io.fail(ToolUsage,
-                       QStringLiteral("export: give one of --gift, --moodle-xml and --aiken"));
-    }
+    QString usage;
+    const FileFormat* format = chosenFormat(parser, false, &usage);
+    if (!format) return io.fail(ToolUsage, QStringLiteral("export: ") + usage);
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
@@ -19,10 +16,7 @@ int runExport(const QCommandLineParser& parser, CommandIo& io) {
 
     // A question that the format cannot carry with its texts and its grade is left
     // out, and named once the rest is written; the exit status tells.
-    const ExportedTest exported = exportTest(*data, count,
-                                             gift    ? ExportFormat::Gift
-                                             : aiken ? ExportFormat::Aiken
-                                                     : ExportFormat::MoodleXml);
+    const ExportedTest exported = exportTest(*data, count, *format->writer);
     auto tell = [&](const QStringList& lines) {
         for (const QString& line : lines) io.err << kTool << ": " << path << ": " << line << '\n';
     };
@@ -68,9 +62,9 @@ const Command& exportCommand() {
                         "written"),
          QStringLiteral("2  unusable arguments")},
         [](QCommandLineParser& p) {
-            p.addOption(giftOption());
-            p.addOption(moodleOption());
-            p.addOption(aikenOption());
+            for (const FileFormat& f : fileFormats()) {
+                if (f.writer) p.addOption(formatOption(f));
+            }
             p.addOption(outputOption());
             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
         },

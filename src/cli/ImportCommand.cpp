@@ -18,13 +18,9 @@ const QCommandLineOption& questionsOption() {
 }
 
 int runImport(const QCommandLineParser& parser, CommandIo& io) {
-    const bool gift = parser.isSet(giftOption());
-    const bool moodle = parser.isSet(moodleOption());
-    const bool aiken = parser.isSet(aikenOption());
-    if (int(gift) + int(moodle) + int(aiken) + int(parser.isSet(csvOption())) != 1) {
-        return io.fail(ToolUsage, QStringLiteral("import: give one of --gift, --moodle-xml, "
-                                                 "--aiken and --csv"));
-    }
+    QString usage;
+    const FileFormat* format = chosenFormat(parser, true, &usage);
+    if (!format) return io.fail(ToolUsage, QStringLiteral("import: ") + usage);
     QuestionRange range;
     if (QString error; parser.isSet(questionsOption()) &&
                        !parseQuestionRange(parser.value(questionsOption()), &range, &error)) {
@@ -38,12 +34,7 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
 
     QByteArray input;
     if (!readInput(path, &input, io)) return ToolFault;
-    const ImportedTest test = importTest(input,
-                                         gift     ? ImportFormat::Gift
-                                         : moodle ? ImportFormat::MoodleXml
-                                         : aiken  ? ImportFormat::Aiken
-                                                  : ImportFormat::Csv,
-                                         range);
+    const ImportedTest test = importTest(input, *format->reader, range);
     for (const ImportNote& note : test.skipped + test.warnings)
         io.err << kTool << ": " << importNoteLine(path, note) << '\n';
     if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
@@ -98,10 +89,9 @@ const Command& importCommand() {
                         "without --questions, or TEST.tst cannot be written"),
          QStringLiteral("2  unusable arguments")},
         [](QCommandLineParser& p) {
-            p.addOption(giftOption());
-            p.addOption(moodleOption());
-            p.addOption(aikenOption());
-            p.addOption(csvOption());
+            for (const FileFormat& f : fileFormats()) {
+                if (f.reader) p.addOption(formatOption(f));
+            }
             p.addOption(outputOption());
             p.addOption(questionsOption());
             p.addPositionalArgument(QStringLiteral("FILE"),

@@ -69,6 +69,15 @@ ImportedTest aikenImport(const QString& text, const QuestionRange& range) {
         in.question = q.text;
         for (qsizetype k = 0; k < options.size(); ++k) in.options[k] = options.at(k);
         in.answer = letter(right);
+        // Aiken has no true/false of its own: options that read exactly True
+        // and False, in either order, are one, kept as True then False.
+        const QStringList truth{QStringLiteral("True"), QStringLiteral("False")};
+        if (options == truth || options == QStringList{truth.at(1), truth.at(0)}) {
+            in.type = QStringLiteral("T");
+            in.options[0] = truth.at(0);
+            in.options[1] = truth.at(1);
+            in.answer = options.at(right) == truth.at(0) ? QStringLiteral("A") : QStringLiteral("B");
+        }
         if (options.size() != q.options.size()) {
             in.changes << QStringLiteral(
                 "its blank options are dropped and the letters after "

@@ -22,7 +22,8 @@
 // capital letter and ")" or "." is an option, a line beginning "ANSWER:" closes
 // the question with the letter after it, any other line begins a question.
 // Questions with two to four options become multiple choice; a blank option
-// is dropped, as the platform drops it. Everything else is skipped with its line.
+// is dropped, as the platform drops it. Options that read exactly True and
+// False, in either order, make a true/false question. Everything else is skipped with its line.
 ImportedTest aikenImport(const QString& text, const QuestionRange& range = {});
 
 // The questions as Aiken, in UTF-8, a blank line after each. True/false becomes

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/Conversion.h"
 
+
 #include "formats/Aiken.h"
 #include "formats/CsvImport.h"
 #include "formats/Gift.h"
@@ -47,6 +48,35 @@ ExportedTest exportTest(const TestProgram& data, int count, ExportFormat format)
     }
     exported.everyQuestion = exported.leftOut.isEmpty() && aikenLeftOut == 0;
     return exported;
+}
+
+bool readImportBytes(QIODevice& device, QByteArray* bytes, QString* error) {
+    bytes->clear();
+    // Read in pieces, never more than one past the limit: a device without end
+    // (/dev/zero, a pipe that never closes its writer's loop) is refused as
+    // soon as it has given more than a bank can hold.
+    constexpr qint64 piece = 1024 * 1024;
+    for (;;) {
+        const qint64 room = qMin(piece, MaxImportBytes + 1 - bytes->size());
+        const qsizetype had = bytes->size();
+        bytes->resize(had + room);
+        const qint64 got = device.read(bytes->data() + had, room);
+        if (got < 0) {
+            bytes->clear();
+            *error = QStringLiteral("cannot read it: %1").arg(device.errorString());
+            return false;
+        }
+        bytes->resize(had + got);
+        if (got == 0) break;
+        if (bytes->size() > MaxImportBytes) {
+            bytes->clear();
+            *error = QStringLiteral("it is over %1 MB, more than any bank of questions; "
+                                    "nothing was read past that")
+                         .arg(MaxImportBytes / (1024 * 1024));
+            return false;
+        }
+    }
+    return true;
 }
 
 ImportedTest importTest(const QByteArray& bytes, ImportFormat format, const QuestionRange& range) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +31,16 @@ struct ExportedTest {
 ExportedTest exportTest(const TestProgram& data, int count, ExportFormat format);
 
 enum class ImportFormat { Gift, MoodleXml, Aiken, Csv };
+
+// The largest import file that is read: a bank of a few thousand questions
+// with their HTML is a few megabytes, and a test holds at most 100 questions.
+constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
+
+// Reads an import file from device (a file, a pipe, a terminal), stopping as
+// soon as it is longer than MaxImportBytes: then it sets error ("it is over 64
+// MB; ...") and returns false, having held no more than that. A read failure
+// sets error with its reason.
+bool readImportBytes(QIODevice& device, QByteArray* bytes, QString* error);
 
 // Reads the bytes of an import file (UTF-8, a byte order mark allowed) in
 // format, questions of range only when it is set. Bytes that are not UTF-8 set

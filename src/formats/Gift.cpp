@@ -101,21 +101,33 @@ QList<Block> giftBlocks(const QString& text) {
 // A text's format marker, as the platform's own GIFT importer reads it: only
 // these four names, in lower case, right at the start of the text; anything
 // else is part of the text.
-enum class TextFormat { Unmarked, Html, Other };
+enum class TextFormat { Unmarked, Html, Markdown, Other };
 
 TextFormat takeFormatMarker(QString* text) {
     static const QRegularExpression marker(QStringLiteral("^\\[(html|moodle|plain|markdown)\\]"));
     const QRegularExpressionMatch match = marker.match(*text);
     if (!match.hasMatch()) return TextFormat::Unmarked;
     text->remove(0, match.capturedLength());
-    return match.captured(1) == QLatin1String("html") ? TextFormat::Html : TextFormat::Other;
+    if (match.captured(1) == QLatin1String("html")) return TextFormat::Html;
+    if (match.captured(1) == QLatin1String("markdown")) return TextFormat::Markdown;
+    return TextFormat::Other;
 }
 
-// An escaped text of the file as the record holds it; HTML becomes the text it shows.
-QString importedText(const QString& escaped, bool html, const QString& what,
+// An escaped text of the file as the record holds it; HTML and Markdown become
+// the text they show.
+QString importedText(const QString& escaped, TextFormat format, const QString& what,
                      QStringList* changes) {
     const QString text = giftUnescape(escaped);
-    return html ? htmlFieldText(text, what, changes) : text;
+    switch (format) {
+    case TextFormat::Html:
+        return htmlFieldText(text, what, changes);
+    case TextFormat::Markdown:
+        return markdownFieldText(text, what, changes);
+    case TextFormat::Unmarked:
+    case TextFormat::Other:
+        break;
+    }
+    return text;
 }
 
 enum class Outcome { Imported, Skipped, Ignored };
@@ -145,13 +157,16 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
         *reason = QStringLiteral("its answers are not closed by \"}\"");
         return Outcome::Skipped;
     }
-    if (!s.mid(close + 1).trimmed().isEmpty()) {
-        *reason = QStringLiteral("text follows its answers (a missing-word question)");
-        return Outcome::Skipped;
-    }
+    // Text after the answers makes a missing-word question: as the platform
+    // reads it, a blank "_____" stands where the braces stood.
+    const QString after = s.mid(close + 1);
+    const QString shown = after.trimmed().isEmpty()
+                              ? s.left(open).trimmed()
+                              : (s.left(open) + QStringLiteral("_____") + after).trimmed();
     const QString answers = s.mid(open + 1, close - open - 1).trimmed();
-    q->question = importedText(s.left(open).trimmed(), questionFormat == TextFormat::Html,
-                               QStringLiteral("question text"), &q->changes);
+    q->question =
+        importedText(shown, questionFormat, QStringLiteral("question text"), &q->changes);
+    q->blankOnceRead = !blankText(giftUnescape(shown)) && blankText(q->question);
 
     if (answers.isEmpty()) {
         *reason = QStringLiteral("it is an essay question");
@@ -227,12 +242,17 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
         // Blanks after an answer's own marker are its text's, as the exporter wrote them.
         QString text = list.at(k).text.trimmed();
         const TextFormat own = takeFormatMarker(&text);
-        const bool html = own == TextFormat::Html ||
-                          (own == TextFormat::Unmarked && questionFormat == TextFormat::Html);
-        q->options[k] = importedText(text, html,
+        q->options[k] = importedText(text, own == TextFormat::Unmarked ? questionFormat : own,
                                      QStringLiteral("option %1").arg(QChar(char16_t(u'A' + k))),
                                      &q->changes);
-        if (list.at(k).right) q->answer = QChar(char16_t(u'A' + k));
+        if (list.at(k).right) {
+            q->answer = QChar(char16_t(u'A' + k));
+            // A right answer that shows nothing could never be chosen knowingly.
+            if (blankText(q->options[k])) {
+                *reason = QStringLiteral("its right answer shows nothing once read");
+                return Outcome::Skipped;
+            }
+        }
     }
     return Outcome::Imported;
 }

@@ -32,9 +32,11 @@ QByteArray giftExport(const QList<PortableQuestion>& questions);
 
 // Reads the questions of a GIFT file (text already decoded). Multiple choice
 // with exactly one right answer and at most four options, and true/false, are
-// imported; every other kind is skipped with its line. Titles, format markers
-// and comment lines are dropped, and so is feedback, with a warning. Texts
-// marked [html] (an answer also when its question is) become the text they
-// show. Markers and true/false answers are read as the platform's own importer
+// imported; every other kind is skipped with its line. Text after the braces
+// makes a missing-word question: "_____" stands where the braces stood, as the
+// platform shows it. Titles, format markers and comment lines are dropped, and
+// so is feedback, with a warning. Texts marked [html] or [markdown] (an answer
+// also when its question is) become the text they show; a question whose text
+// or right answer shows nothing once read is skipped. Markers and true/false answers are read as the platform's own importer
 // reads them: [html] in lower case only, and T, TRUE, F, FALSE in capitals only.
 ImportedTest giftImport(const QString& text, const QuestionRange& range = {});

@@ -3,130 +3,317 @@
 
 #include <QRegularExpression>
 #include <QSet>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTextList>
-#include <QTextTable>
-#include <QUrl>
-#include <QVariant>
+
+#include <cmark.h>
+#include <cstdlib>
+#include <libxml/HTMLparser.h>
+#include <libxml/tree.h>
+#include <memory>
 
 namespace {
 
-// Qt's HTML reader does the parsing: entities, unclosed tags, blanks, <script>
-// and <style> dropped. It would load an image named by a file path when the
-// document is laid out; an import file must never make the tool read other
-// files, so no resource is ever loaded.
-class InertDocument : public QTextDocument {
-  public:
-    using QTextDocument::QTextDocument;
+// libxml2's HTML parser does the parsing: entities, unclosed tags and stray
+// ends are read as browsers read them. It never loads what a page names (no
+// network, no files), and it stops at markup nested deeper than its limit
+// (256), so that no input makes the walk below slow or deep.
+constexpr int kParseOptions = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                              HTML_PARSE_NONET | HTML_PARSE_NODEFDTD;
 
-  protected:
-    QVariant loadResource(int, const QUrl&) override { return {}; }
+struct DocFree {
+    void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
+};
+struct ContextFree {
+    void operator()(htmlParserCtxt* ctxt) const { htmlFreeParserCtxt(ctxt); }
 };
 
 QString counted(int n, const char* one, const char* many) {
     return n == 1 ? QLatin1String(one) : QStringLiteral("%1 %2").arg(n).arg(QLatin1String(many));
 }
 
-// Elements that Qt's reader passes over without a trace, although a browser shows them.
-QStringList unreadElements(const QString& html) {
-    static const QRegularExpression element(
-        QStringLiteral("<\\s*(video|audio|iframe|object|embed|svg|math|canvas)\\b"),
-        QRegularExpression::CaseInsensitiveOption);
-    QSet<QString> seen;
-    QStringList lost;
-    for (auto it = element.globalMatch(html); it.hasNext();) {
-        const QString name = it.next().captured(1).toLower();
-        QString phrase;
-        if (name == QLatin1String("video")) {
-            phrase = QStringLiteral("a video");
-        } else if (name == QLatin1String("audio")) {
-            phrase = QStringLiteral("a sound");
-        } else if (name == QLatin1String("svg") || name == QLatin1String("canvas")) {
-            phrase = QStringLiteral("a drawing");
-        } else if (name == QLatin1String("math")) {
-            phrase = QStringLiteral("a formula");
-        } else {
-            phrase = QStringLiteral("embedded content");
-        }
-        if (!seen.contains(phrase)) lost << phrase;
-        seen.insert(phrase);
-    }
-    return lost;
+bool named(const xmlNode* node, const char* name) {
+    return node->name && xmlStrcasecmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
 }
+
+bool namedAny(const xmlNode* node, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (named(node, name)) return true;
+    }
+    return false;
+}
+
+QString attribute(const xmlNode* node, const char* name) {
+    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!value) return QString();
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+// Elements that end the line before them and start a new one after.
+bool isBlock(const xmlNode* node) {
+    return namedAny(node, {"p",       "div",     "h1",     "h2",     "h3",        "h4",
+                           "h5",      "h6",      "li",     "ul",     "ol",        "dl",
+                           "dt",      "dd",      "table",  "tr",     "td",        "th",
+                           "caption", "thead",   "tbody",  "tfoot",  "blockquote", "pre",
+                           "hr",      "address", "center", "section", "article",  "header",
+                           "footer",  "nav",     "aside",  "figure", "figcaption", "main",
+                           "form",    "fieldset", "legend", "details", "summary",  "body",
+                           "html"});
+}
+
+// Elements whose content a page never shows as text.
+bool isHidden(const xmlNode* node) {
+    return namedAny(node, {"script", "style", "head", "title", "template"});
+}
+
+// What a link or a media element leaves out, as a phrase of lost; empty for none.
+QString mediaPhrase(const xmlNode* node) {
+    if (named(node, "video")) return QStringLiteral("a video");
+    if (named(node, "audio")) return QStringLiteral("a sound");
+    if (named(node, "svg") || named(node, "canvas")) return QStringLiteral("a drawing");
+    if (named(node, "math")) return QStringLiteral("a formula");
+    if (namedAny(node, {"iframe", "object", "embed"})) return QStringLiteral("embedded content");
+    // A link to a sound or a video is played where it stands on the platform;
+    // the test keeps only the link's words.
+    if (named(node, "a") || named(node, "source")) {
+        const QString target = attribute(node, named(node, "a") ? "href" : "src");
+        static const QRegularExpression sound(
+            QStringLiteral("\\.(mp3|wav|ogg|oga|m4a|aac|flac|opus|wma)([?#].*)?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression video(
+            QStringLiteral("\\.(mp4|m4v|webm|ogv|mov|avi|mkv|wmv|flv|mpe?g)([?#].*)?$"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (target.contains(sound)) return QStringLiteral("a sound");
+        if (target.contains(video)) return QStringLiteral("a video");
+    }
+    return QString();
+}
+
+// The marker of a list item: "- " under <ul>, "N. " (or the letter or numeral
+// that type asks for) under <ol>.
+QString olMarker(int n, const QString& type) {
+    if ((type == QLatin1String("a") || type == QLatin1String("A")) && n >= 1) {
+        QString letters;
+        for (int k = n; k > 0; k = (k - 1) / 26) letters.prepend(QChar(char16_t(u'a' + (k - 1) % 26)));
+        return (type == QLatin1String("A") ? letters.toUpper() : letters) + QLatin1Char('.');
+    }
+    if ((type == QLatin1String("i") || type == QLatin1String("I")) && n >= 1 && n < 4000) {
+        static const int values[] = {1000, 900, 500, 400, 100, 90, 50, 40, 10, 9, 5, 4, 1};
+        static const char* digits[] = {"m",  "cm", "d",  "cd", "c",  "xc", "l",
+                                       "xl", "x",  "ix", "v",  "iv", "i"};
+        QString roman;
+        int rest = n;
+        for (int k = 0; k < 13; ++k) {
+            while (rest >= values[k]) {
+                roman += QLatin1String(digits[k]);
+                rest -= values[k];
+            }
+        }
+        return (type == QLatin1String("I") ? roman.toUpper() : roman) + QLatin1Char('.');
+    }
+    return QString::number(n) + QLatin1Char('.');
+}
+
+// Collects the lines of text as a browser lays them out.
+class Lines {
+  public:
+    // Text of a text node: blanks collapse unless preformatted.
+    void text(const QString& s, bool pre) {
+        for (const QChar c : s) {
+            if (pre) {
+                if (c == QLatin1Char('\n')) {
+                    breakLine();
+                } else if (c != QLatin1Char('\r')) {
+                    line_ += c;
+                }
+                continue;
+            }
+            if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+                c == QLatin1Char('\r') || c == QLatin1Char('\f')) {
+                if (!line_.isEmpty() && !line_.endsWith(QLatin1Char(' '))) line_ += QLatin1Char(' ');
+                continue;
+            }
+            line_ += c;
+        }
+        if (!line_.isEmpty()) filled_ = true;
+    }
+    // <br>: the line ends here even when it is empty.
+    void breakLine() {
+        finishLine();
+        filled_ = true;
+    }
+    // A block begins or ends: the line so far ends, if there is one.
+    void endBlock() {
+        if (filled_) finishLine();
+        filled_ = false;
+    }
+    // An empty block, such as <p></p>, still stands as an empty line.
+    void emptyLine() { lines_ << QString(); }
+    void setMarker(const QString& marker) { marker_ = marker; }
+
+    QString joined() {
+        endBlock();
+        // A blank paragraph between two others stays as one empty line; blank
+        // lines at either end go.
+        QStringList kept;
+        for (const QString& line : lines_) {
+            if (line.isEmpty() && (kept.isEmpty() || kept.last().isEmpty())) continue;
+            kept << line;
+        }
+        while (!kept.isEmpty() && kept.last().isEmpty()) kept.removeLast();
+        return kept.join(QStringLiteral("\r\n"));
+    }
+
+  private:
+    void finishLine() {
+        QString line = line_;
+        line.replace(QChar::Nbsp, QLatin1Char(' '));
+        qsizetype end = line.size();
+        while (end > 0 && line.at(end - 1).isSpace()) --end;
+        line.truncate(end);
+        if (!marker_.isEmpty() && !line.trimmed().isEmpty()) {
+            line = marker_ + QLatin1Char(' ') + line.trimmed();
+            marker_.clear();
+        }
+        lines_ << line;
+        line_.clear();
+    }
+
+    QString line_;
+    bool filled_ = false;  // text, or a <br>, since the block began
+    QString marker_;       // the list item's marker, for its first line with text
+    QStringList lines_;
+};
 
 }  // namespace
 
 PlainText htmlToText(const QString& html) {
-    InertDocument doc;
-    doc.setHtml(html);
+    PlainText result;
+    const QByteArray bytes = html.toUtf8();
+    std::unique_ptr<htmlParserCtxt, ContextFree> ctxt(htmlNewParserCtxt());
+    if (!ctxt) {
+        result.lost << QStringLiteral("all of its text (out of memory)");
+        return result;
+    }
+    std::unique_ptr<xmlDoc, DocFree> doc(htmlCtxtReadMemory(
+        ctxt.get(), bytes.constData(), int(qMin<qsizetype>(bytes.size(), INT_MAX)), nullptr,
+        "UTF-8", kParseOptions));
+    // The parser stops at markup nested past its limit: what came after is lost.
+    const bool tooDeep = ctxt->errNo == XML_ERR_INTERNAL_ERROR;
 
     int images = 0;
+    int tables = 0;
     bool raised = false;
     bool rule = false;
-    QSet<const QTextTable*> tables;
-    QStringList lines;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat()) ++images;
-            const auto align = format.verticalAlignment();
-            if (align == QTextCharFormat::AlignSuperScript ||
-                align == QTextCharFormat::AlignSubScript) {
-                raised = raised || !it.fragment().text().trimmed().isEmpty();
+    QStringList media;
+    Lines lines;
+    int preDepth = 0;
+    int raisedDepth = 0;
+    // Each list open around the walk: its kind, type and the next number.
+    struct List {
+        bool ordered;
+        QString type;
+        int next;
+    };
+    QList<List> lists;
+
+    // The walk goes down and back up by the tree's own links: no recursion, so
+    // no depth of nesting can exhaust the stack.
+    xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    xmlNode* node = root;
+    while (node) {
+        bool enter = false;
+        if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+            const QString text =
+                QString::fromUtf8(reinterpret_cast<const char*>(node->content));
+            lines.text(text, preDepth > 0);
+            if (raisedDepth > 0 && !text.trimmed().isEmpty()) raised = true;
+        } else if (node->type == XML_ELEMENT_NODE && !isHidden(node)) {
+            enter = node->children != nullptr;
+            if (const QString phrase = mediaPhrase(node); !phrase.isEmpty()) {
+                if (!media.contains(phrase)) media << phrase;
+            }
+            if (named(node, "img")) ++images;
+            if (named(node, "br")) lines.breakLine();
+            if (named(node, "hr")) rule = true;
+            if (named(node, "table")) ++tables;
+            if (isBlock(node)) lines.endBlock();
+            if (named(node, "li")) {
+                QString marker = QStringLiteral("-");
+                if (!lists.isEmpty() && lists.last().ordered) {
+                    const QString value = attribute(node, "value");
+                    bool ok = false;
+                    const int n = value.trimmed().toInt(&ok);
+                    if (ok) lists.last().next = n;
+                    marker = olMarker(lists.last().next++, lists.last().type);
+                }
+                lines.setMarker(marker);
+            }
+            if (enter && (named(node, "ul") || named(node, "ol"))) {
+                bool ok = false;
+                const int start = attribute(node, "start").trimmed().toInt(&ok);
+                lists << List{named(node, "ol"), attribute(node, "type").trimmed(), ok ? start : 1};
+            }
+            if (enter) {
+                if (named(node, "pre")) ++preDepth;
+                if (named(node, "sup") || named(node, "sub")) ++raisedDepth;
+            } else if (isBlock(node) && !namedAny(node, {"hr", "ul", "ol", "table", "tr"})) {
+                lines.emptyLine();
             }
         }
-        if (block.blockFormat().hasProperty(QTextFormat::BlockTrailingHorizontalRulerWidth)) {
-            rule = true;
+        if (enter) {
+            node = node->children;
+            continue;
         }
-        if (const QTextTable* table = QTextCursor(block).currentTable()) tables.insert(table);
-
-        QString text = block.text();
-        // Where an image stood between two words, one blank is enough.
-        static const QRegularExpression image(QStringLiteral(" \uFFFC+(?= )"));
-        text.remove(image);
-        text.remove(QChar::ObjectReplacementCharacter);
-        text.replace(QChar::Nbsp, QLatin1Char(' '));
-        text.replace(QChar::LineSeparator, QLatin1Char('\n'));  // <br>
-        text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-        if (QTextList* list = block.textList(); list && !text.trimmed().isEmpty()) {
-            const auto style = list->format().style();
-            const bool bullet = style == QTextListFormat::ListDisc ||
-                                style == QTextListFormat::ListCircle ||
-                                style == QTextListFormat::ListSquare;
-            text.prepend((bullet ? QStringLiteral("-") : list->itemText(block).trimmed()) +
-                         QLatin1Char(' '));
+        // Leave every element that ends here, then go on to the next sibling.
+        while (node && node != root && !node->next) {
+            node = node->parent;
+            if (named(node, "pre")) --preDepth;
+            if (named(node, "sup") || named(node, "sub")) --raisedDepth;
+            if (named(node, "ul") || named(node, "ol")) {
+                if (!lists.isEmpty()) lists.removeLast();
+            }
+            if (isBlock(node)) lines.endBlock();
         }
-        for (const QString& line : text.split(QLatin1Char('\n'))) {
-            qsizetype end = line.size();
-            while (end > 0 && line.at(end - 1).isSpace()) --end;
-            lines << line.left(end);
-        }
+        node = (node && node != root) ? node->next : nullptr;
     }
 
-    // A blank paragraph between two others stays as one empty line; blank
-    // lines at either end go.
-    QStringList kept;
-    for (const QString& line : lines) {
-        if (line.isEmpty() && (kept.isEmpty() || kept.last().isEmpty())) continue;
-        kept << line;
-    }
-    while (!kept.isEmpty() && kept.last().isEmpty()) kept.removeLast();
+    result.text = lines.joined();
+    // A leading blank (a non-breaking space, say) shows as nothing once exported
+    // and read back: it goes at once.
+    qsizetype start = 0;
+    while (start < result.text.size() && result.text.at(start).isSpace()) ++start;
+    result.text.remove(0, start);
 
-    PlainText result;
-    result.text = kept.join(QStringLiteral("\r\n"));
     if (images > 0) result.lost << counted(images, "an image", "images");
-    if (!tables.isEmpty()) {
-        result.lost
-            << (tables.size() == 1
-                    ? QStringLiteral("a table (its cells became lines)")
-                    : QStringLiteral("%1 tables (their cells became lines)").arg(tables.size()));
+    if (tables > 0) {
+        result.lost << (tables == 1 ? QStringLiteral("a table (its cells became lines)")
+                                    : QStringLiteral("%1 tables (their cells became lines)")
+                                          .arg(tables));
     }
     if (raised) result.lost << QStringLiteral("superscript or subscript (x\u00b2 reads x2)");
     if (rule) result.lost << QStringLiteral("a horizontal line");
-    result.lost << unreadElements(html);
+    result.lost << media;
+    if (tooDeep) {
+        result.lost << QStringLiteral(
+            "markup nested over 256 levels deep (the text from there on was dropped)");
+    }
     return result;
+}
+
+PlainText markdownToText(const QString& markdown) {
+    const QByteArray bytes = markdown.toUtf8();
+    // Raw HTML in the text is kept, so that it becomes the text it shows.
+    char* html = cmark_markdown_to_html(bytes.constData(), size_t(bytes.size()),
+                                        CMARK_OPT_UNSAFE);
+    if (!html) {
+        PlainText failed;
+        failed.lost << QStringLiteral("all of its text (out of memory)");
+        return failed;
+    }
+    const QString text = QString::fromUtf8(html);
+    std::free(html);
+    return htmlToText(text);
 }
 
 QString lostParts(const QStringList& lost) {
@@ -135,11 +322,22 @@ QString lostParts(const QStringList& lost) {
            lost.last();
 }
 
-QString htmlFieldText(const QString& html, const QString& what, QStringList* changes) {
-    const PlainText plain = htmlToText(html);
+namespace {
+
+QString fieldText(const PlainText& plain, const QString& what, QStringList* changes) {
     if (!plain.lost.isEmpty()) {
         changes->append(QStringLiteral("the %1 had %2, which a test cannot show")
                             .arg(what, lostParts(plain.lost)));
     }
     return plain.text;
+}
+
+}  // namespace
+
+QString htmlFieldText(const QString& html, const QString& what, QStringList* changes) {
+    return fieldText(htmlToText(html), what, changes);
+}
+
+QString markdownFieldText(const QString& markdown, const QString& what, QStringList* changes) {
+    return fieldText(markdownToText(markdown), what, changes);
 }

@@ -15,7 +15,13 @@ struct PlainText {
     QStringList lost;
 };
 
+// Needs no GUI: tsttool reads HTML without a QGuiApplication. Markup nested
+// deeper than 256 levels is cut there, and that is said in lost.
 PlainText htmlToText(const QString& html);
+
+// The text that Markdown shows: its marks dropped (emphasis, headings, links
+// keep their words), its paragraphs and list items lines as in htmlToText.
+PlainText markdownToText(const QString& markdown);
 
 // Joins the lost parts into one phrase for a warning: "an image and a table".
 QString lostParts(const QStringList& lost);
@@ -23,3 +29,5 @@ QString lostParts(const QStringList& lost);
 // htmlToText for one text of a question; what it lost is added to changes as
 // "the WHAT had LOST, which a test cannot show".
 QString htmlFieldText(const QString& html, const QString& what, QStringList* changes);
+// The same for a text in Markdown.
+QString markdownFieldText(const QString& markdown, const QString& what, QStringList* changes);

@@ -6,6 +6,8 @@
 
 #include "model/Cp1252.h"
 
+#include <algorithm>
+
 namespace {
 
 template <int N>
@@ -33,6 +35,16 @@ void fit(FixedText<N>& field, const QString& text, const QString& what, int numb
 }
 
 }  // namespace
+
+bool blankText(const QString& text) {
+    for (const QChar c : text) {
+        if (c.isSpace()) continue;
+        const QChar::Category category = c.category();
+        if (category == QChar::Other_Format || category == QChar::Other_Control) continue;
+        return false;
+    }
+    return true;
+}
 
 bool parseQuestionRange(const QString& text, QuestionRange* range, QString* error) {
     static const QRegularExpression form(
@@ -79,10 +91,23 @@ QString splitAdvice(qsizetype total) {
 
 }  // namespace
 
-void fitQuestions(const QList<IncomingQuestion>& all, ImportedTest& test,
+void fitQuestions(const QList<IncomingQuestion>& given, ImportedTest& test,
                   const QuestionRange& range) {
     test.count = 0;
     test.data.ClearTestQuestions();
+    // A question whose text was there in the file but shows nothing once read
+    // (markup only, or an entity that stands for nothing) is skipped, and said.
+    QList<IncomingQuestion> all;
+    for (const IncomingQuestion& q : given) {
+        if (!q.blankOnceRead) {
+            all << q;
+            continue;
+        }
+        test.skipped << ImportNote{q.line, QStringLiteral("skipped: its question text is blank "
+                                                          "once read; a test question needs text")};
+    }
+    std::stable_sort(test.skipped.begin(), test.skipped.end(),
+                     [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
     if (all.isEmpty()) {
         test.error = QStringLiteral("no question could be imported");
         return;

@@ -23,7 +23,12 @@ struct IncomingQuestion {
     QString options[4];  // options A to D; empty when absent
     QString answer;      // "A" to "D"
     QStringList changes;  // what the import changed or dropped, warned once it has its number
+    bool blankOnceRead = false;  // the file had a question text, but it shows nothing
 };
+
+// Whether text shows nothing: only blanks, and characters that take no room
+// such as a zero-width space or a soft hyphen.
+bool blankText(const QString& text);
 
 // The test an import makes, and what it left out or changed on the way.
 struct ImportedTest {
@@ -49,7 +54,9 @@ struct QuestionRange {
 // at most MaxQuestions questions.
 bool parseQuestionRange(const QString& text, QuestionRange* range, QString* error);
 
-// Fits the incoming questions, or those of range, into records 1..n: every
+// Fits the incoming questions, or those of range, into records 1..n: a
+// question that is blankOnceRead is skipped with a note first (skipped notes
+// stay in the order of their lines), then every
 // text passes through storableText and is cut to its field, each change warned
 // with the question's number. More than MaxQuestions questions without a range,
 // or none, sets the error instead, naming the ranges that split the bank: a

@@ -29,12 +29,45 @@ struct XmlQuestion {
     QList<XmlAnswer> answers;
 };
 
+// Elements nested inside one text deeper than this make the file refused: no
+// platform writes them, and a reader that followed them would only spend time.
+constexpr int kMaxTextDepth = 256;
+
+// The text of the element the reader stands on, child elements' text included,
+// to its end. Reads in a loop, never by recursion, so that no nesting exhausts
+// the stack; past kMaxTextDepth it raises an error on the reader instead.
+QString readElementText(QXmlStreamReader& xml) {
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !xml.atEnd()) {
+        switch (xml.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > kMaxTextDepth) {
+                xml.raiseError(QStringLiteral("a text nests its elements more than %1 deep")
+                                   .arg(kMaxTextDepth));
+                return QString();
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += xml.text();
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
 // Reads the <text> child of the element the reader stands on, to its end.
 QString readTextChild(QXmlStreamReader& xml) {
     QString text;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("text")) {
-            text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            text = readElementText(xml).trimmed();
         } else {
             xml.skipCurrentElement();
         }
@@ -55,7 +88,7 @@ XmlAnswer readAnswer(QXmlStreamReader& xml) {
     a.fraction = xml.attributes().value(QLatin1String("fraction")).toString().trimmed();
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("text")) {
-            a.text.text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            a.text.text = readElementText(xml).trimmed();
         } else if (xml.name() == QLatin1String("feedback")) {
             a.feedback = readTextChild(xml);
         } else {
@@ -78,7 +111,7 @@ XmlQuestion readQuestion(QXmlStreamReader& xml) {
         } else if (name == QLatin1String("generalfeedback")) {
             q.generalFeedback = readTextChild(xml);
         } else if (name == QLatin1String("single")) {
-            q.single = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            q.single = readElementText(xml).trimmed();
         } else if (name == QLatin1String("answer")) {
             q.answers << readAnswer(xml);
         } else {
@@ -90,14 +123,14 @@ XmlQuestion readQuestion(QXmlStreamReader& xml) {
 
 // The platform reads an absent or unknown format as HTML; answers take their
 // question's format unless they name their own.
-enum class Format { Html, Auto, Plain };
+enum class Format { Html, Auto, Plain, Markdown };
 
 Format formatOf(const QString& name, Format otherwise) {
     if (name.isEmpty()) return otherwise;
-    if (name == QLatin1String("plain_text") || name == QLatin1String("markdown") ||
-        name == QLatin1String("wiki_like")) {
+    if (name == QLatin1String("plain_text") || name == QLatin1String("wiki_like")) {
         return Format::Plain;
     }
+    if (name == QLatin1String("markdown")) return Format::Markdown;
     if (name == QLatin1String("moodle_auto_format")) return Format::Auto;
     return Format::Html;
 }
@@ -106,6 +139,7 @@ QString shownText(const QString& text, Format format, const QString& what, QStri
     if (format == Format::Plain)
         return toRecordLineBreaks(
             QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (format == Format::Markdown) return markdownFieldText(text, what, changes);
     QString html = text;
     if (format == Format::Auto) {
         // The auto-format keeps the writer's line breaks and takes HTML as well.
@@ -293,12 +327,18 @@ ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range) {
         q.question =
             shownText(x.questionText.text, format, QStringLiteral("question text"), &textChanges);
         q.changes = textChanges + q.changes;
+        q.blankOnceRead = !blankText(x.questionText.text) && blankText(q.question);
         bool feedback = !x.generalFeedback.isEmpty();
         for (const XmlAnswer& a : x.answers) feedback = feedback || !a.feedback.isEmpty();
         if (feedback) {
             q.changes << QStringLiteral("its feedback is dropped; a test has no place for it");
         }
         incoming << q;
+    }
+    if (xml.error() == QXmlStreamReader::CustomError) {
+        test.error = xml.errorString();
+        test.errorLine = int(xml.lineNumber());
+        return test;
     }
     if (xml.hasError()) {
         test.error = QStringLiteral("not well-formed XML: line %1, column %2: %3")

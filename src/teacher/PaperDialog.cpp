@@ -216,17 +216,15 @@ ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialo
     connect(browse, &QPushButton::clicked, this, [this, startFolder] {
         const QString path = QFileDialog::getOpenFileName(
             this, tr("Import Questions"), source_->text().isEmpty() ? startFolder : source_->text(),
-            tr("Question files (*.gift *.txt *.xml *.csv);;GIFT (*.gift *.txt);;Moodle XML "
-               "(*.xml);;Aiken (*.txt);;CSV (*.csv);;All files (*)"));
+            importDialogFilters());
         if (!path.isEmpty()) sourceChosen(path);
     });
     form->addRow(tr("&File:"), pathRow(source_, browse));
 
     format_ = named(new QComboBox, QStringLiteral("formatCombo"), tr("Format"));
-    format_->addItem(tr("GIFT"), int(ImportFormat::Gift));
-    format_->addItem(tr("Moodle XML"), int(ImportFormat::MoodleXml));
-    format_->addItem(tr("Aiken"), int(ImportFormat::Aiken));
-    format_->addItem(tr("CSV (question, options A to D, answer, type)"), int(ImportFormat::Csv));
+    for (const FileFormat& f : fileFormats()) {
+        if (f.reader) format_->addItem(f.choice, int(*f.reader));
+    }
     form->addRow(tr("F&ormat:"), format_);
 
     questions_ = named(new QLineEdit, QStringLiteral("questionsEdit"), tr("Questions to import"));
@@ -252,12 +250,9 @@ ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialo
 }
 
 bool ImportDialog::formatForFile(const QString& path, ImportFormat* format) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (suffix == QLatin1String("gift")) *format = ImportFormat::Gift;
-    else if (suffix == QLatin1String("xml")) *format = ImportFormat::MoodleXml;
-    else if (suffix == QLatin1String("csv")) *format = ImportFormat::Csv;
-    else return false;
-    return true;
+    const std::optional<ImportFormat> found = importFormatForFile(path);
+    if (found) *format = *found;
+    return found.has_value();
 }
 
 void ImportDialog::sourceChosen(const QString& path) {

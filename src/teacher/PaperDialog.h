@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "formats/Conversion.h"
+#include "formats/FileFormats.h"
 #include "formats/ImportedTest.h"
 #include "paper/PaperRequest.h"
 

@@ -36,6 +36,7 @@
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
 #include "csv/Csv.h"
+#include "formats/FileFormats.h"
 #include "classresults/Roster.h"
 #include "testfile/TestInspection.h"
 #include "files/Files.h"
@@ -534,22 +535,6 @@ void TeacherWindow::dropEvent(QDropEvent* event) {
 
 // ---- Formats and paper: tsttool's export, import, print and sheets ----------
 
-namespace {
-
-// The name filters of the export dialog, each with its format.
-struct ExportFilter {
-    const char* filter;
-    ExportFormat format;
-    const char* suffix;
-};
-const ExportFilter kExportFilters[] = {
-    {QT_TRANSLATE_NOOP("TeacherWindow", "GIFT (*.gift *.txt)"), ExportFormat::Gift, "gift"},
-    {QT_TRANSLATE_NOOP("TeacherWindow", "Moodle XML (*.xml)"), ExportFormat::MoodleXml, "xml"},
-    {QT_TRANSLATE_NOOP("TeacherWindow", "Aiken (*.txt)"), ExportFormat::Aiken, "txt"},
-};
-
-}  // namespace
-
 void TeacherWindow::buildFormatActions(QMenu* file) {
     file->addSeparator();
     QAction* import = namedAction(
@@ -673,16 +658,15 @@ bool TeacherWindow::refuseOverwrite(const QString& output, const QStringList& in
 
 void TeacherWindow::chooseExportFile() {
     if (!test_) return;
-    QStringList filters;
-    for (const ExportFilter& f : kExportFilters) filters << tr(f.filter);
+    const QStringList filters = exportDialogFilters();
     QString selected = filters.first();
     const QString path = QFileDialog::getSaveFileName(
         this, tr("Export Test"), besideFile(testPath_, QStringLiteral(".gift")),
         filters.join(QStringLiteral(";;")), &selected);
     if (path.isEmpty()) return;
-    for (const ExportFilter& f : kExportFilters) {
-        if (tr(f.filter) == selected) {
-            exportFile(path, f.format);
+    for (const FileFormat& f : fileFormats()) {
+        if (f.writer && f.dialogFilter() == selected) {
+            exportFile(path, *f.writer);
             return;
         }
     }
@@ -741,7 +725,12 @@ bool TeacherWindow::importFile(const QString& source, ImportFormat format, const
         return false;
     }
     const QString name = QFileInfo(source).fileName();
-    const ImportedTest test = importTest(file.readAll(), format, range);
+    QByteArray bytes;
+    if (QString error; !readImportBytes(file, &bytes, &error)) {
+        showError(tr("%1: %2; nothing was written").arg(native(source), error));
+        return false;
+    }
+    const ImportedTest test = importTest(bytes, format, range);
     QStringList lines;
     for (const ImportNote& note : test.skipped) lines << importNoteLine(name, note);
     for (const ImportNote& note : test.warnings) lines << importNoteLine(name, note);

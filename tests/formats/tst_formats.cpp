@@ -4,11 +4,12 @@
 
 #include "csv/Csv.h"
 #include "formats/CsvImport.h"
+#include "formats/FileFormats.h"
 #include "formats/Gift.h"
 #include "formats/ImportedTest.h"
 #include "formats/MoodleXml.h"
 #include "formats/PortableQuestion.h"
-#include "cli_fixtures.h"
+#include "support/FileBytes.h"
 #include "testfile/TestFile.h"
 
 
@@ -94,6 +95,9 @@ class FormatsTest : public QObject {
     void csvImportRows_data();
     void csvImportRows();
     void decodeUtf8NamesTheBadLine();
+    void oneTableOfFormats();
+    void formatOfAFileToImport_data();
+    void formatOfAFileToImport();
 };
 
 void FormatsTest::giftEscapeBothWays_data() {
@@ -261,10 +265,18 @@ void FormatsTest::giftImportKinds_data() {
     QTest::newRow("weights") << "Q{~%50%a ~%50%b ~%-100%c}"
                              << "<none>"
                              << "skipped: its answers carry weights (%n%)" << false;
+    // Text after the braces: the platform puts a blank where they stood.
     QTest::newRow("missing word") << "Mary had {=a ~two} little lamb."
-                                  << "<none>"
-                                  << "skipped: text follows its answers (a missing-word question)"
-                                  << false;
+                                  << "M|Mary had _____ little lamb.|a|two|||A" << "" << false;
+    QTest::newRow("missing word, the platform's sample")
+        << "Grant is {~buried =entombed ~living} in Grant's tomb."
+        << "M|Grant is _____ in Grant's tomb.|buried|entombed|living||B" << "" << false;
+    QTest::newRow("true/false with text after its braces")
+        << "::Q::The sun {F} rises in the west."
+        << "T|The sun _____ rises in the west.|True|False|||B" << "" << false;
+    QTest::newRow("only a blank after the braces is no missing word")
+        << "Sun rises in the east? {T}   "
+        << "T|Sun rises in the east?|True|False|||A" << "" << false;
     QTest::newRow("description") << "Just some text."
                                  << "<none>"
                                  << "skipped: it has no answers in braces (a description, not a "
@@ -781,6 +793,42 @@ void FormatsTest::decodeUtf8NamesTheBadLine() {
     QCOMPARE(text, QString::fromUtf8("Q,\u00e9\n"));
     QVERIFY(!decodeUtf8("ok\nok\ncaf\xE9\nok\n", &text, &line));
     QCOMPARE(line, 3);
+}
+
+// The table that tsttool's options and the teacher's dialogs read.
+void FormatsTest::oneTableOfFormats() {
+    QStringList flags;
+    for (const FileFormat& f : fileFormats()) {
+        flags << f.flag;
+        QVERIFY(!f.suffixes.isEmpty());
+        QVERIFY(f.reader || f.writer);
+    }
+    QCOMPARE(flags, (QStringList{"gift", "moodle-xml", "aiken", "csv"}));
+    QCOMPARE(importDialogFilters(),
+             QStringLiteral("Question files (*.gift *.txt *.xml *.csv);;GIFT (*.gift *.txt);;"
+                            "Moodle XML (*.xml);;Aiken (*.txt);;CSV (*.csv);;All files (*)"));
+    QCOMPARE(exportDialogFilters(), (QStringList{"GIFT (*.gift *.txt)", "Moodle XML (*.xml)",
+                                                 "Aiken (*.txt)"}));
+    QCOMPARE(fileFormat(ImportFormat::Csv).writer.has_value(), false);
+    QCOMPARE(fileFormat(ExportFormat::Aiken).reader, std::optional(ImportFormat::Aiken));
+}
+
+void FormatsTest::formatOfAFileToImport_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("format");  // -1: none
+    QTest::newRow("gift") << "/q/bank.gift" << int(ImportFormat::Gift);
+    QTest::newRow("upper-case suffix") << "BANK.XML" << int(ImportFormat::MoodleXml);
+    QTest::newRow("csv") << "rows.csv" << int(ImportFormat::Csv);
+    QTest::newRow("txt is GIFT or Aiken") << "bank.txt" << -1;
+    QTest::newRow("no suffix") << "bank" << -1;
+    QTest::newRow("a test file") << "math.tst" << -1;
+}
+
+void FormatsTest::formatOfAFileToImport() {
+    QFETCH(QString, path);
+    QFETCH(int, format);
+    const std::optional<ImportFormat> found = importFormatForFile(path);
+    QCOMPARE(found ? int(*found) : -1, format);
 }
 
 QTEST_MAIN(FormatsTest)

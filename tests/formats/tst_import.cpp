@@ -2,17 +2,21 @@
 // Importing question banks from where they live (Moodle XML, Aiken, GIFT with
 // HTML, CSV as spreadsheets write it, banks over 100 questions) and exporting
 // Aiken: the functions directly, then the built tsttool as a user runs it.
+#include <QBuffer>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <QtTest>
 
 #include "formats/Aiken.h"
+#include "formats/Conversion.h"
 #include "formats/CsvImport.h"
 #include "formats/Gift.h"
 #include "formats/HtmlText.h"
 #include "formats/ImportedTest.h"
 #include "formats/MoodleXmlImport.h"
 #include "formats/PortableQuestion.h"
-#include "cli_fixtures.h"
+#include "support/FileBytes.h"
 #include "support/ProgramRun.h"
 #include "testfile/TestFile.h"
 
@@ -41,7 +45,7 @@ QStringList notes(const QList<ImportNote>& list) {
 }
 
 QString fixtureText(const QString& name) {
-    QFile file(QStringLiteral(CLI_FIXTURES "/") + name);
+    QFile file(QStringLiteral(FORMATS_FIXTURES "/") + name);
     if (!file.open(QIODevice::ReadOnly)) return QString();
     return QString::fromUtf8(file.readAll());
 }
@@ -78,6 +82,14 @@ class ImportTest : public QObject {
   private slots:
     void htmlBecomesTheTextItShows_data();
     void htmlBecomesTheTextItShows();
+
+    void markdownBecomesItsText_data();
+    void markdownBecomesItsText();
+    void deepNestingEndsQuickly_data();
+    void deepNestingEndsQuickly();
+    void importInputIsBounded();
+    void toolRefusesEndlessInput();
+    void toolReadsCodeAndEmWithoutAGui();
 
     void moodleBankAsThePlatformExportsIt();
     void moodleXmlRules_data();
@@ -158,6 +170,166 @@ void ImportTest::htmlBecomesTheTextItShows_data() {
         << "ok" << QStringList{"a video", "a sound", "embedded content"};
     QTest::newRow("plain text stays") << "Just text, no tags"
                                       << "Just text, no tags" << none;
+    // What made the old reader need a GUI: code fonts and lengths in em.
+    QTest::newRow("pre keeps its lines and blanks") << "<pre>int  x;\n  return x;</pre>"
+                                                    << "int  x;\r\n  return x;" << none;
+    QTest::newRow("code, tt, kbd and samp are text")
+        << "Type <kbd>ls</kbd> to run <code>ls</code> (<tt>tt</tt>, <samp>out</samp>)"
+        << "Type ls to run ls (tt, out)" << none;
+    QTest::newRow("margins in em") << "<p style=\"margin-left: 2em; padding: 1ex\">indented</p>"
+                                   << "indented" << none;
+    QTest::newRow("a leading non-breaking space goes") << "&nbsp; <p>&nbsp;Q?</p>"
+                                                        << "Q?" << none;
+    QTest::newRow("a link to a sound is lost")
+        << "Listen: <a href=\"https://x.example/media/clip.MP3\">the clip</a>"
+        << "Listen: the clip" << QStringList{"a sound"};
+    QTest::newRow("a link to a video and a source")
+        << "<a href=\"talk.webm?t=3\">talk</a><audio><source src=\"a.ogg\"></audio>"
+        << "talk" << QStringList{"a video", "a sound"};
+    QTest::newRow("a link to a page is no loss") << "<a href=\"https://x.example/page.html\">page</a>"
+                                                 << "page" << none;
+    QTest::newRow("unclosed tags and stray ends") << "<b>bold <i>both</b> after</i> end"
+                                                  << "bold both after end" << none;
+    QTest::newRow("markup nested past the limit is cut, and said")
+        << QString("<div>").repeated(300) + "deep" + QString("</div>").repeated(300) << ""
+        << QStringList{"markup nested over 256 levels deep (the text from there on was dropped)"};
+}
+
+void ImportTest::markdownBecomesItsText_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lost");
+    QTest::newRow("emphasis and code") << "Is **this** *the* `one`?" << "Is this the one?"
+                                       << QStringList{};
+    QTest::newRow("heading, list and link")
+        << "# Title\n\n- one\n- [two](http://x.example/)\n"
+        << "Title\r\n- one\r\n- two" << QStringList{};
+    QTest::newRow("image") << "See ![a map](map.png) here" << "See here"
+                           << QStringList{"an image"};
+}
+
+void ImportTest::markdownBecomesItsText() {
+    QFETCH(QString, markdown);
+    QFETCH(QString, text);
+    QFETCH(QStringList, lost);
+    const PlainText plain = markdownToText(markdown);
+    QCOMPARE(plain.text, text);
+    QCOMPARE(plain.lost, lost);
+}
+
+// Every input here is a megabyte or less, and each must be read, or refused,
+// at once: nesting must cost neither the stack nor quadratic time.
+void ImportTest::deepNestingEndsQuickly_data() {
+    QTest::addColumn<QString>("xml");
+    QTest::addColumn<QString>("error");   // empty when it imports
+    QTest::addColumn<QString>("warning");  // part of the first warning
+    const QString tf = QStringLiteral(
+        "<question type=\"truefalse\"><name><text>N</text></name>"
+        "<questiontext format=\"html\"><text>%1</text></questiontext>"
+        "<answer fraction=\"100\"><text>true</text></answer>"
+        "<answer fraction=\"0\"><text>false</text></answer></question>");
+    QTest::newRow("100,000 nested elements in a text")
+        << quiz(tf.arg(QString("<b>").repeated(100000) + "x" + QString("</b>").repeated(100000)))
+        << "a text nests its elements more than 256 deep" << "";
+    QTest::newRow("30,000 nested divs of HTML")
+        << quiz(tf.arg("<![CDATA[Q" + QString("<div>").repeated(30000) + "x" +
+                       QString("</div>").repeated(30000) + "]]>"))
+        << "" << "markup nested over 256 levels deep";
+    QTest::newRow("20,000 nested lists of HTML")
+        << quiz(tf.arg("<![CDATA[Q" + QString("<ul><li>").repeated(20000) + "x" +
+                       QString("</li></ul>").repeated(20000) + "]]>"))
+        << "" << "markup nested over 256 levels deep";
+}
+
+void ImportTest::deepNestingEndsQuickly() {
+    QFETCH(QString, xml);
+    QFETCH(QString, error);
+    QFETCH(QString, warning);
+    QVERIFY(xml.toUtf8().size() <= 1024 * 1024);
+    QElapsedTimer timer;
+    timer.start();
+    const ImportedTest test = moodleXmlImport(xml);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(test.error, error);
+    if (error.isEmpty()) {
+        QCOMPARE(test.count, 1);
+        QVERIFY(record(test, 1).startsWith(QStringLiteral("T|Q")));
+        QVERIFY(!test.warnings.isEmpty());
+        QVERIFY2(test.warnings.first().message.contains(warning),
+                 qPrintable(test.warnings.first().message));
+    } else {
+        QVERIFY(test.errorLine > 0);
+    }
+}
+
+// A device that never ends, as /dev/zero or an endless pipe.
+namespace {
+class EndlessDevice : public QIODevice {
+  public:
+    EndlessDevice() { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 given = 0;
+
+  protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        std::fill(data, data + maxSize, 'x');
+        given += maxSize;
+        return maxSize;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+};
+}  // namespace
+
+void ImportTest::importInputIsBounded() {
+    EndlessDevice endless;
+    QByteArray bytes;
+    QString error;
+    QVERIFY(!readImportBytes(endless, &bytes, &error));
+    QCOMPARE(error, QStringLiteral("it is over 64 MB, more than any bank of questions; nothing "
+                                   "was read past that"));
+    QVERIFY(bytes.isEmpty());
+    QVERIFY(endless.given <= MaxImportBytes + 2 * 1024 * 1024);
+
+    QBuffer exact;
+    QByteArray full(MaxImportBytes, 'y');
+    exact.setBuffer(&full);
+    QVERIFY(exact.open(QIODevice::ReadOnly));
+    QVERIFY2(readImportBytes(exact, &bytes, &error), qPrintable(error));
+    QCOMPARE(bytes.size(), MaxImportBytes);
+}
+
+void ImportTest::toolRefusesEndlessInput() {
+    if (!QFile::exists(QStringLiteral("/dev/zero"))) QSKIP("no /dev/zero here");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QElapsedTimer timer;
+    timer.start();
+    const ProgramRun run = runTsttool(dir.path(), {"import", "--csv", "/dev/zero", "-o", "t.tst"});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QStringLiteral("tsttool: /dev/zero: it is over 64 MB, more than any bank of "
+                                     "questions; nothing was read past that; nothing was written\n"));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("t.tst"))));
+    // Standard input that never ends is refused the same way.
+    const ProgramRun piped =
+        runTsttool(dir.path(), {"import", "--gift", "-", "-o", "t.tst"}, {"/dev/zero", {}, false});
+    QCOMPARE(piped.status, 1);
+    QVERIFY2(piped.err.contains(QStringLiteral("over 64 MB")), qPrintable(piped.err));
+    QVERIFY2(timer.elapsed() < 60000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void ImportTest::toolReadsCodeAndEmWithoutAGui() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("code.gift")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[html]<pre>{T}\n\n"
+               "[html]<p style=\"margin-left: 2em\">Run <code>ls</code>?</p>{=yes ~no}\n");
+    file.close();
+    const ProgramRun run = runTsttool(dir.path(), {"import", "--gift", "code.gift", "-o", "c.tst"});
+    QCOMPARE(run.status, 3);
+    QCOMPARE(run.out, QStringLiteral("c.tst: 1 question imported, 1 skipped\n"));
+    QCOMPARE(run.err, QStringLiteral("tsttool: code.gift:1: skipped: its question text is blank once "
+                                     "read; a test question needs text\n"));
 }
 
 void ImportTest::htmlBecomesTheTextItShows() {
@@ -446,11 +618,13 @@ void ImportTest::aikenExportWritesWhatAnAikenReaderGivesBack() {
                                "ANSWER: B\n\n"
                                "Caf\u00e9 \u20ac?\nA) Yes\nB) No\nANSWER: A\n\n"));
 
-    // Read back: the same texts (less the line break), options and letters.
+    // Read back: the same texts (less the line break), options and letters;
+    // options True and False make true/false again, other two-option
+    // true/false questions stay multiple choice.
     const ImportedTest back = aikenImport(QString::fromUtf8(aiken));
     QCOMPARE(records(back),
              (QStringList{"M|What is the capital of France?|Paris|Rome|Madrid|Berlin|C",
-                          "M|Fire is hot.|True|False|||A",
+                          "T|Fire is hot.|True|False|||A",
                           "M|Two only, and {GIFT} ~marks~ = fine|x: y|<b>z</b>|||B",
                           QString::fromUtf8("M|Caf\u00e9 \u20ac?|Yes|No|||A")}));
     QVERIFY(back.skipped.isEmpty());
@@ -758,7 +932,7 @@ void ImportTest::toolImportsMoodleXmlWithoutADisplay() {
     QVERIFY(dir.isValid());
     const ProgramRun run =
         runTsttool(dir.path(), {"import", "--moodle-xml",
-                                QStringLiteral(CLI_FIXTURES "/moodle-bank.xml"), "-o", "bank.tst"});
+                                QStringLiteral(FORMATS_FIXTURES "/moodle-bank.xml"), "-o", "bank.tst"});
     QCOMPARE(run.status, 3);
     QCOMPARE(run.out, QStringLiteral("bank.tst: 3 questions imported, 4 skipped\n"));
     // Four skipped, four warnings, and nothing from Qt about a missing display or fonts.
@@ -773,7 +947,7 @@ void ImportTest::toolImportsMoodleXmlWithoutADisplay() {
                                              "had an image, which a test cannot show")),
              qPrintable(run.err));
     // The record as the program writes it: Windows-1252, CR LF.
-    const QByteArray bytes = fixture::readAll(dir.filePath(QStringLiteral("bank.tst")));
+    const QByteArray bytes = readAll(dir.filePath(QStringLiteral("bank.tst")));
     QCOMPARE(bytes.size(), 3 * 480);
     QVERIFY(
         bytes.startsWith("\"Which city is the capital of France?\r\nPick one & only one.\r\n"
@@ -800,8 +974,8 @@ void ImportTest::toolSplitsABigBank() {
         dir.path(), {"import", "--gift", "bank.gift", "--questions", "101-150", "-o", "part2.tst"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.out, QStringLiteral("part2.tst: 50 questions imported\n"));
-    QCOMPARE(fixture::readAll(dir.filePath(QStringLiteral("part2.tst"))).size(), 50 * 480);
-    QVERIFY(fixture::readAll(dir.filePath(QStringLiteral("part2.tst"))).startsWith("\"Q101 "));
+    QCOMPARE(readAll(dir.filePath(QStringLiteral("part2.tst"))).size(), 50 * 480);
+    QVERIFY(readAll(dir.filePath(QStringLiteral("part2.tst"))).startsWith("\"Q101 "));
 
     run = runTsttool(dir.path(),
                      {"import", "--gift", "bank.gift", "--questions", "1-150", "-o", "all.tst"});
@@ -819,7 +993,7 @@ void ImportTest::toolExportsAiken() {
     data.TestQuestions(1).set(QStringLiteral("Capital?"), {"Paris", "Rome"}, "A", "M");
     data.TestQuestions(2).set(QStringLiteral("Gap?"), {"a", "", "c"}, "C", "M");
     data.TestQuestions(3).set(QStringLiteral("Fire is hot."), {"True", "False"}, "A", "T");
-    fixture::writeBytes(dir.filePath(QStringLiteral("t.tst")), testFileBytes(data, 3));
+    writeBytes(dir.filePath(QStringLiteral("t.tst")), testFileBytes(data, 3));
 
     ProgramRun run = runTsttool(dir.path(), {"export", "--aiken", "t.tst"});
     QCOMPARE(run.status, 3);
