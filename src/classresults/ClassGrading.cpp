@@ -152,8 +152,21 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         // so named (a teacher may call the first one "id").
         if (std::exchange(firstRow, false) &&
             (row.fields.first().trimmed().toLower() == "student_id" ||
-             (row.fields.size() == kFields && row.fields.at(3).trimmed().toLower() == "answers")))
+             (row.fields.size() == kFields && (row.fields.at(3).trimmed().toLower() == "answers" ||
+                                               answersColumnInTestOrder(row.fields.at(3)))))) {
+            // A scan's answers stand in the test's order already: taken as
+            // printed order they would be graded against the wrong keys.
+            if (options.toOriginalOrder && row.fields.size() == kFields &&
+                answersColumnInTestOrder(row.fields.at(3))) {
+                result.answersInTestOrder = true;
+                result.error = QStringLiteral(
+                    "the answers stand in the test's own order "
+                    "already; they cannot be put back from printed "
+                    "order");
+                return result;
+            }
             continue;
+        }
         if (row.fields.size() != kFields) {
             leaveOut(row.line, QStringLiteral("%1 fields where 4 belong "
                                               "(student_id,name,version,answers)")
@@ -234,11 +247,18 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
 
         int correct = 0;
+        int undecided = 0;
         for (int i = 0; i < count; ++i) {
             const Choice c = choiceOf(letters.at(i));
             choices[std::size_t(i)] = c;
             right[std::size_t(i)] = c <= ChoiceD && rightLetter[std::size_t(i)][std::size_t(c)];
             correct += right[std::size_t(i)];
+            undecided += c == ChoiceUndecided;
+        }
+        if (undecided > 0) {
+            result.undecidedAnswers += undecided;
+            if (++result.undecidedRows <= ClassGradingResult::kUndecidedNamed)
+                result.undecided.append(UndecidedRow{row.line, id, name, undecided});
         }
         result.tally.add(choices.data(), right.get(), correct);
         ++result.graded;
@@ -292,6 +312,13 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
                                                                  : in.errorString());
         return failed;
     }
+    return gradeClassFiles(test, count, in, answersPath, gradebookPath, options);
+}
+
+ClassGradingResult gradeClassFiles(const TestProgram& test, int count, QIODevice& in,
+                                   const QString& answersPath, const QString& gradebookPath,
+                                   const ClassGradingOptions& options) {
+    ClassGradingResult failed;
     if (QFileInfo(gradebookPath).isDir()) {
         failed.error = QStringLiteral("%1: cannot write: It is a folder.").arg(gradebookPath);
         return failed;
@@ -302,7 +329,10 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
         return failed;
     }
     ClassGradingResult result = gradeClass(test, count, in, out, options);
-    if (!result.error.isEmpty()) {
+    if (result.answersInTestOrder) {
+        out.cancelWriting();
+        result.error = QStringLiteral("%1: %2").arg(answersPath, result.error);
+    } else if (!result.error.isEmpty()) {
         out.cancelWriting();
         result.error = QStringLiteral("%1: cannot write: %2").arg(gradebookPath, result.error);
     } else if (result.graded == 0) {

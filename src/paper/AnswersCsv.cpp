@@ -56,7 +56,9 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
         }
         if (row.fields.size() == 1 && row.fields.first().isEmpty()) continue;  // an empty line
         if (!heading) {
-            if (row.fields.join(',') != answersCsvHeading()) break;
+            // A typed file's heading leaves the order unsaid; read the same.
+            const QByteArray text = row.fields.join(',');
+            if (text != answersCsvHeading() && text != "student_id,name,version,answers") break;
             heading = true;
             continue;
         }
