@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "paper/AnswersCsv.h"
 #include "taking/Grading.h"
@@ -105,9 +106,20 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
     AnswerRecord record;
     qint64 rows = 0;
     const qint64 total = answers.isSequential() ? 0 : answers.size();
+    bool orderChecked = false;
     while (out.ok() && reader.next(record)) {
         if (options.progress && ++rows % kProgressEvery == 0)
             options.progress(answers.pos(), total);
+        // A scan's answers stand in the test's order already: taken as printed
+        // order they would be graded against the wrong keys.
+        if (!std::exchange(orderChecked, true) && options.toOriginalOrder &&
+            reader.heading().size() == 4 && answersColumnInTestOrder(reader.heading().at(3))) {
+            result.answersInTestOrder = true;
+            result.error = QStringLiteral(
+                "the answers stand in the test's own order already; they cannot be put back "
+                "from printed order");
+            return result;
+        }
         if (!record.error.isEmpty()) {
             leaveOut(record.line, record.error);
             continue;
@@ -176,11 +188,18 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
 
         int correct = 0;
+        int undecided = 0;
         for (int i = 0; i < count; ++i) {
             const Choice c = choiceOf(letters.at(i));
             choices[std::size_t(i)] = c;
             right[std::size_t(i)] = c <= ChoiceD && rightLetter[std::size_t(i)][std::size_t(c)];
             correct += right[std::size_t(i)];
+            undecided += c == ChoiceUndecided;
+        }
+        if (undecided > 0) {
+            result.undecidedAnswers += undecided;
+            if (++result.undecidedRows <= ClassGradingResult::kUndecidedNamed)
+                result.undecided.append(UndecidedRow{record.line, id, name, undecided});
         }
         result.tally.add(choices.data(), right.get(), correct);
         ++result.graded;
@@ -234,6 +253,13 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
                                                                  : in.errorString());
         return failed;
     }
+    return gradeClassFiles(test, count, in, answersPath, gradebookPath, options);
+}
+
+ClassGradingResult gradeClassFiles(const TestProgram& test, int count, QIODevice& in,
+                                   const QString& answersPath, const QString& gradebookPath,
+                                   const ClassGradingOptions& options) {
+    ClassGradingResult failed;
     if (QFileInfo(gradebookPath).isDir()) {
         failed.error = QStringLiteral("%1: cannot write: It is a folder.").arg(gradebookPath);
         return failed;
@@ -244,7 +270,10 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
         return failed;
     }
     ClassGradingResult result = gradeClass(test, count, in, out, options);
-    if (!result.error.isEmpty()) {
+    if (result.answersInTestOrder) {
+        out.cancelWriting();
+        result.error = QStringLiteral("%1: %2").arg(answersPath, result.error);
+    } else if (!result.error.isEmpty()) {
         out.cancelWriting();
         result.error = QStringLiteral("%1: cannot write: %2").arg(gradebookPath, result.error);
     } else if (result.graded == 0) {

@@ -49,11 +49,32 @@ struct ClassGradingOptions {
     std::function<void(const RowProblem&)> problem;
 };
 
+// A graded row with undecided answers ("*"), which were counted wrong: a
+// person should look at the sheet again.
+struct UndecidedRow {
+    qint64 line = 0;  // where the row begins in the answers file
+    QString studentId;
+    QString name;
+    int answers = 0;  // how many of its answers were undecided
+};
+
 struct ClassGradingResult {
     qint64 graded = 0;
     qint64 leftOut = 0;
     QString error;  // set when the gradebook could not be written; nothing else is valid then
     ClassTally tally;
+
+    // Undecided answers counted wrong, and the rows that hold them; the first
+    // kUndecidedNamed of those rows by line and student, in the file's order.
+    static constexpr int kUndecidedNamed = 1000;
+    qint64 undecidedAnswers = 0;
+    qint64 undecidedRows = 0;
+    QList<UndecidedRow> undecided;
+
+    // The answers' heading says they stand in the test's own order already (a
+    // scan's answers), yet toOriginalOrder was given to put them back from
+    // printed order: nothing was graded, and error says so.
+    bool answersInTestOrder = false;
 };
 
 // Grades every row of answers (read from its current position to its end) on
@@ -72,6 +93,12 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
 // least one row was graded; error says why not otherwise.
 ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QString& answersPath,
                                    const QString& gradebookPath,
+                                   const ClassGradingOptions& options = {});
+
+// The same from answers already open (standard input, or a pipe kept in a
+// temporary file), which messages call answersName.
+ClassGradingResult gradeClassFiles(const TestProgram& test, int count, QIODevice& answers,
+                                   const QString& answersName, const QString& gradebookPath,
                                    const ClassGradingOptions& options = {});
 
 // How a gradebook is read back: only its names may hold a line break.

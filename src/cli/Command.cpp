@@ -157,6 +157,15 @@ int refuseOutputsOverInputs(const Command& command, const QCommandLineParser& pa
     for (const QString& target : outputs) {
         if (const QString refusal = overwriteRefusal(target, inputs); !refusal.isEmpty())
             return io.fail(ToolFault, refusal);
+        // An output in a folder that is read file by file would be read back as an
+        // input the next time, or replace one now.
+        if (!command.readsFolders) continue;
+        if (const QString folder = inputFolderHolding(target, inputs); !folder.isEmpty()) {
+            return io.fail(ToolFault, QStringLiteral("%1: the output would be in the input "
+                                                     "folder %2, where the %3 reads its pages; "
+                                                     "nothing was written")
+                                          .arg(outputName(target), folder, command.name));
+        }
     }
     // An output beside -o in the file of -o would replace it. No command has
     // two outputs beside -o.

@@ -50,6 +50,9 @@ struct Command {
     // Whether this command line (the arguments after the command's name)
     // writes a PDF, so the tool needs a QGuiApplication; null: never.
     bool (*writesPdf)(const QStringList& arguments) = nullptr;
+    // Whether a folder among the inputs is read file by file, so that no output
+    // may lie inside one.
+    bool readsFolders = false;
 };
 
 // The commands, in the order of the help.

@@ -2,14 +2,17 @@
 // grade FILE ANSWERS: one taker's letters; grade FILE --answers CSV -o OUT: a
 // class, with its item analysis. The work is the class library's; here are
 // only the arguments, the messages and the exit status.
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryFile>
 
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
 #include "cli/Command.h"
 #include "cli/PaperOptions.h"
 #include "cli/ToolIo.h"
+#include "files/Files.h"
 #include "paper/PaperRequest.h"
 #include "testfile/TestFile.h"
 #include "testfile/TestView.h"
@@ -52,6 +55,71 @@ const QCommandLineOption& paperOption() {
 
 // grade TEST --answers CSV -o GRADES.csv [--report PDF]: the work is the class
 // library's; here are only the arguments, the messages and the exit status.
+// Standard input or a pipe, kept whole in a temporary file: the class's reader
+// needs an input whose end it can see before the writer has closed it.
+struct KeptInput {
+    QIODevice* device = nullptr;  // null when it could not be read or kept
+    std::unique_ptr<QTemporaryFile> copy;
+    QString error;
+};
+
+KeptInput keepStreamedInput(const QString& path) {
+    KeptInput kept;
+    if (isStandardStream(path)) {
+        kept.device = standardInput(&kept.error);
+        return kept;
+    }
+    QFile in(path);
+    kept.copy = std::make_unique<QTemporaryFile>();
+    if (!in.open(QIODevice::ReadOnly)) {
+        kept.error = in.errorString();
+        return kept;
+    }
+    if (!kept.copy->open()) {
+        kept.error = QStringLiteral("no temporary file for it: %1").arg(kept.copy->errorString());
+        return kept;
+    }
+    char buffer[64 * 1024];
+    for (qint64 got; (got = in.read(buffer, sizeof buffer)) != 0;) {
+        if (got < 0) {
+            kept.error = in.errorString();
+            return kept;
+        }
+        if (kept.copy->write(buffer, got) != got) {
+            kept.error = QStringLiteral("cannot keep it: %1").arg(kept.copy->errorString());
+            return kept;
+        }
+    }
+    if (!kept.copy->flush() || !kept.copy->seek(0)) {
+        kept.error = QStringLiteral("cannot keep it: %1").arg(kept.copy->errorString());
+        return kept;
+    }
+    kept.device = kept.copy.get();
+    return kept;
+}
+
+// Undecided marks were graded wrong: each student who had one, and how many in
+// all, so that the sheets are looked at again.
+void tellUndecided(const ClassGradingResult& result, const QString& answersName, CommandIo& io) {
+    if (result.undecidedRows == 0) return;
+    for (const UndecidedRow& row : result.undecided) {
+        io.err << kTool << ": " << answersName << ':' << row.line << ": "
+               << visibleLine(row.studentId)
+               << (row.name.isEmpty() ? QString()
+                                      : QStringLiteral(" (%1)").arg(visibleLine(row.name)))
+               << ": " << plural(row.answers, "undecided answer", "undecided answers")
+               << " counted wrong\n";
+    }
+    if (const qint64 more = result.undecidedRows - result.undecided.size(); more > 0) {
+        io.err << kTool << ": " << answersName << ": and "
+               << plural(int(more), "more student", "more students") << " with undecided answers\n";
+    }
+    io.err << kTool << ": " << answersName << ": "
+           << plural(int(result.undecidedAnswers), "undecided answer", "undecided answers")
+           << " counted wrong, of " << plural(int(result.undecidedRows), "student", "students")
+           << "; review their sheets\n";
+}
+
 int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     if (parser.positionalArguments().size() != 1) {
         return io.fail(ToolUsage, QStringLiteral("grade: with --answers give only the test file"));
@@ -107,18 +175,35 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     if (printed.versions > 0)
         gradeInPrintedOrder(options, paperSet(*data, count, printed, path).versions);
 
+    const QString answersName = inputName(answers);
     options.problem = [&](const RowProblem& problem) {
-        io.err << kTool << ": " << answers << ':' << problem.line << ": " << problem.reason
+        io.err << kTool << ": " << answersName << ':' << problem.line << ": " << problem.reason
                << "; left out\n";
     };
-    const ClassGradingResult result =
-        gradeClassFiles(*data, count, answers, parser.value(outputOption()), options);
+    ClassGradingResult result;
+    const QString gradebook = parser.value(outputOption());
+    if (isStandardStream(answers) || isPipePath(answers)) {
+        const KeptInput kept = keepStreamedInput(answers);
+        if (!kept.device) {
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot read: %2").arg(answersName, kept.error));
+        }
+        result = gradeClassFiles(*data, count, *kept.device, answersName, gradebook, options);
+    } else {
+        result = gradeClassFiles(*data, count, answers, gradebook, options);
+    }
+    if (result.answersInTestOrder) {
+        return io.fail(ToolUsage, QStringLiteral("%1: these answers stand in the test's own order "
+                                                 "already, as a scan writes them; grade them "
+                                                 "without --printed-order")
+                                      .arg(answersName));
+    }
     if (!result.error.isEmpty()) return io.fail(ToolFault, result.error);
-    io.out << parser.value(outputOption()) << ": "
-           << plural(int(result.graded), "student", "students") << " graded";
+    io.out << gradebook << ": " << plural(int(result.graded), "student", "students") << " graded";
     if (result.leftOut > 0)
         io.out << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
     io.out << '\n';
+    tellUndecided(result, answersName, io);
 
     if (parser.isSet(reportOption())) {
         std::unique_ptr<QGuiApplication> app;
@@ -177,12 +262,16 @@ const Command& gradeCommand() {
             "test-taking program does and prints what its results window shows: the three "
             "score lines, then the answers four to a row, a wrong one framed by X. With "
             "--answers: grades every row of CSV (student_id,name,version,answers; the "
-            "heading is optional) by the same rule into the gradebook CSV OUT: student_id, "
+            "heading is optional; CSV \"-\" or a pipe is read whole first) by the same rule into "
+            "the gradebook CSV OUT: student_id, "
             "name, version, right, percent, then Q1, Q2, ... holding each letter, a wrong one "
             "framed by X (XBX). In answers, a question's letter is A-D, a blank or - for no "
             "answer, * for an undecided mark (never right), in the test's own question "
             "order; with --printed-order, in the order of the row's version as print --versions N "
-            "--seed S printed it (give grade the same --versions and --seed), and put back. A "
+            "--seed S printed it (give grade the same --versions and --seed), and put back; a "
+            "scan's answers, whose heading names them answers_in_test_order, are refused "
+            "with --printed-order. Each student with undecided answers is named on standard "
+            "error with how many were counted wrong, so that the sheets are reviewed. A "
             "row that cannot be graded (fields missing, a version outside 1..N with "
             "--versions N, the wrong number of answers, other letters) is reported with its "
             "line and left out. Text fields that begin with = + - @ get a leading ' so that "
@@ -196,7 +285,7 @@ const Command& gradeCommand() {
                         "cannot be read, no row could be graded (nothing is written), or an "
                         "output cannot be written"),
          QStringLiteral("2  unusable arguments, also ANSWERS of the wrong length or with other "
-                        "letters")},
+                        "letters, or --printed-order on a scan's answers")},
         [](QCommandLineParser& p) {
             p.addOption(answersOption());
             p.addOption(outputOption());

@@ -103,7 +103,8 @@ const Command& scanCommand() {
             "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
             "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "
             "TIFF), or a folder of them. Writes a row a sheet, under the heading "
-            "student_id,name,version,answers: the ID (bubbled, or from a roster's sheet), the "
+            "student_id,name,version,answers_in_test_order: the ID (bubbled, or from a roster's "
+            "sheet), the "
             "roster's name, the version (0: the test's own order), and one character a "
             "question in the test's own order: A to D, - blank, * undecided. It never "
             "guesses: two marks on a question, a faint or half mark, a tick, a cross or the "
@@ -112,7 +113,8 @@ const Command& scanCommand() {
             "(green where the question was decided, red where not) and each undecided question "
             "highlighted. A page of another test, a page without a sheet, a sheet whose ID cannot "
             "be read, and a second sheet of the same student are reported by file and page "
-            "and not graded."),
+            "and not graded. An output inside a folder given as INPUT is refused: it would "
+            "be read as a scan."),
         {QStringLiteral("0  every page read, nothing undecided"),
          QStringLiteral("3  the answers were written, but pages were not graded or questions "
                         "are undecided"),
@@ -132,6 +134,7 @@ const Command& scanCommand() {
         -1,
         -1,
         false,
-        alwaysWritesPdf};
+        alwaysWritesPdf,
+        true};
     return command;
 }

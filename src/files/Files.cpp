@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -27,7 +28,6 @@ FileId idOf(const QString& path, int standardStream) {
     if (got != 0 || !S_ISREG(st.st_mode)) return {};
     return {true, st.st_dev, st.st_ino};
 }
-
 
 // Writes every byte, or gives the system's reason why not. A short count is no
 // failure yet: writing the rest tells why the system stopped.
@@ -160,4 +160,37 @@ QString overwriteRefusal(const QString& output, const QStringList& inputs) {
     if (input.isEmpty()) return QString();
     return QStringLiteral("%1: the output would overwrite the input %2; nothing was written")
         .arg(outputName(output), inputName(input));
+}
+
+QString inputFolderHolding(const QString& output, const QStringList& inputs) {
+    if (output.isEmpty() || isStandardStream(output)) return QString();
+    // Where output lands: the longest part of its path that exists, through
+    // its links, and the rest of the path as given.
+    QString rest;
+    QFileInfo at(QFileInfo(output).absoluteFilePath());
+    QString landing;
+    for (;;) {
+        if (const QString canonical = at.canonicalFilePath(); !canonical.isEmpty()) {
+            landing = QDir::cleanPath(canonical + rest);
+            break;
+        }
+        rest.prepend(QLatin1Char('/') + at.fileName());
+        const QString parent = at.absolutePath();
+        if (parent == at.absoluteFilePath()) return QString();
+        at = QFileInfo(parent);
+    }
+    for (const QString& input : inputs) {
+        if (input.isEmpty() || isStandardStream(input) || !QFileInfo(input).isDir()) continue;
+        QString folder = QFileInfo(input).canonicalFilePath();
+        if (folder.isEmpty()) continue;
+        if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+        if (landing.startsWith(folder)) return input;
+    }
+    return QString();
+}
+
+bool isPipePath(const QString& path) {
+    struct stat info;
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 &&
+           S_ISFIFO(info.st_mode);
 }

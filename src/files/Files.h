@@ -54,6 +54,16 @@ bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);
 // Returns null, with the reason, when it cannot be read or stored.
 QIODevice* standardInput(QString* reason);
 
+// The first of inputs that is a folder holding output, at any depth and through
+// symbolic links (output need not exist yet), or the empty text: a command that
+// reads every file of a folder would take such an output for an input.
+QString inputFolderHolding(const QString& output, const QStringList& inputs);
+
+// Whether path names a pipe or FIFO (after symbolic links, so also /dev/stdin
+// fed by a pipe): it can be read once, and its end is known only when its
+// writer closes it.
+bool isPipePath(const QString& path);
+
 // What tsttool says when output would replace one of inputs (inputThatIsOutput),
 // or the empty text: "OUTPUT: the output would overwrite the input INPUT; nothing
 // was written".

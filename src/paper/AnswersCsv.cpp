@@ -77,7 +77,8 @@ bool AnswersCsvReader::next(AnswerRecord& record) {
         if (row.blank()) continue;
         if (std::exchange(first_, false) &&
             (row.fields.first().trimmed().toLower() == "student_id" ||
-             (row.fields.size() == kFields && row.fields.at(3).trimmed().toLower() == "answers"))) {
+             (row.fields.size() == kFields && (row.fields.at(3).trimmed().toLower() == "answers" ||
+                                               answersColumnInTestOrder(row.fields.at(3)))))) {
             heading_ = row.fields;
             continue;
         }
@@ -121,8 +122,13 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
         rows->clear();
         return false;
     };
+    // A typed file's heading leaves the order unsaid; read the same.
+    auto knownHeading = [&] {
+        const QByteArray text = reader.heading().join(',');
+        return text == answersCsvHeading() || text == "student_id,name,version,answers";
+    };
     while (reader.next(record)) {
-        if (reader.heading().join(',') != answersCsvHeading()) return noHeading();
+        if (!knownHeading()) return noHeading();
         *line = int(record.line);
         if (!record.error.isEmpty()) {
             *error = record.error;
@@ -134,7 +140,7 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
         if (!error->isEmpty()) return false;
         rows->append(row);
     }
-    if (reader.heading().join(',') != answersCsvHeading()) return noHeading();
+    if (!knownHeading()) return noHeading();
     *line = 0;
     return true;
 }

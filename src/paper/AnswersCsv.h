@@ -10,7 +10,11 @@
 // The answers read from marked sheets, one row a sheet: what `scan` writes and
 // what grading a class reads. UTF-8 CSV, LF line ends, this heading first:
 //
-//     student_id,name,version,answers
+//     student_id,name,version,answers_in_test_order
+//
+// The heading says what a typed file's "answers" cannot: that the answers were
+// put back into the test's own order, so that grading never takes them for
+// answers in a version's printed order.
 //
 // - student_id: the ID bubbled on a blank sheet or printed on a roster's sheet;
 // - name: the roster's name, empty on a blank sheet;
@@ -36,7 +40,13 @@ struct AnswerRow {
     }
 };
 
-inline const char* answersCsvHeading() { return "student_id,name,version,answers"; }
+inline const char* answersCsvHeading() { return "student_id,name,version,answers_in_test_order"; }
+
+// Whether the name of a heading's answers column says the answers stand in the
+// test's own order (blanks and case aside).
+inline bool answersColumnInTestOrder(const QByteArray& name) {
+    return name.trimmed().toLower() == "answers_in_test_order";
+}
 
 QByteArray answersCsv(const QList<AnswerRow>& rows);
 

@@ -6,6 +6,7 @@
 #include "class_fixtures.h"
 #include "paper/AnswersCsv.h"
 #include "support/FileBytes.h"
+#include "paper/AnswersCsv.h"
 #include "taking/Grading.h"
 
 using classfixture::grade;
@@ -59,6 +60,9 @@ class ClassGradingTest : public QObject {
     void progressReachesTheEnd();
     void fullDiskIsAnError();
     void filesAreReplacedWholeOrNotAtAll();
+    void undecidedAnswersAreCountedAndNamed();
+    void answersInTestOrderRefuseReordering_data();
+    void answersInTestOrderRefuseReordering();
 };
 
 // The sample class, byte for byte: the gradebook a teacher would import.
@@ -462,6 +466,81 @@ void ClassGradingTest::filesAreReplacedWholeOrNotAtAll() {
     QVERIFY(result.error.isEmpty());
     QCOMPARE(readAll(gradebook), QByteArray("student_id,name,version,right,percent,Q1,Q2\r\n"
                                             "1,Ann,,2,100,A,B\r\n"));
+}
+
+// Undecided marks are never right, and each row that holds one is kept by its
+// line and student for a person to review; rows without one are not.
+void ClassGradingTest::undecidedAnswersAreCountedAndNamed() {
+    auto test = testWithKeys({"A", "B", "C"});
+    const classfixture::Graded g =
+        grade(*test, 3, "student_id,name,version,answers\n1,Ann,,A**\n2,Bob,,ABC\n"
+                        "3,,,-B*\n4,Dee,,AB\n");
+    QCOMPARE(g.problems.size(), 1);  // Dee's row is short and left out
+    QCOMPARE(g.result.graded, qint64(3));
+    QCOMPARE(g.result.undecidedAnswers, qint64(3));
+    QCOMPARE(g.result.undecidedRows, qint64(2));
+    QCOMPARE(g.result.undecided.size(), 2);
+    const UndecidedRow& ann = g.result.undecided.at(0);
+    QCOMPARE(ann.line, qint64(2));
+    QCOMPARE(ann.studentId, QStringLiteral("1"));
+    QCOMPARE(ann.name, QStringLiteral("Ann"));
+    QCOMPARE(ann.answers, 2);
+    const UndecidedRow& third = g.result.undecided.at(1);
+    QCOMPARE(third.line, qint64(4));
+    QCOMPARE(third.studentId, QStringLiteral("3"));
+    QCOMPARE(third.answers, 1);
+
+    // Beyond the rows kept by name, only the counts go on.
+    QStringList many;
+    for (int i = 0; i < ClassGradingResult::kUndecidedNamed + 5; ++i) many << QStringLiteral("*BC");
+    const classfixture::Graded big = grade(*test, 3, rowsOf(many));
+    QCOMPARE(big.result.undecidedRows, qint64(many.size()));
+    QCOMPARE(big.result.undecidedAnswers, qint64(many.size()));
+    QCOMPARE(big.result.undecided.size(), ClassGradingResult::kUndecidedNamed);
+}
+
+void ClassGradingTest::answersInTestOrderRefuseReordering_data() {
+    QTest::addColumn<QByteArray>("heading");
+    QTest::addColumn<bool>("reorder");  // the options put answers back from printed order
+    QTest::addColumn<bool>("refused");
+    const QByteArray scanned = answersCsvHeading();
+    QTest::newRow("scan's heading, reordered") << scanned << true << true;
+    QTest::newRow("scan's heading, as they stand") << scanned << false << false;
+    QTest::newRow("typed heading, reordered")
+        << QByteArray("student_id,name,version,answers") << true << false;
+    QTest::newRow("no heading, reordered") << QByteArray() << true << false;
+}
+
+// A file that says its answers stand in the test's own order is never put back
+// from printed order: nothing is graded and the result says why.
+void ClassGradingTest::answersInTestOrderRefuseReordering() {
+    QFETCH(QByteArray, heading);
+    QFETCH(bool, reorder);
+    QFETCH(bool, refused);
+    auto test = testWithKeys({"A", "B"});
+    ClassGradingOptions options;
+    int asked = 0;
+    if (reorder) {
+        options.toOriginalOrder = [&](int, QString&, QString*) {
+            ++asked;
+            return true;
+        };
+    }
+    const QByteArray csv = (heading.isEmpty() ? QByteArray() : heading + "\n") + "1,Ann,1,AB\n";
+    const classfixture::Graded g = grade(*test, 2, csv, options);
+    QCOMPARE(g.result.answersInTestOrder, refused);
+    QCOMPARE(g.result.graded, qint64(refused ? 0 : 1));
+    QCOMPARE(asked, refused || !reorder ? 0 : 1);
+    QVERIFY(g.problems.isEmpty());
+
+    QTemporaryDir dir;
+    const QString gradebook = dir.filePath("grades.csv");
+    QVERIFY(writeBytes(dir.filePath("answers.csv"), csv));
+    const ClassGradingResult files =
+        gradeClassFiles(*test, 2, dir.filePath("answers.csv"), gradebook, options);
+    QCOMPARE(files.answersInTestOrder, refused);
+    QCOMPARE(files.error.isEmpty(), !refused);
+    QCOMPARE(QFile::exists(gradebook), !refused);
 }
 
 QTEST_GUILESS_MAIN(ClassGradingTest)

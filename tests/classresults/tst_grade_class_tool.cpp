@@ -11,11 +11,17 @@
 #include "support/ProgramRun.h"
 #include "support/Poppler.h"
 #include "support/SampleClass.h"
+#include "paper/AnswersCsv.h"
 #include "testfile/TestFile.h"
 
 namespace {
 
 using Run = ProgramRun;
+
+// What grading the sample class says of Hana's undecided mark.
+const QString kSampleUndecided = QStringLiteral(
+    "tsttool: answers.csv:9: 1008 (Hana): 1 undecided answer counted wrong\n"
+    "tsttool: answers.csv: 1 undecided answer counted wrong, of 1 student; review their sheets\n");
 
 }  // namespace
 
@@ -32,8 +38,13 @@ class GradeClassToolTest : public QObject {
     void singleAnswerFormStillWorks();
     void gradesAnswersInPrintedOrder_data();
     void gradesAnswersInPrintedOrder();
+    void answersFromStandardInputAndPipes_data();
+    void answersFromStandardInputAndPipes();
+    void printedOrderRefusesAScansAnswers();
+    void undecidedAnswersAreNamed();
 
   private:
+    Run runWithPipedInput(const QStringList& arguments, const QByteArray& input);
     Run run(const QStringList& arguments);
     QString path(const QString& name) const { return dir_->filePath(name); }
     std::unique_ptr<QTemporaryDir> dir_;
@@ -48,6 +59,23 @@ Run GradeClassToolTest::run(const QStringList& arguments) {
     return r;
 }
 
+// Runs tsttool with standard input a pipe that carries input, as after "scan ... -o - |".
+Run GradeClassToolTest::runWithPipedInput(const QStringList& arguments, const QByteArray& input) {
+    QProcess process;
+    process.setWorkingDirectory(dir_->path());
+    process.setProcessEnvironment(headlessEnvironment());
+    process.start(QStringLiteral(TSTTOOL_PATH), arguments);
+    Run r;
+    if (!process.waitForStarted()) return r;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) return r;
+    r.status = process.exitCode();
+    r.out = QString::fromUtf8(process.readAllStandardOutput());
+    r.err = QString::fromUtf8(process.readAllStandardError());
+    return r;
+}
+
 void GradeClassToolTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(dir_->isValid());
@@ -56,7 +84,7 @@ void GradeClassToolTest::init() {
 
 void GradeClassToolTest::gradesTheSampleClass() {
     const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv"});
-    QCOMPARE(r.err, QString());
+    QCOMPARE(r.err, kSampleUndecided);
     QCOMPARE(r.out, QStringLiteral("grades.csv: 11 students graded\n"));
     QCOMPARE(r.status, 0);
     const QList<QByteArray> rows = readAll(path("grades.csv")).split('\n');
@@ -165,7 +193,7 @@ void GradeClassToolTest::statusAndMessages() {
 void GradeClassToolTest::reportHasFiguresChartsAndFlags() {
     const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv",
                        "--report", "report.pdf"});
-    QCOMPARE(r.err, QString());
+    QCOMPARE(r.err, kSampleUndecided);
     QCOMPARE(r.status, 0);
     const QString text =
         poppler(QStringLiteral("pdftotext"),
@@ -258,6 +286,84 @@ void GradeClassToolTest::gradesAnswersInPrintedOrder() {
     QByteArrayList written = readAll(path("grades.csv")).split('\n');
     QCOMPARE(written.takeLast(), QByteArray());
     QCOMPARE(written, rows);
+}
+
+void GradeClassToolTest::answersFromStandardInputAndPipes_data() {
+    QTest::addColumn<QString>("answers");  // what --answers names
+    QTest::addColumn<bool>("pipe");        // standard input a pipe; otherwise the file
+    QTest::addColumn<QString>("name");     // how messages name the answers
+    QTest::newRow("- from a pipe") << "-" << true << "standard input";
+    QTest::newRow("- from a file") << "-" << false << "standard input";
+    QTest::newRow("/dev/stdin from a pipe") << "/dev/stdin" << true << "/dev/stdin";
+}
+
+// The gradebook of answers read from standard input or a pipe is the one of the
+// same answers in a file, and the rows left out are named by their line.
+void GradeClassToolTest::answersFromStandardInputAndPipes() {
+    QFETCH(QString, answers);
+    QFETCH(bool, pipe);
+    QFETCH(QString, name);
+    const QByteArray csv = readAll(path("answers.csv")) + "1012,Lu,1,ABC\n";
+    QVERIFY(writeBytes(path("typed.csv"), csv));
+    const Run fromFile =
+        run({"grade", "class.tst", "--answers", "typed.csv", "-o", "file-grades.csv"});
+    QCOMPARE(fromFile.status, 3);
+
+    const QStringList arguments{"grade", "class.tst", "--answers", answers, "-o", "grades.csv"};
+    Run r = pipe ? runWithPipedInput(arguments, csv)
+                 : runTsttool(dir_->path(), arguments, ProgramStreams{path("typed.csv"), {}, false});
+    QStringList lines = r.err.split(QLatin1Char('\n'));
+    lines.removeIf([](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });
+    QVERIFY2(lines.contains(QStringLiteral("tsttool: %1:13: 3 answers for a test of 5 questions; "
+                                           "left out")
+                                .arg(name)),
+             qPrintable(r.err));
+    QCOMPARE(r.out, QStringLiteral("grades.csv: 11 students graded, 1 row left out\n"));
+    QCOMPARE(r.status, 3);
+    QCOMPARE(readAll(path("grades.csv")), readAll(path("file-grades.csv")));
+}
+
+// A scan's answers stand in the test's own order already and say so in their
+// heading: putting them back from printed order would grade a perfect sheet as
+// a poor one, so --printed-order refuses them and writes nothing.
+void GradeClassToolTest::printedOrderRefusesAScansAnswers() {
+    QVERIFY(writeBytes(path("scanned.csv"), QByteArray(answersCsvHeading()) +
+                                                "\ns1,Ann,1,ABCDB\ns2,Bob,2,ABCDB\n"));
+    const Run refused = run({"grade", "class.tst", "--answers", "scanned.csv", "-o", "grades.csv",
+                             "--versions", "2", "--seed", "7", "--printed-order"});
+    QCOMPARE(refused.err, QStringLiteral("tsttool: scanned.csv: these answers stand in the test's "
+                                         "own order already, as a scan writes them; grade them "
+                                         "without --printed-order\n"));
+    QCOMPARE(refused.out, QString());
+    QCOMPARE(refused.status, 2);
+    QVERIFY(!QFile::exists(path("grades.csv")));
+
+    // Without --printed-order both sheets are perfect.
+    const Run graded = run({"grade", "class.tst", "--answers", "scanned.csv", "-o", "grades.csv",
+                            "--versions", "2"});
+    QCOMPARE(graded.err, QString());
+    QCOMPARE(graded.status, 0);
+    QCOMPARE(readAll(path("grades.csv")),
+             QByteArray("student_id,name,version,right,percent,Q1,Q2,Q3,Q4,Q5\r\n"
+                        "s1,Ann,1,5,100,A,B,C,D,B\r\ns2,Bob,2,5,100,A,B,C,D,B\r\n"));
+}
+
+// Undecided marks are graded wrong, and the teacher is told how many and whose,
+// so that the review is not forgotten.
+void GradeClassToolTest::undecidedAnswersAreNamed() {
+    QVERIFY(writeBytes(path("answers.csv"), "student_id,name,version,answers\n"
+                                            "1,Ann,,AB*D*\n"
+                                            "2,Bob,,ABCDB\n"
+                                            "3,Cy,,*BCDB\n"));
+    const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv"});
+    QCOMPARE(r.err, QStringLiteral("tsttool: answers.csv:2: 1 (Ann): 2 undecided answers counted "
+                                   "wrong\n"
+                                   "tsttool: answers.csv:4: 3 (Cy): 1 undecided answer counted "
+                                   "wrong\n"
+                                   "tsttool: answers.csv: 3 undecided answers counted wrong, of 2 "
+                                   "students; review their sheets\n"));
+    QCOMPARE(r.out, QStringLiteral("grades.csv: 3 students graded\n"));
+    QCOMPARE(r.status, 0);
 }
 
 QTEST_GUILESS_MAIN(GradeClassToolTest)

@@ -667,6 +667,30 @@ void ToolTest::outputThatIsAnInputIsRefused_data() {
     QTest::newRow("show -o - appended to the input")
         << QStringList{"show", "six.tst"} << Streams{{}, "six.tst", true}
         << "tsttool: standard output: the output would overwrite the input six.tst" + nothing;
+    // A scan reads every file of a folder: an output there would be read as a
+    // scan the next time, or replace one now.
+    const QString inFolder = QStringLiteral(", where the scan reads its pages") + nothing;
+    QTest::newRow("scan -o in its input folder")
+        << QStringList{"scan", "six.tst", "sub", "-o", "sub/answers.csv"} << Streams{}
+        << "tsttool: sub/answers.csv: the output would be in the input folder sub" + inFolder;
+    QTest::newRow("scan -o over a scan in its input folder")
+        << QStringList{"scan", "six.tst", "sub", "-o", "sub/scan1.png"} << Streams{}
+        << "tsttool: sub/scan1.png: the output would be in the input folder sub" + inFolder;
+    QTest::newRow("scan --review in its input folder")
+        << QStringList{"scan", "six.tst", "in.gift", "sub", "-o", "a.csv", "--review",
+                       "sub/review.pdf"}
+        << Streams{}
+        << "tsttool: sub/review.pdf: the output would be in the input folder sub" + inFolder;
+    QTest::newRow("scan -o in its input folder by another path")
+        << QStringList{"scan", "six.tst", "./sub/", "-o", "sub/../sub/answers.csv"} << Streams{}
+        << "tsttool: sub/../sub/answers.csv: the output would be in the input folder ./sub/" +
+               inFolder;
+    QTest::newRow("scan -o in a folder inside its input folder")
+        << QStringList{"scan", "six.tst", ".", "-o", "sub/answers.csv"} << Streams{}
+        << "tsttool: sub/answers.csv: the output would be in the input folder ." + inFolder;
+    QTest::newRow("scan -o in its input folder, given by a link")
+        << QStringList{"scan", "six.tst", "linked", "-o", "sub/answers.csv"} << Streams{}
+        << "tsttool: sub/answers.csv: the output would be in the input folder linked" + inFolder;
 }
 
 void ToolTest::outputThatIsAnInputIsRefused() {
@@ -674,6 +698,8 @@ void ToolTest::outputThatIsAnInputIsRefused() {
     QFETCH(Streams, streams);
     QFETCH(QString, err);
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("sub")));
+    QVERIFY(writeBytes(path(QStringLiteral("sub/scan1.png")), "a scanned page"));
+    QVERIFY(QFile::link(path(QStringLiteral("sub")), path(QStringLiteral("linked"))));
     QVERIFY(writeBytes(path(QStringLiteral("in.gift")), "Q1{T}\n"));
     QVERIFY(writeBytes(path(QStringLiteral("in.lyt")), "Q1{T}\n"));
     QVERIFY(QFile::link(path(QStringLiteral("six.tst")), path(QStringLiteral("soft.tst"))));
@@ -690,6 +716,8 @@ void ToolTest::outputThatIsAnInputIsRefused() {
     QCOMPARE(readAll(path(QStringLiteral("six.tst"))), sixQuestions());
     QCOMPARE(readAll(path(QStringLiteral("in.gift"))), QByteArray("Q1{T}\n"));
     QCOMPARE(readAll(path(QStringLiteral("in.lyt"))), QByteArray("Q1{T}\n"));
+    QCOMPARE(readAll(path(QStringLiteral("sub/scan1.png"))), QByteArray("a scanned page"));
+    QCOMPARE(entries(path(QStringLiteral("sub"))), QStringList{QStringLiteral("scan1.png")});
     QCOMPARE(nodeType(path(QStringLiteral("soft.tst"))), mode_t(S_IFLNK));
     QCOMPARE(entries(dir_->path()), before);
 }

@@ -225,11 +225,11 @@ void VersionsTest::answersCsvBytes() {
     const QList<AnswerRow> rows{{"1001", "Ann Lee", 0, "AB-*"},
                                 {"1002", "Dunn, Cy", 2, "DCBA"},
                                 {"S \"7\"", " Bo ", 13, ""}};
-    QCOMPARE(answersCsv(rows), QByteArray("student_id,name,version,answers\n"
+    QCOMPARE(answersCsv(rows), QByteArray("student_id,name,version,answers_in_test_order\n"
                                           "1001,Ann Lee,0,AB-*\n"
                                           "1002,\"Dunn, Cy\",2,DCBA\n"
                                           "\"S \"\"7\"\"\",\" Bo \",13,\n"));
-    QCOMPARE(answersCsv({}), QByteArray("student_id,name,version,answers\n"));
+    QCOMPARE(answersCsv({}), QByteArray("student_id,name,version,answers_in_test_order\n"));
 }
 
 void VersionsTest::answersCsvRoundTrip() {
@@ -287,9 +287,9 @@ void VersionsTest::answersCsvRefuses_data() {
     QTest::addColumn<int>("line");
     QTest::addColumn<QString>("error");
     QTest::newRow("empty") << QByteArray() << 1
-                           << "the first line must read student_id,name,version,answers";
+                           << "the first line must read student_id,name,version,answers_in_test_order";
     QTest::newRow("other heading") << QByteArray("id,name,version,answers\n") << 1
-                                   << "the first line must read student_id,name,version,answers";
+                                   << "the first line must read student_id,name,version,answers_in_test_order";
     QTest::newRow("three fields") << QByteArray("student_id,name,version,answers\n1,a,0\n") << 2
                                   << "3 fields where 4 belong (student_id,name,version,answers)";
     QTest::newRow("a version of -1") << QByteArray("student_id,name,version,answers\n\n1,a,-1,A\n")
@@ -299,7 +299,7 @@ void VersionsTest::answersCsvRefuses_data() {
         << "unknown version \"+1\": a version is a number of 0 or more";
     QTest::newRow("a heading after a row")
         << QByteArray("1,a,0,A\nstudent_id,name,version,answers\n") << 1
-        << "the first line must read student_id,name,version,answers";
+        << "the first line must read student_id,name,version,answers_in_test_order";
     QTest::newRow("an overlong row")
         << QByteArray("student_id,name,version,answers\n1,\"" + QByteArray(70000, 'x') + "\",0,A\n")
         << 2 << "the row is longer than 65536 bytes";
