@@ -110,6 +110,14 @@ ImportedTest csvImport(const QString& text, const QuestionRange& range) {
                 q.options[0] = QStringLiteral("True");
                 q.options[1] = QStringLiteral("False");
             }
+            // One blank of the two would be a button without a label, and may
+            // be the right one.
+            if (q.options[0].isEmpty() != q.options[1].isEmpty()) {
+                skip(QStringLiteral("option %1 of this true/false question is blank; give both "
+                                    "options A and B, or neither for True and False")
+                         .arg(q.options[0].isEmpty() ? QLatin1Char('A') : QLatin1Char('B')));
+                continue;
+            }
         } else if (q.options[right].isEmpty()) {
             skip(QStringLiteral("its right answer, option %1, is blank").arg(q.answer));
             continue;

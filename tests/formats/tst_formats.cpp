@@ -748,6 +748,11 @@ void FormatsTest::csvImportRows_data() {
     QTest::newRow("true/false with its own texts") << "Sky blue?,Yes,No,,,B,t"
                                                    << "T|Sky blue?|Yes|No|||B"
                                                    << "";
+    QTest::newRow("true/false with one blank option")
+        << "Sky blue?,,False,,,A,T"
+        << "<none>"
+        << "1: skipped: option A of this true/false question is blank; give both options A and "
+           "B, or neither for True and False";
     QTest::newRow("rows of blank fields are passed over") << ",,,,,,\n  ,,,,,,\nQ,a,b,,,A,M"
                                                           << "M|Q|a|b|||A"
                                                           << "";
