@@ -132,12 +132,16 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
         *line = int(record.line);
         if (!record.error.isEmpty()) {
             *error = record.error;
+            rows->clear();
             return false;
         }
         AnswerRow row{record.studentId, record.name, record.version,
                       QString::fromUtf8(record.answers)};
         *error = answerLettersFault(row.answers);
-        if (!error->isEmpty()) return false;
+        if (!error->isEmpty()) {
+            rows->clear();
+            return false;
+        }
         rows->append(row);
     }
     if (!knownHeading()) return noHeading();

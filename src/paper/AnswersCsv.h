@@ -95,5 +95,5 @@ class AnswersCsvReader {
 
 // Reads a whole file of the scan's own kind: the heading first, then rows whose
 // answers hold only answer characters. Fails at the first row that does not
-// read, naming its line.
+// read, naming its line, with no rows.
 bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, QString* error);
