@@ -52,6 +52,7 @@ class ClassGoldenTest : public QObject {
   private slots:
     void gradebookAndReport_data();
     void gradebookAndReport();
+    void reportStatesDecisionsOnFirstPage();
 };
 
 void ClassGoldenTest::gradebookAndReport_data() {
@@ -95,6 +96,56 @@ void ClassGoldenTest::gradebookAndReport() {
                                  {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
     QVERIFY2(!text.startsWith(QLatin1Char('<')), qPrintable(text));
     checkGolden(name + QStringLiteral(".report.txt"), text.toUtf8());
+}
+
+// With a grading file the report states every decision on its first page, and
+// the analysis below names the questions it leaves out.
+void ClassGoldenTest::reportStatesDecisionsOnFirstPage() {
+    const TestProgram test = sampleclass::test();
+    GradingDecisions decisions;
+    QString error;
+    QVERIFY2(parseGradingJson(R"({"questions":[{"question":1,"accept":"AC"},)"
+                              R"({"question":3,"drop":true},{"question":5,"points":2}],)"
+                              R"("penalty":0.5,"pass_mark":50})",
+                              sampleclass::kQuestions, &decisions, &error),
+             qPrintable(error));
+    QByteArray answers = fileBytes(QStringLiteral(SAMPLE_CLASS_ANSWERS));
+    QBuffer in(&answers);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray gradebook;
+    QBuffer out(&gradebook);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    ClassGradingOptions grading;
+    grading.decisions = &decisions;
+    const ClassGradingResult result = gradeClass(test, sampleclass::kQuestions, in, out, grading);
+    QCOMPARE(result.graded, 11);
+
+    ClassReportOptions options;
+    options.title = QStringLiteral("class");
+    options.decisions = decisionTexts(decisions, test);
+    QCOMPARE(options.decisions.size(), 5);
+    const QByteArray pdf = classReportPdf(analyseClass(result.tally, test, &decisions), test, options);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(pdf), pdf.size());
+    file.close();
+    const QString first = poppler(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                   QStringLiteral("1"), file.fileName(), QStringLiteral("-")})
+                              .simplified();
+    QVERIFY2(first.contains(QStringLiteral("11 students graded on 4 questions.")),
+             qPrintable(first));
+    QVERIFY(first.contains(QStringLiteral("Grading decisions")));
+    for (const QString& decision : options.decisions)
+        QVERIFY2(first.contains(decision), qPrintable(decision + QStringLiteral(" | ") + first));
+    QVERIFY2(first.contains(QStringLiteral("and the "
+                                          "analysis below: question 3 (dropped).")), qPrintable(first));
+    const QString all = poppler(QStringLiteral("pdftotext"), {file.fileName(), QStringLiteral("-")});
+    QVERIFY(all.contains(QStringLiteral("Question 2")));
+    QVERIFY(!all.contains(QRegularExpression(QStringLiteral("^Question 3$"),
+                                             QRegularExpression::MultilineOption)));
 }
 
 int main(int argc, char** argv) {
