@@ -1,0 +1,219 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// grade FILE ANSWERS: one taker's letters; grade FILE --answers CSV -o OUT: a
+// class, with its item analysis. The work is the class library's; here are
+// only the arguments, the messages and the exit status.
+#include <QFileInfo>
+#include <QLocale>
+
+#include "classresults/ClassGrading.h"
+#include "classresults/ClassReport.h"
+#include "cli/Command.h"
+#include "cli/PaperOptions.h"
+#include "cli/ToolIo.h"
+#include "paper/PaperRequest.h"
+#include "testfile/TestFile.h"
+#include "testfile/TestView.h"
+
+namespace {
+
+const QCommandLineOption& answersOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("answers"),
+        QStringLiteral("Grade the class in CSV (student_id,name,version,answers)."),
+        QStringLiteral("CSV"));
+    return option;
+}
+const QCommandLineOption& reportOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("report"), QStringLiteral("Also write the item analysis report as a PDF."),
+        QStringLiteral("PDF"));
+    return option;
+}
+const QCommandLineOption& versionsOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("versions"), QStringLiteral("The test was printed in versions 1 to N."),
+        QStringLiteral("N"));
+    return option;
+}
+const QCommandLineOption& printedOrderOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("printed-order"),
+        QStringLiteral("The answers stand in the order of each row's version as printed "
+                       "(print --versions N --seed S), not in the test's own order."));
+    return option;
+}
+const QCommandLineOption& paperOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("paper"),
+        QStringLiteral("Paper of the report: a4 or letter (default: the locale's)."),
+        QStringLiteral("SIZE"));
+    return option;
+}
+
+// grade TEST --answers CSV -o GRADES.csv [--report PDF]: the work is the class
+// library's; here are only the arguments, the messages and the exit status.
+int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
+    if (parser.positionalArguments().size() != 1) {
+        return io.fail(ToolUsage, QStringLiteral("grade: with --answers give only the test file"));
+    }
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("grade: give the gradebook CSV to write with -o"));
+    }
+    ClassGradingOptions options;
+    if (parser.isSet(versionsOption())) {
+        bool number = false;
+        options.versions = parser.value(versionsOption()).toInt(&number);
+        if (!number || options.versions < 1) {
+            return io.fail(ToolUsage,
+                           QStringLiteral("grade: --versions takes a number of 1 or more"));
+        }
+    }
+    // The versions as print made them, to put answers in printed order back.
+    PaperRequest printed;
+    if (parser.isSet(printedOrderOption())) {
+        if (!parser.isSet(versionsOption())) {
+            return io.fail(ToolUsage, QStringLiteral("grade: --printed-order needs --versions"));
+        }
+        if (options.versions > MaxVersions) {
+            return io.fail(ToolUsage, QStringLiteral("grade: print makes at most %1 versions, "
+                                                     "not %2")
+                                          .arg(MaxVersions)
+                                          .arg(options.versions));
+        }
+        printed.versions = options.versions;
+        if (parser.isSet(paperSeedOption())) {
+            quint32 seed = 0;
+            QString error;
+            if (!parseSeed(parser.value(paperSeedOption()), &seed, &error))
+                return io.fail(ToolUsage, QStringLiteral("grade: ") + error);
+            printed.seed = seed;
+        }
+    } else if (parser.isSet(paperSeedOption())) {
+        return io.fail(ToolUsage, QStringLiteral("grade: --seed goes with --printed-order"));
+    }
+    ClassReportOptions report;
+    report.pageSize = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                          ? QPageSize::Letter
+                          : QPageSize::A4;
+    if (parser.isSet(paperOption()) &&
+        !parsePaperSize(parser.value(paperOption()), &report.pageSize)) {
+        return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
+    }
+    const QString path = parser.positionalArguments().first();
+    const QString answers = parser.value(answersOption());
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
+    if (printed.versions > 0)
+        gradeInPrintedOrder(options, paperSet(*data, count, printed, path).versions);
+
+    options.problem = [&](const RowProblem& problem) {
+        io.err << kTool << ": " << answers << ':' << problem.line << ": " << problem.reason
+               << "; left out\n";
+    };
+    const ClassGradingResult result =
+        gradeClassFiles(*data, count, answers, parser.value(outputOption()), options);
+    if (!result.error.isEmpty()) return io.fail(ToolFault, result.error);
+    io.out << parser.value(outputOption()) << ": "
+           << plural(int(result.graded), "student", "students") << " graded";
+    if (result.leftOut > 0)
+        io.out << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
+    io.out << '\n';
+
+    if (parser.isSet(reportOption())) {
+        std::unique_ptr<QGuiApplication> app;
+        if (!guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
+        report.title = QFileInfo(path).completeBaseName();
+        const QByteArray pdf = classReportPdf(analyseClass(result.tally, *data), *data, report);
+        if (!writeOutput(parser.value(reportOption()), pdf, io)) return ToolFault;
+    }
+    return result.leftOut > 0 ? ToolSkipped : ToolOk;
+}
+
+int runGrade(const QCommandLineParser& parser, CommandIo& io) {
+    if (parser.isSet(answersOption())) return runGradeClass(parser, io);
+    for (const QCommandLineOption* option :
+         {&outputOption(), &reportOption(), &versionsOption(), &paperOption(),
+          &printedOrderOption(), &paperSeedOption()}) {
+        if (parser.isSet(*option)) {
+            return io.fail(
+                ToolUsage,
+                QStringLiteral("grade: --%1 goes with --answers").arg(option->names().constLast()));
+        }
+    }
+    if (parser.positionalArguments().size() != 2) {
+        return io.fail(ToolUsage, QStringLiteral("grade: usage: tsttool grade FILE ANSWERS, or "
+                                                 "grade FILE --answers CSV -o OUT (see tsttool "
+                                                 "grade --help)"));
+    }
+    const QString path = parser.positionalArguments().at(0);
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
+    QString report;
+    QString error;
+    if (!gradeReport(*data, count, parser.positionalArguments().at(1), &report, &error)) {
+        return io.fail(ToolUsage, QStringLiteral("%1: %2").arg(path, error));
+    }
+    io.out << visibleText(report);
+    return ToolOk;
+}
+
+bool writesReport(const QStringList& arguments) {
+    return std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
+        return a == QLatin1String("--report") || a.startsWith(QLatin1String("--report="));
+    });
+}
+
+}  // namespace
+
+const Command& gradeCommand() {
+    static const Command command{
+        QStringLiteral("grade"),
+        QStringLiteral("grade FILE ANSWERS|--answers CSV -o OUT"),
+        QStringLiteral("Grade answer letters, or a whole class."),
+        QStringLiteral(
+            "Grades ANSWERS, one letter A, B, C or D a question (for example ABDC), as the "
+            "test-taking program does and prints what its results window shows: the three "
+            "score lines, then the answers four to a row, a wrong one framed by X. With "
+            "--answers: grades every row of CSV (student_id,name,version,answers; the "
+            "heading is optional) by the same rule into the gradebook CSV OUT: student_id, "
+            "name, version, right, percent, then Q1, Q2, ... holding each letter, a wrong one "
+            "framed by X (XBX). In answers, a question's letter is A-D, a blank or - for no "
+            "answer, * for an undecided mark (never right), in the test's own question "
+            "order; with --printed-order, in the order of the row's version as print --versions N "
+            "--seed S printed it (give grade the same --versions and --seed), and put back. A "
+            "row that cannot be graded (fields missing, a version outside 1..N with "
+            "--versions N, the wrong number of answers, other letters) is reported with its "
+            "line and left out. Text fields that begin with = + - @ get a leading ' so that "
+            "spreadsheets never run them as formulas. --report writes the item analysis: "
+            "test figures (mean, median, standard deviation, KR-20, standard error), a score "
+            "histogram, each question's facility and discrimination, its options as bars "
+            "with the key marked, and flags in words. Needs no display."),
+        {QStringLiteral("0  graded (with --answers: every row)"),
+         QStringLiteral("3  --answers: the gradebook was written, but rows were left out"),
+         QStringLiteral("1  the file cannot be read as a test, or has no questions; the CSV "
+                        "cannot be read, no row could be graded (nothing is written), or an "
+                        "output cannot be written"),
+         QStringLiteral("2  unusable arguments, also ANSWERS of the wrong length or with other "
+                        "letters")},
+        [](QCommandLineParser& p) {
+            p.addOption(answersOption());
+            p.addOption(outputOption());
+            p.addOption(reportOption());
+            p.addOption(versionsOption());
+            p.addOption(printedOrderOption());
+            p.addOption(paperSeedOption());
+            p.addOption(paperOption());
+            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+            p.addPositionalArgument(QStringLiteral("ANSWERS"),
+                                    QStringLiteral("The letters chosen, one a question."));
+        },
+        runGrade,
+        1,
+        2,
+        1,
+        false,
+        writesReport};
+    return command;
+}

@@ -1,0 +1,116 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// import --FORMAT FILE -o TEST.tst: a test from a learning platform's bank.
+#include "cli/Command.h"
+#include "cli/ToolIo.h"
+#include "files/Files.h"
+#include "formats/Conversion.h"
+#include "testfile/TestFile.h"
+
+namespace {
+
+const QCommandLineOption& questionsOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("questions"),
+        QStringLiteral("Import only questions N to M (or N alone) of those that can be imported, "
+                       "at most 100."),
+        QStringLiteral("N-M"));
+    return option;
+}
+
+int runImport(const QCommandLineParser& parser, CommandIo& io) {
+    const bool gift = parser.isSet(giftOption());
+    const bool moodle = parser.isSet(moodleOption());
+    const bool aiken = parser.isSet(aikenOption());
+    if (int(gift) + int(moodle) + int(aiken) + int(parser.isSet(csvOption())) != 1) {
+        return io.fail(ToolUsage, QStringLiteral("import: give one of --gift, --moodle-xml, "
+                                                 "--aiken and --csv"));
+    }
+    QuestionRange range;
+    if (QString error; parser.isSet(questionsOption()) &&
+                       !parseQuestionRange(parser.value(questionsOption()), &range, &error)) {
+        return io.fail(ToolUsage, QStringLiteral("import: --questions: ") + error);
+    }
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("import: give the test file to write with -o"));
+    }
+    const QString path = parser.positionalArguments().first();
+    const QString target = parser.value(outputOption());
+
+    QByteArray input;
+    if (!readInput(path, &input, io)) return ToolFault;
+    const ImportedTest test = importTest(input,
+                                         gift     ? ImportFormat::Gift
+                                         : moodle ? ImportFormat::MoodleXml
+                                         : aiken  ? ImportFormat::Aiken
+                                                  : ImportFormat::Csv,
+                                         range);
+    for (const ImportNote& note : test.skipped + test.warnings)
+        io.err << kTool << ": " << importNoteLine(path, note) << '\n';
+    if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
+    if (isStandardStream(target)) {
+        // A test on standard output has no place for its companion, and the
+        // summary goes with the messages.
+        if (!writeOutput(target, testFileBytes(test.data, test.count), io)) return ToolFault;
+    } else if (FileResult written = writeImportedTest(test, target); !written) {
+        return io.fail(ToolFault,
+                       QStringLiteral("%1: cannot write: %2").arg(written.path, written.error));
+    }
+    QTextStream& summary = isStandardStream(target) ? io.err : io.out;
+    if (isStandardStream(target)) summary << kTool << ": ";
+    summary << visibleLine(outputName(target)) << ": "
+            << plural(test.count, "question", "questions") << " imported";
+    if (!test.skipped.isEmpty()) summary << ", " << test.skipped.size() << " skipped";
+    summary << '\n';
+    return test.skipped.isEmpty() ? ToolOk : ToolSkipped;
+}
+
+}  // namespace
+
+const Command& importCommand() {
+    static const Command command{
+        QStringLiteral("import"),
+        QStringLiteral("import --FORMAT FILE -o TEST.tst"),
+        QStringLiteral("Make a test from --gift, --moodle-xml, --aiken or --csv."),
+        QStringLiteral(
+            "Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its "
+            "companion .lyt file. Imported: multiple choice with exactly one right answer and "
+            "at most four options, and true/false (options True and False, answer A for true, "
+            "B for false). Every other question is reported with its line and skipped; in "
+            "Moodle XML also with its number and name. GIFT and Moodle XML are read as the "
+            "learning platform reads them: GIFT true/false is {T}, {TRUE}, {F} or {FALSE} in "
+            "capitals ({t} is a short-answer question there), and in Moodle XML an answer of "
+            "fraction 100 is right and every other must be 0. HTML (GIFT [html], Moodle XML's "
+            "default) becomes the text it shows: tags dropped, entities decoded, <br>, "
+            "paragraphs, list items and table cells as line breaks, with a warning when an "
+            "image, a table or other content that a test cannot show was lost. Aiken: a "
+            "question line, two to four option lines \"A) text\" or \"A. text\", then "
+            "\"ANSWER: X\". CSV rows are: question, options A to D, answer letter, type (M or "
+            "T), separated by commas or, as many spreadsheets write them, semicolons; a first "
+            "row of column names is a heading and passed over. Texts longer than their fields "
+            "are cut, with a warning naming the question. A test holds at most 100 questions: "
+            "a bigger bank is refused unless --questions picks at most 100 of them, counted "
+            "over the questions that can be imported in the order of the file (a bank of 150 "
+            "becomes two tests with --questions 1-100 and --questions 101-150; a range past "
+            "the end stops at the last question). Nothing is written when the import fails."),
+        {QStringLiteral("0  every question imported"),
+         QStringLiteral("3  the test was written, but questions were skipped"),
+         QStringLiteral("1  nothing was written: unreadable input, no question, more than 100 "
+                        "without --questions, or TEST.tst cannot be written"),
+         QStringLiteral("2  unusable arguments")},
+        [](QCommandLineParser& p) {
+            p.addOption(giftOption());
+            p.addOption(moodleOption());
+            p.addOption(aikenOption());
+            p.addOption(csvOption());
+            p.addOption(outputOption());
+            p.addOption(questionsOption());
+            p.addPositionalArgument(QStringLiteral("FILE"),
+                                    QStringLiteral("A GIFT, Moodle XML, Aiken or CSV file."));
+        },
+        runImport,
+        1,
+        1,
+        -1,
+        true};
+    return command;
+}

@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// scan FILE INPUT... -o ANSWERS.csv: marked answer sheets read into a CSV.
+#include <unistd.h>
+
+#include <QSaveFile>
+#include <cstdio>
+
+#include "cli/Command.h"
+#include "paper/AnswersCsv.h"
+#include "paper/ReviewPdf.h"
+#include "paper/ScanRun.h"
+#include "testfile/TestFile.h"
+
+namespace {
+
+const QCommandLineOption& reviewOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("review"),
+        QStringLiteral("Write a PDF with every sheet read, its marks circled and each undecided "
+                       "question highlighted."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
+int runScan(const QCommandLineParser& parser, CommandIo& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
+    }
+    QStringList inputs = parser.positionalArguments();
+    const QString path = inputs.takeFirst();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
+    QList<ScanPage> pages;
+    QString error;
+    if (!listScanPages(inputs, &pages, &error)) return io.fail(ToolFault, error);
+    std::unique_ptr<QGuiApplication> app;
+    if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;
+    // The review is written page by page as the scan goes, into a file that
+    // replaces the old one only when it is whole.
+    std::unique_ptr<QSaveFile> reviewFile;
+    std::unique_ptr<ReviewPdf> review;
+    if (parser.isSet(reviewOption())) {
+        reviewFile = std::make_unique<QSaveFile>(parser.value(reviewOption()));
+        if (!reviewFile->open(QIODevice::WriteOnly)) {
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot write: %2")
+                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
+        }
+        review = std::make_unique<ReviewPdf>(reviewFile.get());
+    }
+
+    // A long scan shows how far it is, on a terminal only.
+    const bool terminal = isatty(fileno(stderr));
+    const ScanSummary summary = scanPages(
+        *data, count, testFingerprint(testFileBytes(*data, count)), pages, 200,
+        [&](int done, int total) {
+            if (!terminal) return;
+            io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
+            if (done == total) io.err << '\n';
+            io.err.flush();
+        },
+        review.get());
+    if (review) {
+        const bool any = review->pages() > 0;
+        review.reset();  // ends the PDF
+        if (!any) {
+            reviewFile->cancelWriting();
+        } else if (!reviewFile->commit()) {
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot write: %2")
+                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
+        }
+    }
+    for (const QString& line : summary.notGraded)
+        io.err << kTool << ": " << line << ", not graded\n";
+    for (const QString& line : summary.toReview) io.err << kTool << ": " << line << '\n';
+    if (summary.rows.isEmpty()) {
+        return io.fail(ToolFault,
+                       QStringLiteral("no sheet could be graded; no answers were written"));
+    }
+    const QString target = parser.value(outputOption());
+    if (!writeOutput(target, answersCsv(summary.rows), io)) return ToolFault;
+    io.out << target << ": " << plural(int(summary.rows.size()), "sheet", "sheets") << " read";
+    if (!summary.notGraded.isEmpty()) {
+        io.out << ", " << plural(int(summary.notGraded.size()), "page", "pages") << " not graded";
+    }
+    if (!summary.toReview.isEmpty()) {
+        io.out << ", " << plural(int(summary.toReview.size()), "sheet", "sheets") << " to review";
+    }
+    io.out << '\n';
+    return summary.notGraded.isEmpty() && summary.toReview.isEmpty() ? ToolOk : ToolSkipped;
+}
+
+}  // namespace
+
+const Command& scanCommand() {
+    static const Command command{
+        QStringLiteral("scan"),
+        QStringLiteral("scan FILE INPUT... -o ANSWERS.csv"),
+        QStringLiteral("Read marked answer sheets into a CSV."),
+        QStringLiteral(
+            "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
+            "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "
+            "TIFF), or a folder of them. Writes a row a sheet, under the heading "
+            "student_id,name,version,answers: the ID (bubbled, or from a roster's sheet), the "
+            "roster's name, the version (0: the test's own order), and one character a "
+            "question in the test's own order: A to D, - blank, * undecided. It never "
+            "guesses: two marks on a question, a faint or half mark, a tick, a cross or the "
+            "shadow of an erasure make the question undecided, and the sheet is reported for "
+            "review. --review writes a PDF of every sheet found, each mark read circled "
+            "(green where the question was decided, red where not) and each undecided question "
+            "highlighted. A page of another test, a page without a sheet, a sheet whose ID cannot "
+            "be read, and a second sheet of the same student are reported by file and page "
+            "and not graded."),
+        {QStringLiteral("0  every page read, nothing undecided"),
+         QStringLiteral("3  the answers were written, but pages were not graded or questions "
+                        "are undecided"),
+         QStringLiteral("1  the test or an input cannot be read, no sheet could be read, or "
+                        "ANSWERS.csv cannot be written"),
+         QStringLiteral("2  unusable arguments")},
+        [](QCommandLineParser& p) {
+            p.addOption(outputOption());
+            p.addOption(reviewOption());
+            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
+            p.addPositionalArgument(QStringLiteral("INPUT"),
+                                    QStringLiteral("Scanned PDFs, images, or folders of them."),
+                                    QStringLiteral("INPUT..."));
+        },
+        runScan,
+        2,
+        -1,
+        -1,
+        false,
+        alwaysWritesPdf};
+    return command;
+}

@@ -1,0 +1,78 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// sheets FILE -o SHEETS.pdf [--roster CSV]: answer sheets that scan reads.
+#include "classresults/Roster.h"
+#include "cli/Command.h"
+#include "cli/PaperOptions.h"
+#include "paper/AnswerSheet.h"
+#include "paper/PaperRequest.h"
+
+namespace {
+
+const QCommandLineOption& rosterOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("roster"),
+        QStringLiteral("A CSV of the students, name then student ID: one sheet each."),
+        QStringLiteral("FILE"));
+    return option;
+}
+
+int runSheets(const QCommandLineParser& parser, CommandIo& io) {
+    if (!parser.isSet(outputOption())) {
+        return io.fail(ToolUsage, QStringLiteral("sheets: give the PDF file to write with -o"));
+    }
+    PaperRequest request;
+    QString error;
+    if (!readPaperRequest(parser, &request, &error)) return io.fail(ToolUsage, "sheets: " + error);
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
+
+    QList<Student> students;
+    if (parser.isSet(rosterOption())) {
+        if (!readRosterFile(parser.value(rosterOption()), &students, &error))
+            return io.fail(ToolFault, error);
+    }
+
+    std::unique_ptr<QGuiApplication> app;
+    if (!guiForPdf(app, QStringLiteral("sheets"), io)) return ToolFault;
+    const PaperSet set = paperSet(*data, count, request, path);
+    const QByteArray pdf =
+        answerSheetsPdf(*data, set.versions, set.title, set.fingerprint, students, request.paper);
+    return writeOutput(parser.value(outputOption()), pdf, io) ? ToolOk : ToolFault;
+}
+
+}  // namespace
+
+const Command& sheetsCommand() {
+    static const Command command{
+        QStringLiteral("sheets"),
+        QStringLiteral("sheets FILE -o SHEETS.pdf [--roster CSV]"),
+        QStringLiteral("Make answer sheets that a scan can read."),
+        QStringLiteral(
+            "Writes answer sheets as a PDF, one page a sheet: bubbles A to D (A and B for "
+            "true/false) for every question in the order of its version, four corner marks, "
+            "and a code carrying the test's fingerprint, the version and the page, so a "
+            "scanned sheet needs no other file. With --roster (UTF-8 CSV: name, student ID; an "
+            "optional heading row begins with \"name\"): one sheet a student, the name and ID "
+            "printed and in the code, the versions handed out in turn. Without: one blank sheet "
+            "a version, with a name line and bubbles for an ID of up to 10 digits, to copy. "
+            "Give the same --versions and --seed as to print. Needs no display."),
+        {QStringLiteral("0  written"),
+         QStringLiteral("1  the test or the roster cannot be read (the message names the "
+                        "line), or the PDF cannot be written"),
+         QStringLiteral("2  unusable arguments")},
+        [](QCommandLineParser& p) {
+            p.addOption(outputOption());
+            p.addOption(rosterOption());
+            addPaperOptions(p, true);
+            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+        },
+        runSheets,
+        1,
+        1,
+        -1,
+        false,
+        alwaysWritesPdf};
+    return command;
+}

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// show FILE [--json]: a test in readable form, or as JSON for scripts.
+#include "cli/Command.h"
+#include "cli/ToolIo.h"
+#include "testfile/TestView.h"
+
+namespace {
+
+const QCommandLineOption& jsonOption() {
+    static const QCommandLineOption option(QStringLiteral("json"),
+                                           QStringLiteral("Print JSON for scripts."));
+    return option;
+}
+
+int runShow(const QCommandLineParser& parser, CommandIo& io) {
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!load(path, *data, count, io)) return ToolFault;
+    if (parser.isSet(jsonOption())) {
+        io.out << QString::fromUtf8(visibleJson(showJson(*data, count, path)));
+    } else {
+        io.out << visibleText(showText(*data, count, path));
+    }
+    return ToolOk;
+}
+
+}  // namespace
+
+const Command& showCommand() {
+    static const Command command{
+        QStringLiteral("show"),
+        QStringLiteral("show FILE [--json]"),
+        QStringLiteral("Print a test in readable form."),
+        QStringLiteral("Prints every question with its type, its options lettered A to D and "
+                       "the right letter, trailing blanks trimmed. With --json: an object with "
+                       "\"file\", \"questionCount\" and \"questions\", each with \"number\", "
+                       "\"type\", \"question\", \"options\" (all four) and \"answer\"."),
+        {QStringLiteral("0  shown"), QStringLiteral("1  the file cannot be read as a test"),
+         QStringLiteral("2  unusable arguments")},
+        [](QCommandLineParser& p) {
+            p.addOption(jsonOption());
+            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+        },
+        runShow,
+        1,
+        1};
+    return command;
+}
