@@ -283,6 +283,11 @@ QStringList decisionTexts(const GradingDecisions& decisions, const TestProgram& 
                              d.points == 1 ? QStringLiteral("point") : QStringLiteral("points"));
         texts << text + QLatin1Char('.');
     }
+    return texts + testDecisionTexts(decisions);
+}
+
+QStringList testDecisionTexts(const GradingDecisions& decisions) {
+    QStringList texts;
     if (decisions.penalty > 0) {
         texts << QStringLiteral("A wrong answer costs %1 %2; a blank costs nothing. %3")
                      .arg(pointsText(decisions.penalty),
@@ -294,4 +299,33 @@ QStringList decisionTexts(const GradingDecisions& decisions, const TestProgram& 
     if (decisions.passMark)
         texts << QStringLiteral("Pass mark: %1% of the points.").arg(pointsText(*decisions.passMark));
     return texts;
+}
+
+QString questionDecisionText(const QuestionDecision& decision,
+                             const std::function<QChar(QChar)>& printedLetter) {
+    QString text;
+    switch (decision.rule) {
+        case QuestionDecision::Key:
+            break;
+        case QuestionDecision::Accept: {
+            std::array<bool, 4> printed{};
+            for (int c = 0; c < 4; ++c) {
+                if (decision.accepted[std::size_t(c)])
+                    printed[std::size_t(printedLetter(QLatin1Char(char('A' + c))).unicode() - 'A')] =
+                        true;
+            }
+            text = QStringLiteral("%1 accepted").arg(lettersInWords(printed));
+            break;
+        }
+        case QuestionDecision::Drop:
+            return QStringLiteral("dropped: counts for no one");
+        case QuestionDecision::CreditAll:
+            text = QStringLiteral("credit for all");
+            break;
+    }
+    if (decision.points != 1) {
+        if (!text.isEmpty()) text += QStringLiteral(", ");
+        text += QStringLiteral("%1 points").arg(pointsText(decision.points));
+    }
+    return text;
 }

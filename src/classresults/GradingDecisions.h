@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <optional>
 
 #include "files/Files.h"
@@ -91,6 +92,16 @@ FileResult writeGradingFile(const QString& path, const GradingDecisions& decisio
 // Each decision in a sentence for people, questions first, as the report and
 // the result sheets state them. test gives the keys being replaced.
 QStringList decisionTexts(const GradingDecisions& decisions, const TestProgram& test);
+
+// The decisions about the whole test alone (the penalty, the pass mark), for a
+// student's sheet that shows each question's decision beside it.
+QStringList testDecisionTexts(const GradingDecisions& decisions);
+
+// A question's decision in a few words for its row on a student's sheet, with
+// the letters as printed on the student's version (printedLetter maps a
+// letter of the test's order to the version's); empty for no decision.
+QString questionDecisionText(const QuestionDecision& decision,
+                             const std::function<QChar(QChar)>& printedLetter);
 
 // A number of points for people and for the gradebook: at most two decimals,
 // no trailing zeros ("2", "1.5", "0.25").
