@@ -6,14 +6,17 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-liberatio
 # Paper tests: the code on each answer sheet (libqrencode writes it, ZXing reads
 # it), the marks on scanned sheets (OpenCV) and scanned PDFs (Poppler's Qt 6 library).
 BUILD_PACKAGES+=(libqrencode-dev libzxing-dev libopencv-dev libpoppler-qt6-dev)
+BUILD_PACKAGES+=(libxlsxwriter-dev)  # the gradebook as a spreadsheet
 RUN_PACKAGES=(xvfb xauth)
 # Scanned TIFF images: Qt's TIFF reader.
 RUN_PACKAGES+=(qt6-image-formats-plugins)
+RUN_PACKAGES+=(libxlsxwriter4)  # the gradebook as a spreadsheet
 TEST_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 # The fuzzer and the sanitizer build.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # Reading PDFs back in the companion command's tests.
 TEST_PACKAGES+=(poppler-utils qt6-image-formats-plugins)
+TEST_PACKAGES+=(unzip)  # reads back the gradebook spreadsheet
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager
