@@ -305,7 +305,7 @@ void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics
     const qreal barWidth = std::max<qreal>(0, area.width() - labelWidth - valueWidth);
     qreal y = area.top();
     for (int c : shownChoices(item)) {
-        const bool key = c <= ChoiceD && item.accepted[std::size_t(c)];
+        const bool key = c == item.key || (c <= ChoiceD && item.accepted[std::size_t(c)]);
         const bool letter = c <= ChoiceD;
         painter.setFont(font(8.5, key));
         painter.setPen(Qt::black);
