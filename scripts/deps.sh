@@ -8,14 +8,17 @@ BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-liberatio
 # Question texts of learning platforms: HTML (libxml2's HTML parser) and Markdown (cmark).
 BUILD_PACKAGES+=(libxml2-dev libcmark-dev)
 BUILD_PACKAGES+=(libqrencode-dev libzxing-dev libopencv-dev libpoppler-qt6-dev)
+BUILD_PACKAGES+=(libxlsxwriter-dev)  # the gradebook as a spreadsheet
 RUN_PACKAGES=(xvfb xauth)
 # Scanned TIFF images: Qt's TIFF reader.
 RUN_PACKAGES+=(qt6-image-formats-plugins)
+RUN_PACKAGES+=(libxlsxwriter4)  # the gradebook as a spreadsheet
 TEST_PACKAGES=(xvfb xauth x11-utils xdotool imagemagick)
 # The fuzzer and the sanitizer build.
 TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # Reading PDFs back in the companion command's tests.
 TEST_PACKAGES+=(poppler-utils qt6-image-formats-plugins)
+TEST_PACKAGES+=(unzip)  # reads back the gradebook spreadsheet
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager

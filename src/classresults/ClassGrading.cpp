@@ -90,8 +90,31 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
     }
 
+    // The decisions, question by question; none decided is the key for 1 point.
+    const GradingDecisions none;
+    const GradingDecisions& decided = options.decisions ? *options.decisions : none;
+    std::vector<QuestionDecision> rule(static_cast<std::size_t>(count));
+    int countedQuestions = 0;
+    double maxPoints = 0;
+    for (int i = 0; i < count; ++i) {
+        QuestionDecision& d = rule[std::size_t(i)];
+        d = decided.at(i + 1);
+        if (d.rule == QuestionDecision::Accept) rightLetter[std::size_t(i)] = d.accepted;
+        if (d.rule == QuestionDecision::Drop) continue;
+        ++countedQuestions;
+        maxPoints += d.points;
+    }
+    if (countedQuestions == 0) {
+        result.error = QStringLiteral("every question is dropped: nothing is left to grade");
+        return result;
+    }
+
     ChunkWriter out(gradebook);
     QByteArray heading = "student_id,name,version,right,percent";
+    if (options.decisions) {
+        heading += ",points,points_percent";
+        if (decided.passMark) heading += ",passed";
+    }
     for (int i = 1; i <= count; ++i) heading += ",Q" + QByteArray::number(i);
     out.append(heading + "\r\n");
 
@@ -101,7 +124,8 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
     };
 
     std::vector<Choice> choices(static_cast<std::size_t>(count));
-    std::unique_ptr<bool[]> right(new bool[std::size_t(count)]);
+    std::unique_ptr<bool[]> right(new bool[std::size_t(count)]);   // for the tally
+    std::unique_ptr<bool[]> counts(new bool[std::size_t(count)]);  // for the gradebook
     AnswersCsvReader reader(answers);
     AnswerRecord record;
     qint64 rows = 0;
@@ -128,6 +152,15 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         const QString& name = record.name;
         const QByteArray& versionText = record.versionText;
         const int version = record.version;
+        if (!options.chosenSheets.isEmpty()) {
+            const auto chosen = options.chosenSheets.constFind(id.trimmed());
+            if (chosen != options.chosenSheets.cend() && chosen.value() != record.line) {
+                leaveOut(record.line, QStringLiteral("another sheet of student %1 counts (line %2)")
+                                          .arg(id.trimmed())
+                                          .arg(chosen.value()));
+                continue;
+            }
+        }
         if (options.versions > 0 && (version < 1 || version > options.versions)) {
             leaveOut(record.line,
                      (versionText.isEmpty() ? QStringLiteral("no version given")
@@ -187,15 +220,42 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             }
         }
 
-        int correct = 0;
+        // correct: right on the questions that tell students apart, for the
+        // tally; rightCount adds the questions credited to all.
+        int correct = 0, rightCount = 0;
         int undecided = 0;
+        double points = 0;
         for (int i = 0; i < count; ++i) {
             const Choice c = choiceOf(letters.at(i));
+            const QuestionDecision& d = rule[std::size_t(i)];
             choices[std::size_t(i)] = c;
-            right[std::size_t(i)] = c <= ChoiceD && rightLetter[std::size_t(i)][std::size_t(c)];
-            correct += right[std::size_t(i)];
             undecided += c == ChoiceUndecided;
+            const bool letterRight =
+                c <= ChoiceD && rightLetter[std::size_t(i)][std::size_t(c)];
+            switch (d.rule) {
+                case QuestionDecision::Drop:
+                    right[std::size_t(i)] = false;
+                    counts[std::size_t(i)] = false;
+                    break;
+                case QuestionDecision::CreditAll:
+                    right[std::size_t(i)] = false;
+                    counts[std::size_t(i)] = true;
+                    ++rightCount;
+                    points += d.points;
+                    break;
+                default:
+                    right[std::size_t(i)] = letterRight;
+                    counts[std::size_t(i)] = letterRight;
+                    correct += letterRight;
+                    rightCount += letterRight;
+                    if (letterRight) {
+                        points += d.points;
+                    } else if (c <= ChoiceD) {
+                        points -= decided.penalty;
+                    }
+            }
         }
+        if (points < 0 && !decided.belowZero) points = 0;
         if (undecided > 0) {
             result.undecidedAnswers += undecided;
             if (++result.undecidedRows <= ClassGradingResult::kUndecidedNamed)
@@ -203,6 +263,8 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
         result.tally.add(choices.data(), right.get(), correct);
         ++result.graded;
+        const int percent = scorePercent(rightCount, countedQuestions);
+        const double pointsPercent = points / maxPoints * 100;
 
         QByteArray line;
         line.reserve(64 + 4 * count);
@@ -212,10 +274,19 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         line += ',';
         if (version > 0) line += QByteArray::number(version);
         line += ',';
-        line += QByteArray::number(correct);
+        line += QByteArray::number(rightCount);
         line += ',';
-        line += QByteArray::number(scorePercent(correct, count));
-        // One entry a question: ",A", or ",XAX" for a wrong one.
+        line += QByteArray::number(percent);
+        const bool passed = decided.passMark && pointsPercent + 1e-9 >= *decided.passMark;
+        if (options.decisions) {
+            line += ',';
+            line += pointsText(points).toLatin1();
+            line += ',';
+            line += pointsText(pointsPercent).toLatin1();
+            if (decided.passMark) line += passed ? ",yes" : ",no";
+        }
+        // One entry a question: ",A", or ",XAX" for a wrong one, ",(A)" for a
+        // dropped one.
         const qsizetype fixed = line.size();
         line.resize(fixed + 4 * count + 2);
         char* p = line.data() + fixed;
@@ -223,7 +294,11 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             const Choice c = choices[std::size_t(i)];
             const char letter = c <= ChoiceD ? char('A' + c) : c == ChoiceBlank ? '-' : '*';
             *p++ = ',';
-            if (right[std::size_t(i)]) {
+            if (rule[std::size_t(i)].rule == QuestionDecision::Drop) {
+                *p++ = '(';
+                *p++ = letter;
+                *p++ = ')';
+            } else if (counts[std::size_t(i)]) {
                 *p++ = letter;
             } else {
                 *p++ = 'X';
@@ -235,6 +310,24 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         *p++ = '\n';
         line.truncate(p - line.constData());
         out.append(line);
+        if (options.graded) {
+            GradedStudent student;
+            student.line = record.line;
+            student.id = id;
+            student.name = name;
+            student.version = version;
+            student.answers = QString::fromLatin1(letters);
+            student.right.resize(count);
+            for (int i = 0; i < count; ++i) student.right[i] = counts[std::size_t(i)];
+            student.rightCount = rightCount;
+            student.counted = countedQuestions;
+            student.percent = percent;
+            student.points = points;
+            student.maxPoints = maxPoints;
+            student.pointsPercent = pointsPercent;
+            student.passed = passed;
+            options.graded(student);
+        }
     }
     if (out.flush() && options.progress) options.progress(answers.pos(), total);
     if (!out.ok()) result.error = out.error();

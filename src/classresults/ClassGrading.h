@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <functional>
 
+#include "classresults/GradingDecisions.h"
 #include "classresults/ItemAnalysis.h"
 #include "csv/Csv.h"
 #include "model/TestProgram.h"
@@ -29,6 +31,24 @@ struct RowProblem {
     QString reason;
 };
 
+// One student as graded, for a caller that wants more than the gradebook: a
+// result sheet, a spreadsheet, the roster's reconciliation.
+struct GradedStudent {
+    qint64 line = 0;  // where the row begins in the answers file
+    QString id;
+    QString name;
+    int version = 0;
+    QString answers;    // one character a question, the test's own order: A-D, '-', '*'
+    QList<bool> right;  // per question: counted as right (a dropped question never is)
+    int rightCount = 0;
+    int counted = 0;  // questions not dropped
+    int percent = 0;  // of the counted questions, the results window's rounding
+    double points = 0;
+    double maxPoints = 0;
+    double pointsPercent = 0;
+    bool passed = false;  // only meaningful with a pass mark
+};
+
 struct ClassGradingOptions {
     // With a number of versions, a row whose version is not 1..versions is left
     // out (0 and empty too); 0 checks only that a version is a number of 0 or
@@ -47,6 +67,17 @@ struct ClassGradingOptions {
 
     // Called for each row left out, as soon as it is found.
     std::function<void(const RowProblem&)> problem;
+
+    // Called for each row graded, after its gradebook row is written.
+    std::function<void(const GradedStudent&)> graded;
+
+    // The teacher's decisions, or none: then every question counts one by the
+    // test's key, and the gradebook is as it always was.
+    const GradingDecisions* decisions = nullptr;
+
+    // For a student ID with more than one sheet: the line of the row that
+    // counts. The other rows of that ID are left out, saying which one counts.
+    QHash<QString, qint64> chosenSheets;
 };
 
 // A graded row with undecided answers ("*"), which were counted wrong: a
@@ -86,6 +117,14 @@ struct ClassGradingResult {
 // RFC 4180 asks; a text field beginning with = + - @, a tab or CR gets a leading
 // apostrophe (csvField with CsvGuardFormula), so that a spreadsheet never runs
 // it as a formula.
+//
+// With decisions, the right answers are the decided ones, "right" and
+// "percent" count the questions not dropped (a question credited to all is
+// right for everyone), and after percent come "points" and "points_percent"
+// (numbers with at most two decimals) and, with a pass mark, "passed" (yes or
+// no). A dropped question's entry is the letter in brackets: "(B)". The
+// tally leaves out dropped and credited questions: no one can be told apart
+// by them.
 ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& answers,
                               QIODevice& gradebook, const ClassGradingOptions& options = {});
 

@@ -192,7 +192,8 @@ void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalys
             QRectF(x + slot * 0.15, plot.y(f), slot * 0.7, plot.area.bottom() - plot.y(f)));
     }
     painter.restore();
-    slotLabels(painter, plot, k, [](int q) { return QString::number(q + 1); });
+    slotLabels(painter, plot, k,
+               [&](int q) { return QString::number(analysis.items[q].question); });
 }
 
 namespace {
@@ -269,7 +270,8 @@ void paintDiscriminationChart(QPainter& painter, const QRectF& area,
         painter.drawEllipse(QPointF(x + slot / 2, plot.y(item.discrimination)), dot, dot);
     }
     painter.restore();
-    slotLabels(painter, plot, k, [](int q) { return QString::number(q + 1); });
+    slotLabels(painter, plot, k,
+               [&](int q) { return QString::number(analysis.items[q].question); });
 }
 
 namespace {
@@ -303,7 +305,7 @@ void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics
     const qreal barWidth = std::max<qreal>(0, area.width() - labelWidth - valueWidth);
     qreal y = area.top();
     for (int c : shownChoices(item)) {
-        const bool key = c == item.key;
+        const bool key = c == item.key || (c <= ChoiceD && item.accepted[std::size_t(c)]);
         const bool letter = c <= ChoiceD;
         painter.setFont(font(8.5, key));
         painter.setPen(Qt::black);
@@ -408,6 +410,24 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
                             counted(t.questions, "question", "questions")),
                    font(10));
         pages.skip(gap);
+
+        // The teacher's decisions, all of them, before any figure that they change.
+        if (!options.decisions.isEmpty()) {
+            pages.text(QStringLiteral("Grading decisions"), font(11, true));
+            pages.skip(gap / 4);
+            for (const QString& decision : options.decisions)
+                pages.text(QStringLiteral("• ") + decision, font(9.5), mm(painter, 4));
+            pages.skip(gap / 2);
+        }
+        if (!analysis.leftOut.isEmpty()) {
+            QStringList left;
+            for (const LeftOutItem& item : analysis.leftOut)
+                left << QStringLiteral("question %1 (%2)").arg(item.question).arg(item.reason);
+            pages.text(QStringLiteral("Left out of the figures and the analysis below: %1.")
+                           .arg(left.join(QStringLiteral(", "))),
+                       font(9.5));
+            pages.skip(gap);
+        }
 
         // The test's figures, each with what it means.
         const double k = std::max(1, t.questions);

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "classresults/ItemAnalysis.h"
 #include "model/TestProgram.h"
@@ -18,6 +19,9 @@ class QPainter;
 struct ClassReportOptions {
     QString title;                                   // the test's name, on the first page
     QPageSize::PageSizeId pageSize = QPageSize::A4;  // A4 or Letter
+    // The teacher's grading decisions in words (decisionTexts), stated on the
+    // first page; none, none is stated.
+    QStringList decisions;
 };
 
 QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test,

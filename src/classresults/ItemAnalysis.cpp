@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "classresults/GradingDecisions.h"
+
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -37,6 +39,14 @@ void addFlags(ItemStatistics& item) {
         return;
     }
     const QChar keyLetter = QLatin1Char(char('A' + item.key));
+    // With more than one letter accepted, a wrong option is compared with the
+    // accepted one the strongest students chose most.
+    int bestKey = item.key;
+    for (int option = 0; option < 4; ++option) {
+        if (item.accepted[std::size_t(option)] &&
+            item.upperShare[std::size_t(option)] > item.upperShare[std::size_t(bestKey)])
+            bestKey = option;
+    }
     if (item.facility >= kEasyFacility) {
         item.flags << ItemFlag{ItemFlag::AlmostEveryoneRight, -1,
                                QStringLiteral("Almost everyone got this right (%1): it tells "
@@ -49,7 +59,7 @@ void addFlags(ItemStatistics& item) {
                                    .arg(percentText(item.facility))};
     }
     for (int option = 0; option < 4; ++option) {
-        if (option == item.key || !item.offered[std::size_t(option)]) continue;
+        if (item.accepted[std::size_t(option)] || !item.offered[std::size_t(option)]) continue;
         const QChar letter = QLatin1Char(char('A' + option));
         if (item.chosen[std::size_t(option)] == 0) {
             item.flags << ItemFlag{ItemFlag::DistractorNobodyChose, option,
@@ -57,15 +67,15 @@ void addFlags(ItemStatistics& item) {
                                                   "no one; replace it with a likelier mistake.")
                                        .arg(letter)};
         }
-        if (item.upperShare[std::size_t(option)] > item.upperShare[std::size_t(item.key)]) {
+        if (item.upperShare[std::size_t(option)] > item.upperShare[std::size_t(bestKey)]) {
             item.flags << ItemFlag{
                 ItemFlag::LikelyWrongKey, option,
                 QStringLiteral("The strongest students chose %1 (%2) more often than the key "
                                "%3 (%4): the key is likely wrong.")
                     .arg(letter)
                     .arg(percentText(item.upperShare[std::size_t(option)]))
-                    .arg(keyLetter)
-                    .arg(percentText(item.upperShare[std::size_t(item.key)]))};
+                    .arg(bestKey == item.key ? keyLetter : QLatin1Char(char('A' + bestKey)))
+                    .arg(percentText(item.upperShare[std::size_t(bestKey)]))};
         }
     }
     if (item.discrimination < 0) {
@@ -111,10 +121,24 @@ QString choiceName(int choice) {
     return choice == ChoiceBlank ? QStringLiteral("blank") : QStringLiteral("undecided");
 }
 
-ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
+ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test,
+                           const GradingDecisions* decisions) {
     ClassAnalysis analysis;
-    const int k = tally.questions();
+    const int all = tally.questions();
     const qint64 n = tally.students();
+    // The questions analysed; a score counts right answers among these alone.
+    QList<int> analysed;
+    for (int q = 0; q < all; ++q) {
+        const int rule = decisions ? decisions->at(q + 1).rule : QuestionDecision::Key;
+        if (rule == QuestionDecision::Drop) {
+            analysis.leftOut << LeftOutItem{q + 1, QStringLiteral("dropped")};
+        } else if (rule == QuestionDecision::CreditAll) {
+            analysis.leftOut << LeftOutItem{q + 1, QStringLiteral("credit for all")};
+        } else {
+            analysed << q;
+        }
+    }
+    const int k = int(analysed.size());
     analysis.test.students = n;
     analysis.test.questions = k;
     for (int s = 0; s <= k; ++s) analysis.scoreCounts.push_back(tally.withScore(s));
@@ -150,7 +174,7 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
     const std::vector<double> lower = groupWeights(tally, groupSize, false);
 
     double sumPQ = 0;
-    for (int q = 0; q < k; ++q) {
+    for (const int q : analysed) {
         const QuestionRecord& record = test.TestQuestions(q + 1);
         ItemStatistics item;
         item.question = q + 1;
@@ -158,6 +182,19 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test) {
         if (item.keyText.size() == 1 && item.keyText.at(0) >= QLatin1Char('A') &&
             item.keyText.at(0) <= QLatin1Char('D'))
             item.key = item.keyText.at(0).unicode() - 'A';
+        if (decisions && decisions->at(q + 1).rule == QuestionDecision::Accept) {
+            item.accepted = decisions->at(q + 1).accepted;
+            item.key = -1;
+            for (int c = 3; c >= 0; --c) {
+                if (item.accepted[std::size_t(c)]) item.key = c;
+            }
+            item.keyText = QString();
+            for (int c = 0; c < 4; ++c) {
+                if (item.accepted[std::size_t(c)]) item.keyText += QLatin1Char(char('A' + c));
+            }
+        } else if (item.key >= 0) {
+            item.accepted[std::size_t(item.key)] = true;
+        }
         const bool trueFalse = isTrueFalse(record);
         const QString options[4] = {record.opt1.trimmedText(), record.opt2.trimmedText(),
                                     record.opt3.trimmedText(), record.opt4.trimmedText()};

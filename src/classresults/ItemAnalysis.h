@@ -8,6 +8,8 @@
 
 #include "model/TestProgram.h"
 
+struct GradingDecisions;
+
 // What a student gave for one question: a letter, nothing, or a mark that the
 // reader could not decide between. Only a letter can be right.
 enum Choice { ChoiceA, ChoiceB, ChoiceC, ChoiceD, ChoiceBlank, ChoiceUndecided, ChoiceKinds };
@@ -71,6 +73,7 @@ struct ItemStatistics {
     int question = 0;               // 1-based, the test's own order
     int key = -1;                   // 0..3, or -1 when the test's answer is not A-D
     QString keyText;                // the test's answer as written, trailing blanks removed
+    std::array<bool, 4> accepted{};  // the letters counted right: the key, or those decided
     std::array<bool, 4> offered{};  // options the question shows (A, B for true/false)
     qint64 right = 0;
     double facility = 0;        // share of students right
@@ -94,9 +97,16 @@ struct TestStatistics {
     double groupSize = 0;          // students in each of the upper and lower groups
 };
 
+// A question the analysis leaves out, and why in words.
+struct LeftOutItem {
+    int question = 0;
+    QString reason;
+};
+
 struct ClassAnalysis {
     TestStatistics test;
-    QList<ItemStatistics> items;
+    QList<ItemStatistics> items;  // the questions analysed, in order
+    QList<LeftOutItem> leftOut;   // dropped or credited to all by the teacher's decisions
     std::vector<qint64> scoreCounts;  // [s]: students with s right, s = 0..questions
 };
 
@@ -106,7 +116,11 @@ double pointBiserialFromSums(double n, double sumX, double sumY, double sumYY, d
 
 // The analysis of a tally. test gives each question's answer and type, records
 // 1..tally.questions(). A class of no students gives an empty analysis.
-ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test);
+// With decisions (those the tally was graded by), the decided letters are the
+// key, and questions dropped or credited to all are left out: the test's
+// figures are those of the questions analysed.
+ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test,
+                           const GradingDecisions* decisions = nullptr);
 
 // A choice's letter for people: A-D, "blank" or "undecided".
 QString choiceName(int choice);

@@ -143,13 +143,13 @@ int refuseOutputsOverInputs(const Command& command, const QCommandLineParser& pa
     QStringList inputs =
         command.inputArguments < 0 ? arguments : arguments.mid(0, command.inputArguments);
     // The files that some commands read or write beside their main ones.
-    for (const char* option : {"answers", "roster"}) {
+    for (const char* option : {"answers", "roster", "grading"}) {
         if (setOptions.contains(QLatin1String(option)))
             inputs << parser.value(QLatin1String(option));
     }
     // The outputs beside -o, with the option that names each.
     QList<std::pair<QString, QString>> secondOutputs;
-    for (const char* option : {"key", "report", "review"}) {
+    for (const char* option : {"key", "report", "review", "student-sheets", "xlsx"}) {
         if (setOptions.contains(QLatin1String(option)))
             secondOutputs.append({QLatin1String(option), parser.value(QLatin1String(option))});
     }
@@ -167,15 +167,27 @@ int refuseOutputsOverInputs(const Command& command, const QCommandLineParser& pa
                                           .arg(outputName(target), folder, command.name));
         }
     }
-    // An output beside -o in the file of -o would replace it. No command has
-    // two outputs beside -o.
-    for (const auto& [option, path] : secondOutputs) {
-        if (isStandardStream(path) || isStandardStream(output)) continue;
-        if (QFileInfo(path).absoluteFilePath() == QFileInfo(output).absoluteFilePath() ||
-            !inputThatIsOutput(path, {output}).isEmpty()) {
+    // An output beside -o in the file of -o, or in that of another output,
+    // would replace it.
+    auto sameFile = [](const QString& a, const QString& b) {
+        if (isStandardStream(a) || isStandardStream(b)) return false;
+        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath() ||
+               !inputThatIsOutput(a, {b}).isEmpty();
+    };
+    for (qsizetype i = 0; i < secondOutputs.size(); ++i) {
+        const auto& [option, path] = secondOutputs.at(i);
+        if (sameFile(path, output)) {
             return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -o (%3); give "
                                                      "each output a file of its own")
                                           .arg(command.name, option, visibleLine(path)));
+        }
+        for (qsizetype j = 0; j < i; ++j) {
+            if (sameFile(path, secondOutputs.at(j).second)) {
+                return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of --%3 (%4); "
+                                                         "give each output a file of its own")
+                                              .arg(command.name, option, secondOutputs.at(j).first,
+                                                   visibleLine(path)));
+            }
         }
     }
     return ToolOk;

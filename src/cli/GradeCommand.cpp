@@ -9,6 +9,11 @@
 
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
+#include "classresults/GradebookXlsx.h"
+#include "classresults/GradingDecisions.h"
+#include "classresults/Reconcile.h"
+#include "classresults/Roster.h"
+#include "classresults/StudentSheets.h"
 #include "cli/Command.h"
 #include "cli/PaperOptions.h"
 #include "cli/ToolIo.h"
@@ -50,6 +55,43 @@ const QCommandLineOption& paperOption() {
         QStringLiteral("paper"),
         QStringLiteral("Paper of the report: a4 or letter (default: the locale's)."),
         QStringLiteral("SIZE"));
+    return option;
+}
+
+const QCommandLineOption& gradingOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("grading"),
+        QStringLiteral("Grade by the decisions in this grading file (TEST.grading.json)."),
+        QStringLiteral("JSON"));
+    return option;
+}
+const QCommandLineOption& rosterOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("roster"),
+        QStringLiteral("Reconcile the class with this roster (name,student ID): absent "
+                       "students, IDs not on it, students with two sheets."),
+        QStringLiteral("CSV"));
+    return option;
+}
+const QCommandLineOption& studentSheetsOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("student-sheets"),
+        QStringLiteral("Also write a result sheet for each student, a page each, as one PDF."),
+        QStringLiteral("PDF"));
+    return option;
+}
+const QCommandLineOption& studentSheetsFolderOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("student-sheets-folder"),
+        QStringLiteral("Also write each student's result sheet as a PDF of its own into this "
+                       "folder, named by student ID."),
+        QStringLiteral("FOLDER"));
+    return option;
+}
+const QCommandLineOption& xlsxOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("xlsx"), QStringLiteral("Also write the gradebook as a spreadsheet (.xlsx)."),
+        QStringLiteral("XLSX"));
     return option;
 }
 
@@ -128,6 +170,8 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
         return io.fail(ToolUsage, QStringLiteral("grade: give the gradebook CSV to write with -o"));
     }
     ClassGradingOptions options;
+    const bool wantsSheets =
+        parser.isSet(studentSheetsOption()) || parser.isSet(studentSheetsFolderOption());
     if (parser.isSet(versionsOption())) {
         bool number = false;
         options.versions = parser.value(versionsOption()).toInt(&number);
@@ -148,6 +192,11 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
                                           .arg(MaxVersions)
                                           .arg(options.versions));
         }
+    }
+    // The versions as print made them: to put answers in printed order back,
+    // and to number a student's result sheet as the student's paper did.
+    if (options.versions > 0 && options.versions <= MaxVersions &&
+        (parser.isSet(printedOrderOption()) || wantsSheets)) {
         printed.versions = options.versions;
         if (parser.isSet(paperSeedOption())) {
             quint32 seed = 0;
@@ -156,7 +205,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
                 return io.fail(ToolUsage, QStringLiteral("grade: ") + error);
             printed.seed = seed;
         }
-    } else if (parser.isSet(paperSeedOption())) {
+    } else if (parser.isSet(paperSeedOption()) && !wantsSheets) {
         return io.fail(ToolUsage, QStringLiteral("grade: --seed goes with --printed-order"));
     }
     ClassReportOptions report;
@@ -172,10 +221,52 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     if (!loadQuestions(path, *data, count, io)) return ToolFault;
-    if (printed.versions > 0)
-        gradeInPrintedOrder(options, paperSet(*data, count, printed, path).versions);
+    QList<Version> versions;
+    if (printed.versions > 0) versions = paperSet(*data, count, printed, path).versions;
+    if (parser.isSet(printedOrderOption())) gradeInPrintedOrder(options, versions);
 
     const QString answersName = inputName(answers);
+
+    GradingDecisions decisions;
+    if (parser.isSet(gradingOption())) {
+        QString error;
+        if (!readGradingFile(parser.value(gradingOption()), count, &decisions, &error))
+            return io.fail(ToolFault, error);
+        options.decisions = &decisions;
+    }
+
+    // The roster: read first, so a broken one stops before anything is written.
+    QList<Student> roster;
+    ClassReconciliation reconciled;
+    if (parser.isSet(rosterOption())) {
+        QString error;
+        if (!readRosterFile(parser.value(rosterOption()), &roster, &error))
+            return io.fail(ToolFault, error);
+        QFile file(answers);
+        if (file.open(QIODevice::ReadOnly)) reconciled = reconcileWithRoster(roster, sheetRowsOf(file));
+        // Of two sheets the first counts; the rest are left out, saying so.
+        options.chosenSheets = chosenSheets(reconciled);
+        for (const DuplicateSheets& d : reconciled.duplicates) {
+            QStringList lines;
+            for (qint64 line : d.lines) lines << QString::number(line);
+            io.err << kTool << ": " << answersName << ": student " << d.id << " has "
+                   << d.lines.size() << " sheets (lines " << lines.join(QStringLiteral(", "))
+                   << "); line " << d.counted << " counts\n";
+        }
+    }
+
+    std::unique_ptr<GradebookXlsx> xlsx;
+    if (parser.isSet(xlsxOption())) {
+        xlsx = std::make_unique<GradebookXlsx>(count, options.decisions);
+        if (!xlsx->ok())
+            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
+                                          .arg(parser.value(xlsxOption()), xlsx->error()));
+    }
+    QList<GradedStudent> students;
+    options.graded = [&](const GradedStudent& student) {
+        if (xlsx) xlsx->add(student);
+        if (wantsSheets) students << student;
+    };
     options.problem = [&](const RowProblem& problem) {
         io.err << kTool << ": " << answersName << ':' << problem.line << ": " << problem.reason
                << "; left out\n";
@@ -199,18 +290,58 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
                                       .arg(answersName));
     }
     if (!result.error.isEmpty()) return io.fail(ToolFault, result.error);
+    for (const SheetRow& row : reconciled.unknown) {
+        io.err << kTool << ": " << answersName << ':' << row.line << ": student ID " << row.id
+               << " is not on the roster\n";
+    }
+    for (const Student& student : reconciled.absent) {
+        io.err << kTool << ": " << parser.value(rosterOption()) << ": " << student.name << " ("
+               << student.id << ") has no row: absent\n";
+    }
     io.out << gradebook << ": " << plural(int(result.graded), "student", "students") << " graded";
     if (result.leftOut > 0)
         io.out << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
+    if (parser.isSet(rosterOption())) {
+        io.out << "; roster: " << reconciled.absent.size() << " absent, "
+               << reconciled.unknown.size() << " not on it";
+    }
     io.out << '\n';
     tellUndecided(result, answersName, io);
 
+    if (xlsx) {
+        const FileResult saved = xlsx->save(parser.value(xlsxOption()));
+        if (!saved)
+            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
+                                          .arg(parser.value(xlsxOption()), saved.error));
+    }
+    const QString title = QFileInfo(path).completeBaseName();
+    std::unique_ptr<QGuiApplication> app;
     if (parser.isSet(reportOption())) {
-        std::unique_ptr<QGuiApplication> app;
         if (!guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
-        report.title = QFileInfo(path).completeBaseName();
-        const QByteArray pdf = classReportPdf(analyseClass(result.tally, *data), *data, report);
+        report.title = title;
+        if (options.decisions) report.decisions = decisionTexts(decisions, *data);
+        const QByteArray pdf =
+            classReportPdf(analyseClass(result.tally, *data, options.decisions), *data, report);
         if (!writeOutput(parser.value(reportOption()), pdf, io)) return ToolFault;
+    }
+    if (wantsSheets) {
+        if (!app && !guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
+        StudentSheetOptions sheets;
+        sheets.title = title;
+        sheets.pageSize = report.pageSize;
+        sheets.decisions = options.decisions;
+        sheets.versions = versions;
+        if (parser.isSet(studentSheetsOption()) &&
+            !writeOutput(parser.value(studentSheetsOption()),
+                         studentSheetsPdf(students, *data, count, sheets), io))
+            return ToolFault;
+        if (parser.isSet(studentSheetsFolderOption())) {
+            const FileResult written = writeStudentSheetFolder(
+                parser.value(studentSheetsFolderOption()), students, *data, count, sheets);
+            if (!written)
+                return io.fail(ToolFault,
+                               QStringLiteral("%1: cannot write: %2").arg(written.path, written.error));
+        }
     }
     return result.leftOut > 0 ? ToolSkipped : ToolOk;
 }
@@ -219,7 +350,8 @@ int runGrade(const QCommandLineParser& parser, CommandIo& io) {
     if (parser.isSet(answersOption())) return runGradeClass(parser, io);
     for (const QCommandLineOption* option :
          {&outputOption(), &reportOption(), &versionsOption(), &paperOption(),
-          &printedOrderOption(), &paperSeedOption()}) {
+          &printedOrderOption(), &paperSeedOption(), &gradingOption(), &rosterOption(),
+          &studentSheetsOption(), &studentSheetsFolderOption(), &xlsxOption()}) {
         if (parser.isSet(*option)) {
             return io.fail(
                 ToolUsage,
@@ -246,7 +378,11 @@ int runGrade(const QCommandLineParser& parser, CommandIo& io) {
 
 bool writesReport(const QStringList& arguments) {
     return std::any_of(arguments.begin(), arguments.end(), [](const QString& a) {
-        return a == QLatin1String("--report") || a.startsWith(QLatin1String("--report="));
+        for (const char* option : {"--report", "--student-sheets", "--student-sheets-folder"}) {
+            if (a == QLatin1String(option) || a.startsWith(QLatin1String(option) + QLatin1Char('=')))
+                return true;
+        }
+        return false;
     });
 }
 
@@ -278,7 +414,17 @@ const Command& gradeCommand() {
             "spreadsheets never run them as formulas. --report writes the item analysis: "
             "test figures (mean, median, standard deviation, KR-20, standard error), a score "
             "histogram, each question's facility and discrimination, its options as bars "
-            "with the key marked, and flags in words. Needs no display."),
+            "with the key marked, and flags in words. Needs no display. --grading JSON grades "
+            "by the teacher's decisions (accepted letters, dropped questions, credit for all, "
+            "points, a penalty for a wrong answer, the pass mark; see the README): the "
+            "gradebook adds points, points_percent and, with a pass mark, passed, and the "
+            "report states the decisions on its first page. --roster CSV lists students "
+            "without a row as absent and rows whose ID is not on the roster; of a student's "
+            "two sheets the first counts and the others are left out. --student-sheets PDF "
+            "writes a page for each student (score, each answer beside the key, numbered as "
+            "the student's version printed them with --versions N), "
+            "--student-sheets-folder FOLDER a PDF each named by ID, --xlsx XLSX the gradebook "
+            "as a spreadsheet with numbers as numbers."),
         {QStringLiteral("0  graded (with --answers: every row)"),
          QStringLiteral("3  --answers: the gradebook was written, but rows were left out"),
          QStringLiteral("1  the file cannot be read as a test, or has no questions; the CSV "
@@ -294,6 +440,11 @@ const Command& gradeCommand() {
             p.addOption(printedOrderOption());
             p.addOption(paperSeedOption());
             p.addOption(paperOption());
+            p.addOption(gradingOption());
+            p.addOption(rosterOption());
+            p.addOption(studentSheetsOption());
+            p.addOption(studentSheetsFolderOption());
+            p.addOption(xlsxOption());
             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
             p.addPositionalArgument(QStringLiteral("ANSWERS"),
                                     QStringLiteral("The letters chosen, one a question."));

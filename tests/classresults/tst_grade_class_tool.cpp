@@ -36,6 +36,8 @@ class GradeClassToolTest : public QObject {
     void reportPaper_data();
     void reportPaper();
     void singleAnswerFormStillWorks();
+    void afterTheTest();
+    void outputsMustDiffer();
     void gradesAnswersInPrintedOrder_data();
     void gradesAnswersInPrintedOrder();
     void answersFromStandardInputAndPipes_data();
@@ -231,6 +233,69 @@ void GradeClassToolTest::reportPaper() {
     QCOMPARE(r.status, 0);
     const QString info = poppler(QStringLiteral("pdfinfo"), {path("report.pdf")});
     QVERIFY2(info.contains(QStringLiteral("Page size:       ") + size), qPrintable(info));
+}
+
+// Decisions, a roster with an absent student, an ID not on it and a second
+// sheet, a result sheet for each student and the spreadsheet, in one run.
+void GradeClassToolTest::afterTheTest() {
+    QVERIFY(writeBytes(path("class.grading.json"),
+                       R"({"questions":[{"question":2,"accept":"AB"},{"question":3,"drop":true},)"
+                       R"({"question":5,"points":2}],"penalty":0.5,"pass_mark":50})"));
+    QByteArray roster = "name,id\n";
+    for (const char* student : {"Ann Lee,1001", "\"Smith, Bob\",1002", "Cleo,1003", "Dev,1004",
+                                "Eli,1005", "Fay,1006", "Gus,1007", "Hana,1008", "Ivan,1009",
+                                "Jo,1010", "Zoe,1099"})
+        roster += QByteArray(student) + '\n';
+    QVERIFY(writeBytes(path("roster.csv"), roster));
+    QVERIFY(writeBytes(path("answers.csv"), readAll(path("answers.csv")) + "1001,Ann Lee,1,BBBBB\n"));
+    const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv",
+                       "--grading", "class.grading.json", "--roster", "roster.csv",
+                       "--student-sheets", "sheets.pdf", "--student-sheets-folder", "sheets",
+                       "--xlsx", "grades.xlsx", "--report", "report.pdf"});
+    QCOMPARE(r.err, QStringLiteral(
+                        "tsttool: answers.csv: student 1001 has 2 sheets (lines 2, 13); line 2 counts\n"
+                        "tsttool: answers.csv:13: another sheet of student 1001 counts (line 2); "
+                        "left out\n"
+                        "tsttool: answers.csv:12: student ID 1011 is not on the roster\n"
+                        "tsttool: roster.csv: Zoe (1099) has no row: absent\n"));
+    QCOMPARE(r.out, QStringLiteral("grades.csv: 11 students graded, 1 row left out; roster: 1 "
+                                   "absent, 1 not on it\n"));
+    QCOMPARE(r.status, 3);
+    const QList<QByteArray> rows = readAll(path("grades.csv")).split('\n');
+    QCOMPARE(rows.size(), 13);
+    QCOMPARE(rows.at(0), QByteArray("student_id,name,version,right,percent,points,points_percent,"
+                                    "passed,Q1,Q2,Q3,Q4,Q5\r"));
+    // Ann: 1 + 1 (B accepted) + dropped + 1 + 2 = 5 of 5.
+    QCOMPARE(rows.at(1), QByteArray("1001,Ann Lee,1,4,100,5,100,yes,A,B,(C),D,B\r"));
+    // Hana: 1 - 0.5 + dropped + 1 - 0.5 = 1 of 5.
+    QCOMPARE(rows.at(8), QByteArray("1008,Hana,2,2,50,1,20,no,A,XCX,(*),D,XAX\r"));
+
+    const QString sheets = poppler(QStringLiteral("pdfinfo"), {path("sheets.pdf")});
+    QVERIFY2(sheets.contains(QRegularExpression(QStringLiteral("Pages: +11\n"))), qPrintable(sheets));
+    const QString hana = poppler(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-f"), QStringLiteral("8"), QStringLiteral("-l"),
+                                  QStringLiteral("8"), path("sheets.pdf"), QStringLiteral("-")});
+    QVERIFY2(hana.contains(QStringLiteral("Hana (student 1008)")), qPrintable(hana));
+    QVERIFY(hana.contains(QStringLiteral("Points: 1 of 5 (20%)")));
+    QCOMPARE(QDir(path("sheets")).entryList(QDir::Files).size(), 11);
+    QVERIFY(QFile::exists(path("sheets/1011.pdf")));
+    QVERIFY(readAll(path("grades.xlsx")).startsWith("PK"));
+    const QString report = poppler(QStringLiteral("pdftotext"),
+                                   {QStringLiteral("-l"), QStringLiteral("1"), path("report.pdf"),
+                                    QStringLiteral("-")})
+                               .simplified();
+    QVERIFY2(report.contains(QStringLiteral("Question 2: A or B accepted (the test's key: B)")),
+             qPrintable(report));
+}
+
+// Two outputs in one file would leave only the last.
+void GradeClassToolTest::outputsMustDiffer() {
+    const Run r = run({"grade", "class.tst", "--answers", "answers.csv", "-o", "grades.csv",
+                       "--report", "out.pdf", "--student-sheets", "out.pdf"});
+    QCOMPARE(r.status, 2);
+    QCOMPARE(r.err, QStringLiteral("tsttool: grade: --student-sheets names the file of --report "
+                                   "(out.pdf); give each output a file of its own\n"));
+    QVERIFY(!QFile::exists(path("grades.csv")));
 }
 
 void GradeClassToolTest::singleAnswerFormStillWorks() {

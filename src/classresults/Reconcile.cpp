@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "classresults/Reconcile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+bool hasControl(const QString& text) {
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+QList<SheetRow> sheetRowsOf(QIODevice& answers) {
+    QList<SheetRow> rows;
+    CsvRecordReader reader(answers);
+    CsvRecord row;
+    bool first = true;
+    while (reader.next(row)) {
+        if (!row.error.isEmpty() || row.fields.size() != 4) {
+            first = false;
+            continue;
+        }
+        const QString id = QString::fromUtf8(row.fields.at(0)).trimmed();
+        if (std::exchange(first, false) &&
+            (id.toLower() == QLatin1String("student_id") ||
+             row.fields.at(3).trimmed().toLower() == "answers"))
+            continue;
+        if (id.isEmpty() && row.fields.at(3).trimmed().isEmpty()) continue;
+        rows << SheetRow{row.line, id, QString::fromUtf8(row.fields.at(1)).trimmed()};
+    }
+    return rows;
+}
+
+ClassReconciliation reconcileWithRoster(const QList<Student>& roster, const QList<SheetRow>& rows) {
+    ClassReconciliation result;
+    QSet<QString> onRoster;
+    for (const Student& s : roster) onRoster.insert(s.id.trimmed());
+    QHash<QString, qsizetype> firstRow;  // ID -> index into rows
+    QHash<QString, qsizetype> duplicate;  // ID -> index into result.duplicates
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QString id = rows.at(i).id.trimmed();
+        if (!roster.isEmpty() && !onRoster.contains(id)) result.unknown << rows.at(i);
+        const auto seen = firstRow.constFind(id);
+        if (seen == firstRow.cend()) {
+            firstRow.insert(id, i);
+            continue;
+        }
+        auto d = duplicate.constFind(id);
+        if (d == duplicate.cend()) {
+            const SheetRow& first = rows.at(seen.value());
+            result.duplicates << DuplicateSheets{id, first.name, {first.line}, first.line};
+            d = duplicate.insert(id, result.duplicates.size() - 1);
+        }
+        result.duplicates[d.value()].lines << rows.at(i).line;
+    }
+    for (const Student& s : roster) {
+        if (!firstRow.contains(s.id.trimmed())) result.absent << s;
+    }
+    return result;
+}
+
+bool chooseSheet(ClassReconciliation& reconciliation, const QString& id, qint64 line) {
+    for (DuplicateSheets& d : reconciliation.duplicates) {
+        if (d.id != id.trimmed()) continue;
+        if (!d.lines.contains(line)) return false;
+        d.counted = line;
+        return true;
+    }
+    return false;
+}
+
+QHash<QString, qint64> chosenSheets(const ClassReconciliation& reconciliation) {
+    QHash<QString, qint64> chosen;
+    for (const DuplicateSheets& d : reconciliation.duplicates) chosen.insert(d.id, d.counted);
+    return chosen;
+}
+
+FileResult addTypedRow(const QString& path, AnswerRow row, int count) {
+    row.studentId = row.studentId.trimmed();
+    row.name = row.name.simplified();
+    row.answers = row.answers.toUpper();
+    if (row.studentId.isEmpty()) return FileResult::failure(QStringLiteral("no student ID"));
+    if (hasControl(row.studentId) || hasControl(row.name))
+        return FileResult::failure(QStringLiteral("the ID or the name holds a control character"));
+    if (row.version < 0) return FileResult::failure(QStringLiteral("a version is 0 or more"));
+    if (row.answers.size() != count) {
+        return FileResult::failure(QStringLiteral("%1 answers for a test of %2 questions")
+                                       .arg(row.answers.size())
+                                       .arg(count));
+    }
+    for (qsizetype i = 0; i < row.answers.size(); ++i) {
+        const QChar c = row.answers.at(i);
+        if (!((c >= QLatin1Char('A') && c <= QLatin1Char('D')) || c == QLatin1Char('-') ||
+              c == QLatin1Char('*'))) {
+            return FileResult::failure(
+                QStringLiteral("answer %1 is \"%2\", not one of A, B, C, D, - or *")
+                    .arg(i + 1)
+                    .arg(c));
+        }
+    }
+    QByteArray bytes;
+    if (QFileInfo::exists(path)) {
+        QString error;
+        if (!readWholeFile(path, &bytes, &error)) return FileResult::failure(error);
+    }
+    QByteArray added = answersCsv({row});
+    if (bytes.trimmed().isEmpty()) {
+        bytes = added;  // with its heading
+    } else {
+        added.remove(0, added.indexOf('\n') + 1);
+        if (!bytes.endsWith('\n')) bytes += bytes.contains("\r\n") ? "\r\n" : "\n";
+        bytes += added;
+    }
+    return writeFileAtomically(path, bytes);
+}
