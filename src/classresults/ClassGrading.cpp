@@ -242,6 +242,17 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
         result.tally.add(choices.data(), right.get(), correct);
         ++result.graded;
+        if (options.graded) {
+            GradedRow graded{id, name, version, correct, scorePercent(correct, count), {}, {}};
+            graded.letters.reserve(count);
+            graded.correct.reserve(count);
+            for (int i = 0; i < count; ++i) {
+                const Choice c = choices[std::size_t(i)];
+                graded.letters += c <= ChoiceD ? char('A' + c) : c == ChoiceBlank ? '-' : '*';
+                graded.correct << right[std::size_t(i)];
+            }
+            options.graded(graded);
+        }
 
         QByteArray line;
         line.reserve(64 + 4 * count);

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QIODevice>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -28,6 +30,17 @@ struct RowProblem {
     QString reason;
 };
 
+// A row as graded: what its gradebook line says, before it is made CSV text.
+struct GradedRow {
+    QString studentId;
+    QString name;
+    int version = 0;  // 0: the test's own order (the gradebook leaves it empty)
+    int right = 0;
+    int percent = 0;
+    QByteArray letters;  // a letter a question in the test's own order: A-D, '-' or '*'
+    QList<bool> correct;  // whether each is right
+};
+
 struct ClassGradingOptions {
     // With a number of versions, a row whose version is not 1..versions is left
     // out (0 and empty too); 0 checks only that a version is a number of 0 or
@@ -46,6 +59,10 @@ struct ClassGradingOptions {
 
     // Called for each row left out, as soon as it is found.
     std::function<void(const RowProblem&)> problem;
+
+    // Called for each row graded, as its gradebook line is written; a window
+    // shows the rows from these without reading the gradebook back.
+    std::function<void(const GradedRow&)> graded;
 };
 
 struct ClassGradingResult {

@@ -5,6 +5,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include "classresults/ItemAnalysis.h"
 #include "model/TestProgram.h"
@@ -22,6 +23,10 @@ struct ClassReportOptions {
 
 QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test,
                           const ClassReportOptions& options);
+
+// How the report's figures are counted, a sentence each, as the report's last
+// section prints them.
+QStringList classReportMethods();
 
 // The charts, each into a rectangle of any painter (a PDF page or a window).
 // Sizes of text and lines follow the painter's device resolution.
