@@ -35,13 +35,15 @@ class AnswerDelegate : public QStyledItemDelegate {
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString text = option->text;
-        if (text.size() == 3 && text.startsWith(QLatin1Char('X'))) {
+        if (index.column() >= GradebookModel::kFirstAnswer && text.size() == 3 && text.startsWith(QLatin1Char('X'))) {
             option->text = text.mid(1, 1);
             option->font.setStrikeOut(true);
             option->font.setBold(true);
         }
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() < GradebookModel::kFirstAnswer)
+            return QStyledItemDelegate::sizeHint(option, index);
         QStyleOptionViewItem shown = option;
         initStyleOption(&shown, index);
         const QFontMetrics fm(shown.font);
@@ -113,7 +115,7 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     split->setOrientation(Qt::Vertical);
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    split->setSizes({330, 330});
+    split->setSizes({360, 320});
     layout->addWidget(split, 1);
 }
 
