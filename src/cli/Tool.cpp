@@ -657,7 +657,7 @@ const QList<Command>& commands() {
          1},
         {QStringLiteral("grade"),
          QStringLiteral("grade FILE ANSWERS|--answers CSV -o OUT"),
-         QStringLiteral("Grade answer letters, or a whole class."),
+         QStringLiteral("Grade answers, or a whole class."),
          QStringLiteral(
              "Grades ANSWERS, one letter A, B, C or D a question (for example ABDC), as the "
              "test-taking program does and prints what its results window shows: the three "
@@ -700,7 +700,7 @@ const QList<Command>& commands() {
          2},
         {QStringLiteral("export"),
          QStringLiteral("export --FORMAT FILE [-o OUT]"),
-         QStringLiteral("Convert a test to --gift, --moodle-xml or --aiken."),
+         QStringLiteral("Write a test as GIFT, XML, Aiken."),
          QStringLiteral(
              "Writes the test in UTF-8 to standard output or to OUT. Every question gives the "
              "credit it gives in the test: its right option full credit, every other none. A "
@@ -735,7 +735,7 @@ const QList<Command>& commands() {
          1},
         {QStringLiteral("import"),
          QStringLiteral("import --FORMAT FILE -o TEST.tst"),
-         QStringLiteral("Make a test from --gift, --moodle-xml, --aiken or --csv."),
+         QStringLiteral("Make a test from another format."),
          QStringLiteral(
              "Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its "
              "companion .lyt file. Imported: multiple choice with exactly one right answer and "
@@ -777,7 +777,7 @@ const QList<Command>& commands() {
          1},
         {QStringLiteral("print"),
          QStringLiteral("print FILE -o TEST.pdf [--key KEY.pdf]"),
-         QStringLiteral("Make a printable hand-out, and its answer keys."),
+         QStringLiteral("Print a hand-out and its keys."),
          QStringLiteral(
              "Writes the hand-out as a PDF: a title (--title, else the file's name without its "
              "extension), a line for the name and the date, the numbered questions with their "
@@ -806,7 +806,7 @@ const QList<Command>& commands() {
          1},
         {QStringLiteral("sheets"),
          QStringLiteral("sheets FILE -o SHEETS.pdf [--roster CSV]"),
-         QStringLiteral("Make answer sheets that a scan can read."),
+         QStringLiteral("Print answer sheets to scan."),
          QStringLiteral(
              "Writes answer sheets as a PDF, one page a sheet: bubbles A to D (A and B for "
              "true/false) for every question in the order of its version, four corner marks, "
@@ -831,7 +831,7 @@ const QList<Command>& commands() {
          1},
         {QStringLiteral("scan"),
          QStringLiteral("scan FILE INPUT... -o ANSWERS.csv"),
-         QStringLiteral("Read marked answer sheets into a CSV."),
+         QStringLiteral("Read marked sheets into a CSV."),
          QStringLiteral(
              "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
              "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "
@@ -993,7 +993,7 @@ QString toolHelp() {
     }
     text += QStringLiteral("  %1  %2\n")
                 .arg(QStringLiteral("help [COMMAND]").leftJustified(42),
-                     QStringLiteral("Show this help, or the help of a command."));
+                     QStringLiteral("Show this help, or a command's."));
     text += QStringLiteral(
         "\n"
         "Options:\n"

@@ -43,5 +43,8 @@ for command in "print $work/t.tst -o $work/h.pdf" "sheets $work/t.tst -o $work/s
     [ -z "$err" ] || fail "tsttool ${command%% *} without XDG_RUNTIME_DIR wrote: $err"
 done
 rm -rf "$work"
+# tsttool's own help, as a terminal of 80 columns shows it.
+awk 'length > 80 { print "  " length ": " $0; bad = 1 } END { exit bad }' < <("$tsttool" --help) ||
+    fail "tsttool --help has lines over 80 columns (above)"
 [ "$failed" = 0 ] && echo "help, version and a quiet standard error: all passed"
 exit "$failed"
