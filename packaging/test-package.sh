@@ -119,6 +119,7 @@ for p in "${packages[@]}"; do
                 echo "./usr/share/icons/hicolor/${size}x${size}/apps/brevoxtest.png"
             done
             echo ./usr/share/icons/hicolor/scalable/apps/brevoxtest.svg
+            echo ./usr/share/mime/packages/brevoxtest.xml
             echo ./usr/share/man/man1/brevoxtest.1.gz
             echo ./usr/share/doc/brevoxtest/copyright
             echo ./usr/share/doc/brevoxtest/changelog.gz
@@ -131,6 +132,11 @@ for p in "${packages[@]}"; do
             echo ./usr/share/man/man1/tsttool.1.gz
             echo ./usr/bin/brevoxteacher
             echo ./usr/share/applications/brevoxteacher.desktop
+            for size in 16 24 32 48 64 128 256; do
+                echo "./usr/share/icons/hicolor/${size}x${size}/apps/brevoxteacher.png"
+            done
+            echo ./usr/share/icons/hicolor/scalable/apps/brevoxteacher.svg
+            echo ./usr/share/mime/packages/brevoxtest-tools.xml
             echo ./usr/share/man/man1/brevoxteacher.1.gz
             echo "./usr/share/metainfo/${appstream_id%brevoxtest}brevoxteacher.metainfo.xml"
             echo ./usr/share/doc/brevoxtest-tools/copyright
@@ -225,6 +231,44 @@ if [ -f "$teacher" ]; then
     [ -z "$out" ] || fail "desktop-file-validate: $out"
     exec_bin="$(sed -n 's/^Exec=//p' "$teacher" | cut -d' ' -f1)"
     [ -x "${roots[brevoxtest-tools]}/usr/bin/$exec_bin" ] || fail "brevoxteacher.desktop: Exec names no installed program"
+    # Its own icon, in its own package: the tools alone still show one.
+    icon="$(sed -n 's/^Icon=//p' "$teacher")"
+    [ -f "${roots[brevoxtest-tools]}/usr/share/icons/hicolor/48x48/apps/$icon.png" ] ||
+        fail "brevoxteacher.desktop: Icon=$icon is not in the tools package"
+fi
+
+step "the test file's MIME type"
+# Each package alone, as a file manager would see it once installed: a .tst
+# file is application/x-brevox-test, and its default application is the
+# package's program (the teacher's window for the tools, the test program for
+# the other).
+if command -v xdg-mime >/dev/null && command -v update-mime-database >/dev/null; then
+    for p in "${packages[@]}"; do
+        share="${roots[$p]}/usr/share"
+        [ -d "$share/mime/packages" ] || { fail "$p: no MIME type for .tst"; continue; }
+        mime="$work/mime-$p"
+        rm -rf "$mime"
+        mkdir -p "$mime/home" "$mime/config"
+        cp -r "$share/mime" "$share/applications" "$mime/"
+        update-mime-database "$mime/mime" >/dev/null
+        update-desktop-database "$mime/applications" 2>/dev/null || true
+        printf '"What is 2 + 2?"\r\n' >"$mime/class.tst"
+        query() {
+            env XDG_DATA_DIRS="$mime" XDG_DATA_HOME="$mime/home" XDG_CONFIG_HOME="$mime/config" \
+                XDG_CURRENT_DESKTOP= xdg-mime query "$@"
+        }
+        type="$(query filetype "$mime/class.tst")"
+        [ "$type" = application/x-brevox-test ] || fail "$p: xdg-mime gives $type for a .tst file"
+        app="$(query default application/x-brevox-test)"
+        case "$p" in
+        brevoxtest) want=brevoxtest.desktop ;;
+        *) want=brevoxteacher.desktop ;;
+        esac
+        [ "$app" = "$want" ] || fail "$p: xdg-mime opens .tst files with '$app', expected $want"
+        echo "$p: $type, opened by $app"
+    done
+else
+    fail "xdg-mime or update-mime-database missing (xdg-utils, shared-mime-info)"
 fi
 
 step "manual pages"

@@ -22,6 +22,7 @@ TEST_PACKAGES+=(unzip)  # reads back the gradebook spreadsheet
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager
+TEST_PACKAGES+=(xdg-utils shared-mime-info)  # the package test's MIME type check
 TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before dpkg-shlibdeps; groff checks the manual pages
 # The independent GIFT reader of the export tests runs under node.
 TEST_PACKAGES+=(nodejs)
@@ -54,6 +55,17 @@ configure_and_build() {
         cmake -S "$ROOT" -B "$dir" "$@"
     fi
     cmake --build "$dir" -j"$(nproc)"
+}
+
+# build_targets DIR TARGET...: configures DIR when it is new, then builds only
+# the targets named (and what they link), not the test suite.
+build_targets() {
+    local dir="$1"
+    shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        cmake -S "$ROOT" -B "$dir"
+    fi
+    cmake --build "$dir" -j"$(nproc)" --target "$@"
 }
 
 # The GIFT reader of the export tests: gift-pegjs as tests/formats/gift-reader's

@@ -2,12 +2,30 @@
 #include <QApplication>
 #include <QDir>
 #include <QIcon>
+#include <cstdio>
+#include <cstring>
 
 #include "app/Forms.h"
 #include "model/TestProgram.h"
 #include "platform/QtPlatform.h"
 
 int main(int argc, char* argv[]) {
+    // The windows take no arguments; these two answer on the terminal, with no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs("Usage: brevoxtest [--help | --version]\n"
+                       "Make and take multiple-choice and true/false tests in a window.\n\n"
+                       "Options:\n"
+                       "  -h, --help  Show this help and exit.\n"
+                       "  --version   Show the version and exit.\n",
+                       stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("brevoxtest " BREVOX_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brevoxtest"));
     // Ties the windows to brevoxtest.desktop, and gives them the icon at every size drawn.

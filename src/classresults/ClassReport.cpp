@@ -178,11 +178,14 @@ void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalys
         axes(painter, area, 0, 1, 0.2, QStringLiteral("Right"), QStringLiteral("Question"), true);
     painter.save();
     const qreal slot = plot.area.width() / k;
-    // The two flag thresholds as dashed lines.
+    // The two flag thresholds as dashed lines behind the bars.
+    const std::pair<double, QString> limits[] = {
+        {kHardFacility, QStringLiteral("%1: almost no one").arg(percentText(kHardFacility))},
+        {kEasyFacility, QStringLiteral("%1: almost everyone").arg(percentText(kEasyFacility))}};
     painter.setPen(QPen(Qt::black, mm(painter, 0.25), Qt::DashLine));
-    for (double limit : {kHardFacility, kEasyFacility})
-        painter.drawLine(QPointF(plot.area.left(), plot.y(limit)),
-                         QPointF(plot.area.right(), plot.y(limit)));
+    for (const auto& limit : limits)
+        painter.drawLine(QPointF(plot.area.left(), plot.y(limit.first)),
+                         QPointF(plot.area.right(), plot.y(limit.first)));
     painter.setPen(QPen(Qt::black, mm(painter, 0.15)));
     painter.setBrush(kOptionFill);
     for (int q = 0; q < k; ++q) {
@@ -190,6 +193,18 @@ void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalys
         const qreal x = plot.area.left() + slot * q;
         painter.drawRect(
             QRectF(x + slot * 0.15, plot.y(f), slot * 0.7, plot.area.bottom() - plot.y(f)));
+    }
+    // Each line named at its right end, above it, on a white ground that a bar
+    // cannot hide.
+    painter.setFont(font(7));
+    const QFontMetricsF fm(painter.font(), painter.device());
+    painter.setPen(Qt::black);
+    for (const auto& [limit, name] : limits) {
+        const qreal width = fm.horizontalAdvance(name) + fm.height() * 0.4;
+        const QRectF box(plot.area.right() - width, plot.y(limit) - fm.height() * 1.05, width,
+                         fm.height());
+        painter.fillRect(box, Qt::white);
+        painter.drawText(box, Qt::AlignCenter, name);
     }
     painter.restore();
     slotLabels(painter, plot, k,
@@ -333,9 +348,11 @@ namespace {
 // Lays blocks down the pages of a PDF, starting a new page when one does not fit.
 class Pages {
   public:
-    Pages(QPdfWriter& writer, QPainter& painter)
+    // total: the pages of the whole report ("Page 2 of 5"); 0 while it is not known.
+    Pages(QPdfWriter& writer, QPainter& painter, int total)
         : writer_(writer),
           painter_(painter),
+          total_(total),
           width_(painter.device()->width()),
           height_(painter.device()->height() - footer()) {
         drawFooter();
@@ -343,6 +360,7 @@ class Pages {
 
     qreal width() const { return width_; }
     qreal y() const { return y_; }
+    int page() const { return page_; }
 
     void ensure(qreal height) {
         if (y_ > 0 && y_ + height > height_) newPage();
@@ -372,12 +390,15 @@ class Pages {
         painter_.save();
         painter_.setFont(font(8));
         painter_.drawText(QRectF(0, height_ + footer() / 2, width_, footer() / 2),
-                          Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Page %1").arg(page_));
+                          Qt::AlignRight | Qt::AlignBottom,
+                          total_ > 0 ? QStringLiteral("Page %1 of %2").arg(page_).arg(total_)
+                                     : QStringLiteral("Page %1").arg(page_));
         painter_.restore();
     }
 
     QPdfWriter& writer_;
     QPainter& painter_;
+    int total_ = 0;
     qreal width_, height_;
     qreal y_ = 0;
     int page_ = 1;
@@ -385,13 +406,15 @@ class Pages {
 
 }  // namespace
 
-QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test,
-                          const ClassReportOptions& options) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
+namespace {
+
+// Draws the report into device; returns its number of pages. total is put in
+// every footer ("Page 1 of total"), 0 for none.
+int drawReport(QIODevice& device, const ClassAnalysis& analysis, const TestProgram& test,
+               const ClassReportOptions& options, int total) {
+    int pageCount = 0;
     {
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&device);
         writer.setResolution(kDpi);
         writer.setPageLayout(QPageLayout(QPageSize(options.pageSize), QPageLayout::Portrait,
                                          QMarginsF(kMarginMm, kMarginMm, kMarginMm, kMarginMm),
@@ -399,7 +422,7 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
         writer.setTitle(QStringLiteral("Class results: %1").arg(options.title));
         writer.setCreator(QStringLiteral("Brevox Test"));
         QPainter painter(&writer);
-        Pages pages(writer, painter);
+        Pages pages(writer, painter, total);
         const TestStatistics& t = analysis.test;
         const qreal gap = mm(painter, 4);
 
@@ -442,14 +465,19 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
             {QStringLiteral("Reliability (KR-20)"),
              std::isnan(t.kr20)
                  ? QStringLiteral("none: it needs two questions or more and scores that differ")
-                 : QStringLiteral("%1: 0 to 1, how consistently the questions measure the same "
+                 : reliabilityCaveat(t).isEmpty()
+                 ? QStringLiteral("%1: 0 to 1, how consistently the questions measure the same "
                                   "thing; 0.7 or more is usual for a class test")
-                       .arg(number(t.kr20, 2))},
+                       .arg(number(t.kr20, 2))
+                 : QStringLiteral("%1: %2").arg(number(t.kr20, 2), reliabilityCaveat(t))},
             {QStringLiteral("Standard error of measurement"),
              std::isnan(t.standardError)
                  ? QStringLiteral("none: it needs the reliability")
-                 : QStringLiteral("%1 questions: a student's score could well lie this much "
+                 : reliabilityCaveat(t).isEmpty()
+                 ? QStringLiteral("%1 questions: a student's score could well lie this much "
                                   "higher or lower on another day")
+                       .arg(number(t.standardError, 2))
+                 : QStringLiteral("%1 questions: from the reliability, so it means as little")
                        .arg(number(t.standardError, 2))},
         };
         painter.setFont(font(10, true));
@@ -551,6 +579,56 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
                 pages.text(QStringLiteral("• ") + flag.text, font(9), mm(painter, 4));
             pages.skip(gap);
         }
+
+        // How each figure is counted, so that a teacher can check it by hand.
+        pages.skip(gap);
+        pages.ensure(mm(painter, 40));
+        pages.text(QStringLiteral("How the figures are counted"), font(11, true));
+        pages.skip(gap / 2);
+        for (const QString& line : classReportMethods()) pages.text(QStringLiteral("• ") + line, font(9));
+        pageCount = pages.page();
     }
+    return pageCount;
+}
+
+}  // namespace
+
+QStringList classReportMethods() {
+    return {
+        QStringLiteral("Standard deviation: of the number right, over the class as it is "
+                       "(divided by the number of students, not one less)."),
+        QStringLiteral("KR-20: from that same standard deviation and each question's share "
+                       "right. Under %1 students, or below 0, it means little.")
+            .arg(kFewStudents),
+        QStringLiteral("Standard error of measurement: that standard deviation times the "
+                       "square root of 1 - KR-20."),
+        QStringLiteral("Upper and lower groups: each has max(1, round(0.27 x students)) "
+                       "students by number right; students tied at a group's edge share its "
+                       "last places equally."),
+        QStringLiteral("Upper-lower index: the share right in the upper group minus that in "
+                       "the lower group. \"The weakest students did better\" means it is below 0."),
+        QStringLiteral("Point-biserial: the correlation of right (1) or not (0) with the number "
+                       "right on the other questions; \"–\" when every score is the same."),
+        QStringLiteral("Likely wrong key: the upper group chose a wrong option strictly more "
+                       "often than the key."),
+        QStringLiteral("Percentages: whole percents, a half rounded to the even percent (as the "
+                       "gradebook rounds), so a question's options can add up to 99% or 101%; "
+                       "a decimal is shown where a whole percent would cross a flag's "
+                       "threshold (%1 and %2).")
+            .arg(percentText(kHardFacility), percentText(kEasyFacility)),
+    };
+}
+
+QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test,
+                          const ClassReportOptions& options) {
+    // Laid out twice: first to count the pages, then with "Page N of M" in the footers.
+    QByteArray counting;
+    QBuffer countBuffer(&counting);
+    countBuffer.open(QIODevice::WriteOnly);
+    const int total = drawReport(countBuffer, analysis, test, options, 0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    drawReport(buffer, analysis, test, options, total);
     return bytes;
 }

@@ -27,6 +27,10 @@ struct ClassReportOptions {
 QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test,
                           const ClassReportOptions& options);
 
+// How the report's figures are counted, a sentence each, as the report's last
+// section prints them.
+QStringList classReportMethods();
+
 // The charts, each into a rectangle of any painter (a PDF page or a window).
 // Sizes of text and lines follow the painter's device resolution.
 void paintScoreHistogram(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis);

@@ -114,7 +114,47 @@ double pointBiserialFromSums(double n, double sumX, double sumY, double sumYY, d
     return double(cov / std::sqrt(varX * varY));
 }
 
-QString percentText(double share) { return QStringLiteral("%1%").arg(std::lround(share * 100)); }
+namespace {
+
+// value rounded to decimals places, a half to the even digit (as the
+// gradebook's percentages round). A value within a hair of a half (0.895 * 100
+// is 89.49999...) counts as the half it was meant to be.
+double roundHalfEven(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double x = value * scale;
+    const double below = std::floor(x);
+    if (std::abs(x - below - 0.5) < 1e-9)
+        return (std::fmod(below, 2.0) == 0 ? below : below + 1) / scale;
+    return std::round(x) / scale;
+}
+
+// Whether a share and its shown figure are on the same side of both facility flags.
+bool sameSide(double share, double shown) {
+    return (share >= kEasyFacility) == (shown >= kEasyFacility) &&
+           (share <= kHardFacility) == (shown <= kHardFacility);
+}
+
+}  // namespace
+
+QString percentText(double share) {
+    const double percent = share * 100;
+    int decimals = 0;
+    while (decimals < 2 && !sameSide(share, roundHalfEven(percent, decimals) / 100)) ++decimals;
+    return QStringLiteral("%1%").arg(QString::number(roundHalfEven(percent, decimals), 'f', decimals));
+}
+
+QString reliabilityCaveat(const TestStatistics& test) {
+    if (std::isnan(test.kr20)) return {};
+    if (test.students < kFewStudents)
+        return QStringLiteral("with %1 %2 it means little (%3 or more are needed)")
+            .arg(test.students)
+            .arg(QLatin1String(test.students == 1 ? "student" : "students"))
+            .arg(kFewStudents);
+    if (test.kr20 < 0)
+        return QStringLiteral("below 0 it means little: the questions do not measure one thing "
+                              "together in this class");
+    return {};
+}
 
 QString choiceName(int choice) {
     if (choice >= ChoiceA && choice <= ChoiceD) return QString(QLatin1Char(char('A' + choice)));
@@ -228,8 +268,12 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test,
         // With the rest of the test: R = T - x, so sum R = sum T - sum x,
         // sum R^2 = sum T^2 - 2 sum xT + sum x (x^2 = x), and sum xR = sum xT - sum x.
         const double sumX = double(item.right);
+        // With every score equal the rest score is that score minus x, so the
+        // correlation would be -1 whatever the question: there is none to tell.
         item.pointBiserial =
-            pointBiserialFromSums(N, sumX, sumT - sumX, sumTT - 2 * sumXT + sumX, sumXT - sumX);
+            squares > 0 ? pointBiserialFromSums(N, sumX, sumT - sumX, sumTT - 2 * sumXT + sumX,
+                                                sumXT - sumX)
+                        : std::numeric_limits<double>::quiet_NaN();
         addFlags(item);
         analysis.items << item;
     }

@@ -124,5 +124,17 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test,
 
 // A choice's letter for people: A-D, "blank" or "undecided".
 QString choiceName(int choice);
-// A share of 0..1 as a whole percentage for people: "43%".
+// A share of 0..1 as a percentage for people: "43%". Whole percents, a half
+// rounded to the even percent (the gradebook's rule: 12.5% shows as 12%, 13.5%
+// as 14%); with one decimal, or two, where the whole percent would put the
+// share on the other side of a facility flag's threshold (179 of 200 shows as
+// 89.5%, not as the 90% that "almost everyone right" begins at).
 QString percentText(double share);
+
+// Below this many students the reliability figures mean little.
+constexpr qint64 kFewStudents = 10;
+
+// Why the class's KR-20 means little, in words for the report and the window:
+// a class under kFewStudents, or a KR-20 below 0. Empty when it can be read
+// as it stands (or there is none).
+QString reliabilityCaveat(const TestStatistics& test);

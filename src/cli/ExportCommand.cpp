@@ -38,7 +38,7 @@ const Command& exportCommand() {
     static const Command command{
         QStringLiteral("export"),
         QStringLiteral("export --FORMAT FILE [-o OUT]"),
-        QStringLiteral("Convert a test to --gift, --moodle-xml or --aiken."),
+        QStringLiteral("Write a test as GIFT, XML, Aiken."),
         QStringLiteral(
             "Writes the test in UTF-8 to standard output or to OUT. Every question gives the "
             "credit it gives in the test: its right option full credit, every other none. A "

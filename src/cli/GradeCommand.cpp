@@ -392,7 +392,7 @@ const Command& gradeCommand() {
     static const Command command{
         QStringLiteral("grade"),
         QStringLiteral("grade FILE ANSWERS|--answers CSV -o OUT"),
-        QStringLiteral("Grade answer letters, or a whole class."),
+        QStringLiteral("Grade answers, or a whole class."),
         QStringLiteral(
             "Grades ANSWERS, one letter A, B, C or D a question (for example ABDC), as the "
             "test-taking program does and prints what its results window shows: the three "

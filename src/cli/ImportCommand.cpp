@@ -61,7 +61,7 @@ const Command& importCommand() {
     static const Command command{
         QStringLiteral("import"),
         QStringLiteral("import --FORMAT FILE -o TEST.tst"),
-        QStringLiteral("Make a test from --gift, --moodle-xml, --aiken or --csv."),
+        QStringLiteral("Make a test from another format."),
         QStringLiteral(
             "Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its "
             "companion .lyt file. Imported: multiple choice with exactly one right answer and "

@@ -52,7 +52,7 @@ const Command& printCommand() {
     static const Command command{
         QStringLiteral("print"),
         QStringLiteral("print FILE -o TEST.pdf [--key KEY.pdf]"),
-        QStringLiteral("Make a printable hand-out, and its answer keys."),
+        QStringLiteral("Print a hand-out and its keys."),
         QStringLiteral(
             "Writes the hand-out as a PDF: a title (--title, else the file's name without its "
             "extension), a line for the name and the date, the numbered questions with their "

@@ -98,7 +98,7 @@ const Command& scanCommand() {
     static const Command command{
         QStringLiteral("scan"),
         QStringLiteral("scan FILE INPUT... -o ANSWERS.csv"),
-        QStringLiteral("Read marked answer sheets into a CSV."),
+        QStringLiteral("Read marked sheets into a CSV."),
         QStringLiteral(
             "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
             "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "

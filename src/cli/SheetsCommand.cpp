@@ -48,7 +48,7 @@ const Command& sheetsCommand() {
     static const Command command{
         QStringLiteral("sheets"),
         QStringLiteral("sheets FILE -o SHEETS.pdf [--roster CSV]"),
-        QStringLiteral("Make answer sheets that a scan can read."),
+        QStringLiteral("Print answer sheets to scan."),
         QStringLiteral(
             "Writes answer sheets as a PDF, one page a sheet: bubbles A to D (A and B for "
             "true/false) for every question in the order of its version, four corner marks, "

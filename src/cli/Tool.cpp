@@ -115,7 +115,7 @@ QString toolHelp() {
     }
     text += QStringLiteral("  %1  %2\n")
                 .arg(QStringLiteral("help [COMMAND]").leftJustified(42),
-                     QStringLiteral("Show this help, or the help of a command."));
+                     QStringLiteral("Show this help, or a command's."));
     text += QStringLiteral(
         "\n"
         "Options:\n"

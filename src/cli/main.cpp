@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "cli/Tool.h"
+#include "files/QuietRuntimeDir.h"
 
 int main(int argc, char** argv) {
+    quietruntimedir::install();  // standard error is for tsttool's own messages
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
 

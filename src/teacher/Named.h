@@ -3,7 +3,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QWidget>
+
+#include "teacher/Words.h"
 
 // Every control of the teacher's windows has an object name, by which the
 // tests find it, and an accessible name, which a screen reader speaks.
@@ -14,8 +18,27 @@ W* named(W* widget, const QString& objectName, const QString& accessibleName) {
     return widget;
 }
 
-// "1 student", "2 students": the windows ship no translations, so tr()'s %n
-// plural forms would show as "student(s)".
-inline QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
+// A label whose text changes (a summary, a progress line) keeps its fixed
+// accessible name, which says what it is, and carries what it says now as its
+// accessible description, which a screen reader reads after the name.
+template <typename L>
+void setSpokenText(L* label, const QString& text) {
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
+
+// Qt tells a screen reader which tab has the focus, not which page is shown:
+// the shown page's tab says so in its accessible name ("Class, current page"),
+// and the tab widget's description names the page, at every change.
+inline void sayCurrentTab(QTabWidget* tabs) {
+    auto update = [tabs](int current) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            const QString name = tabs->tabText(i).remove(QLatin1Char('&'));
+            tabs->tabBar()->setAccessibleTabName(
+                i, i == current ? QObject::tr("%1, current page").arg(name) : name);
+            if (i == current) tabs->setAccessibleDescription(QObject::tr("%1 shown").arg(name));
+        }
+    };
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs, update);
+    update(tabs->currentIndex());
 }

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/PaperDialog.h"
 #include "teacher/Named.h"
+#include "formats/FormatDetection.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -14,6 +16,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSettings>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -77,7 +80,7 @@ void showProblem(QLabel* label, const QString& text) {
 }  // namespace
 
 PaperDialog::PaperDialog(Kind kind, const QString& testPath, QWidget* parent)
-    : QDialog(parent), kind_(kind) {
+    : QDialog(parent), kind_(kind), testPath_(testPath) {
     const QFileInfo test(testPath);
     const QString base = test.completeBaseName();
     setObjectName(kind == HandOut ? QStringLiteral("handOutDialog") : QStringLiteral("sheetsDialog"));
@@ -148,6 +151,40 @@ PaperDialog::PaperDialog(Kind kind, const QString& testPath, QWidget* parent)
     }
     error_ = errorLabel();
     layOutForm(this, form, error_, tr("&Print"), QStringLiteral("printButton"), tr("Print"));
+    restoreChoices();
+}
+
+namespace {
+
+// The print choices of one test, kept apart from every other test's: the
+// hand-out and the sheets must agree, whichever dialog comes first.
+QString choicesGroup(const QString& testPath) {
+    QString key = QFileInfo(testPath).absoluteFilePath();
+    key.replace(QLatin1Char('/'), QLatin1Char('|'));  // QSettings takes '/' as a group
+    return QStringLiteral("printChoices/") + key;
+}
+
+}  // namespace
+
+void PaperDialog::restoreChoices() {
+    QSettings settings;
+    settings.beginGroup(choicesGroup(testPath_));
+    if (!settings.contains(QStringLiteral("versions"))) return;
+    versions_->setValue(settings.value(QStringLiteral("versions")).toInt());
+    seed_->setText(settings.value(QStringLiteral("seed")).toString());
+    const int paper = paper_->findData(settings.value(QStringLiteral("paper")).toInt());
+    if (paper >= 0) paper_->setCurrentIndex(paper);
+    if (const QString title = settings.value(QStringLiteral("title")).toString(); !title.isEmpty())
+        title_->setText(title);
+}
+
+void PaperDialog::saveChoices() const {
+    QSettings settings;
+    settings.beginGroup(choicesGroup(testPath_));
+    settings.setValue(QStringLiteral("versions"), versions_->value());
+    settings.setValue(QStringLiteral("seed"), seed_->text().trimmed());
+    settings.setValue(QStringLiteral("paper"), paper_->currentData().toInt());
+    settings.setValue(QStringLiteral("title"), title_->text().trimmed());
 }
 
 bool PaperDialog::read(PaperRequest* request, QString* error) const {
@@ -185,6 +222,7 @@ void PaperDialog::accept() {
         return;
     }
     showProblem(error_, QString());
+    saveChoices();
     QDialog::accept();
 }
 
@@ -226,6 +264,12 @@ ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialo
         if (f.reader) format_->addItem(f.choice, int(*f.reader));
     }
     form->addRow(tr("F&ormat:"), format_);
+    // Which format was taken from the file's content, and why.
+    formatNote_ = named(new QLabel, QStringLiteral("formatNote"), tr("Format recognised"));
+    formatNote_->setWordWrap(true);
+    formatNote_->setVisible(false);
+    form->addRow(QString(), formatNote_);
+    connect(format_, &QComboBox::activated, formatNote_, [this] { formatNote_->setVisible(false); });
 
     questions_ = named(new QLineEdit, QStringLiteral("questionsEdit"), tr("Questions to import"));
     questions_->setPlaceholderText(tr("all (at most 100), or N-M"));
@@ -260,7 +304,18 @@ void ImportDialog::sourceChosen(const QString& path) {
     if (source_->text() != QDir::toNativeSeparators(path))
         source_->setText(QDir::toNativeSeparators(path));
     ImportFormat format;
-    if (formatForFile(path, &format)) format_->setCurrentIndex(format_->findData(int(format)));
+    formatNote_->setVisible(false);
+    if (formatForFile(path, &format)) {
+        format_->setCurrentIndex(format_->findData(int(format)));
+    } else if (QFile file(path); file.open(QIODevice::ReadOnly)) {
+        // A name that does not tell (.txt: GIFT or Aiken): the content does.
+        if (const std::optional<DetectedFormat> detected = detectImportFormat(file.read(1 << 20))) {
+            format_->setCurrentIndex(format_->findData(int(detected->format)));
+            setSpokenText(formatNote_, tr("%1, recognised from %2.")
+                                           .arg(format_->currentText(), detected->reason));
+            formatNote_->setVisible(true);
+        }
+    }
     if (target_->text().isEmpty()) {
         const QFileInfo file(path);
         target_->setText(QDir::toNativeSeparators(

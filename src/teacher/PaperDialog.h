@@ -25,7 +25,8 @@ public:
     enum Kind { HandOut, Sheets };
 
     // testPath names the open test: its base name is the default title, and
-    // the outputs are proposed beside it.
+    // the outputs are proposed beside it. The versions, seed, paper and title
+    // chosen when either dialog was last accepted for this test come back.
     PaperDialog(Kind kind, const QString& testPath, QWidget* parent = nullptr);
 
     // The settings as tsttool's options would give them; false with the reason
@@ -40,8 +41,11 @@ public:
 private:
     void browseForPdf(QLineEdit* edit, const QString& caption);
     void browseForRoster();
+    void restoreChoices();
+    void saveChoices() const;
 
     Kind kind_;
+    QString testPath_;
     QSpinBox* versions_ = nullptr;
     QLineEdit* seed_ = nullptr;
     QLineEdit* title_ = nullptr;
@@ -65,7 +69,7 @@ public:
     QString targetPath() const;
 
     // The format a file's name tells (.gift, .xml, .csv), if it tells one: a
-    // .txt may hold GIFT or Aiken.
+    // .txt may hold GIFT or Aiken, and then its content tells (formatNote says which).
     static bool formatForFile(const QString& path, ImportFormat* format);
 
     void accept() override;
@@ -77,5 +81,6 @@ private:
     QComboBox* format_ = nullptr;
     QLineEdit* questions_ = nullptr;
     QLineEdit* target_ = nullptr;
+    QLabel* formatNote_ = nullptr;
     QLabel* error_ = nullptr;
 };

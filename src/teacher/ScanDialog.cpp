@@ -217,8 +217,13 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     auto* cancel = named(new QPushButton(QObject::tr("Cancel")), QStringLiteral("cancelScanButton"),
                          QObject::tr("Cancel the scan"));
     progress.setCancelButton(cancel);  // the dialog takes these three
-    progress.setLabel(
-        named(new QLabel, QStringLiteral("scanProgressLabel"), QObject::tr("Scan progress")));
+    auto* label = named(new QLabel, QStringLiteral("scanProgressLabel"), QObject::tr("Scan progress"));
+    progress.setLabel(label);
+    // What the line says now, for a screen reader: its name stays "Scan progress".
+    auto setLabelText = [&progress, label](const QString& text) {
+        progress.setLabelText(text);
+        label->setAccessibleDescription(text);
+    };
     progress.setBar(
         named(new QProgressBar, QStringLiteral("scanProgressBar"), QObject::tr("Pages read")));
     // Modal for the whole program: the test must not change under the scan.
@@ -228,14 +233,14 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     progress.setAutoReset(false);
     progress.setRange(0, total);
     progress.setValue(0);
-    progress.setLabelText(QObject::tr("Reading page %1 of %2").arg(1).arg(total));
+    setLabelText(QObject::tr("Reading page %1 of %2").arg(1).arg(total));
     progress.show();
 
     // Set on the window's thread, read by the scan before each page.
     std::atomic<bool> stop{false};
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         stop = true;
-        progress.setLabelText(QObject::tr("Stopping after this page..."));
+        setLabelText(QObject::tr("Stopping after this page..."));
     });
 
     ScanOptions options;
@@ -249,8 +254,7 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
             [&, done, all] {
                 progress.setValue(done);
                 if (!stop && done < all)
-                    progress.setLabelText(
-                        QObject::tr("Reading page %1 of %2").arg(done + 1).arg(all));
+                    setLabelText(QObject::tr("Reading page %1 of %2").arg(done + 1).arg(all));
                 if (pageRead) pageRead(done, all);
             },
             Qt::QueuedConnection);

@@ -44,8 +44,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     heading += items_.isEmpty() ? tr(" Nothing to decide.")
                                 : tr(" %1 to decide: click the letter the student meant.")
                                       .arg(plural(items_.size(), "question", "questions"));
-    auto* headingLabel =
-        named(new QLabel(heading), QStringLiteral("reviewHeading"), tr("Scan summary"));
+    auto* headingLabel = named(new QLabel, QStringLiteral("reviewHeading"), tr("Scan summary"));
+    setSpokenText(headingLabel, heading);
     headingLabel->setWordWrap(true);
     layout->addWidget(headingLabel);
 
@@ -205,14 +205,14 @@ void ScanReviewDialog::showQuestion(int index) {
     QString who = tr("%1: student %2").arg(sheet.pageName, sheet.studentId);
     if (!sheet.name.isEmpty()) who += QStringLiteral(" (%1)").arg(sheet.name);
     if (!sheet.version.isOriginal()) who += tr(", version %1").arg(sheet.version.number());
-    sheetLabel_->setText(who);
+    setSpokenText(sheetLabel_, who);
     QString what = tr("Question %1 of %2 to decide: question %3 on the sheet")
                        .arg(index + 1)
                        .arg(items_.size())
                        .arg(question.position);
     if (question.record != question.position)
         what += tr(" (question %1 of the test)").arg(question.record);
-    questionLabel_->setText(what);
+    setSpokenText(questionLabel_, what);
 
     if (question.row.isNull()) {
         rowImage_->setText(tr("(no picture of this row)"));

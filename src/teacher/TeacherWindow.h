@@ -7,29 +7,22 @@
 #include <QStringList>
 #include <memory>
 
-#include "classresults/ItemAnalysis.h"
 #include "formats/Conversion.h"
 #include "paper/PaperRequest.h"
-#include "model/TestProgram.h"
+#include "teacher/TeacherSession.h"
 
-class ChartView;
+class ClassPage;
 class QAction;
-class QBoxLayout;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QMenu;
-class QSpinBox;
-class QTableWidget;
 class QTabWidget;
 class ScanReviewDialog;
+class TestPage;
 struct AnswerRow;
 
 // The teacher's window: open a test and see what check finds in it, grade a
 // class from an answers CSV, see the gradebook and the report's charts, save
-// the gradebook CSV and the PDF report. Every figure and every file comes from
-// the same library functions as tsttool's.
+// the gradebook CSV and the PDF report. The steps themselves are the
+// session's (TeacherSession.h); the window chooses files and shows results.
 class TeacherWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -91,7 +84,6 @@ public slots:
 
 private:
     void addScanMenu(QMenu* menu);
-    void updateScanAction();
     void finishScan(const QList<AnswerRow>& rows, int undecided);
     // Scans dropped onto the window (PDFs, images, folders) while a test is
     // open: the scan's dialog opens with them. True when the event was theirs.
@@ -111,54 +103,28 @@ protected:
 
 private:
     void buildMenus();
-    void buildTestPage();
-    void buildClassPage();
-    void rememberRecent(const QString& path);
-    void refreshRecentMenu();
-    void clearClass();
-    void updateActions();
-    void showError(const QString& text);
-    bool saveWhole(const QString& path, const QByteArray& bytes);
-    bool writeOutput(const QString& path, const QByteArray& bytes);
-    QString startFolder() const;
-
-    // Formats and paper, apart from the rest so each can change alone.
     void buildFormatActions(QMenu* file);
     void buildPaperMenu();
-    QWidget* buildMessagesPane();
-    void buildGradingOptions(QBoxLayout* layout);
-    bool applyGradingOptions(ClassGradingOptions& options);
-    void updateFormatActions();
-    void showMessages(const QStringList& lines);
-    bool refuseOverwrite(const QString& output, const QStringList& inputs);
+    void rememberRecent(const QString& path);
+    void refreshRecentMenu();
+    void showClass();
+    bool showGraded(const StepResult& result);
+    void updateActions();
+    void showError(const QString& text);
+    // Shows what a step did: its messages, its error or its status; its success.
+    bool report(const StepResult& result);
+    QString startFolder() const;
 
-    std::unique_ptr<TestProgram> test_;
-    int count_ = 0;
-    QString testPath_;
-    QByteArray gradebook_;  // the gradebook CSV of the last grading, as tsttool writes it
-    QString answersPath_;
-    ClassAnalysis analysis_;
+    TeacherSession session_;
 
     QTabWidget* pages_ = nullptr;
-    QLabel* testSummary_ = nullptr;
-    QTableWidget* questions_ = nullptr;
-    QListWidget* findings_ = nullptr;
-    QLabel* classSummary_ = nullptr;
-    QTableWidget* gradebookTable_ = nullptr;
-    QListWidget* leftOut_ = nullptr;
-    ChartView* scoresChart_ = nullptr;
-    ChartView* questionsChart_ = nullptr;
-    ChartView* optionsChart_ = nullptr;
+    TestPage* testPage_ = nullptr;
+    ClassPage* classPage_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QAction* gradeAction_ = nullptr;
     QAction* saveGradebookAction_ = nullptr;
     QAction* saveReportAction_ = nullptr;
-
     QAction* exportAction_ = nullptr;
     QAction* printAction_ = nullptr;
     QAction* sheetsAction_ = nullptr;
-    QListWidget* messages_ = nullptr;
-    QSpinBox* gradeVersions_ = nullptr;
-    QCheckBox* printedOrder_ = nullptr;
-    QLineEdit* gradeSeed_ = nullptr;
 };

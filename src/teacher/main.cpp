@@ -1,21 +1,62 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Brevox Teacher: the teacher's tools in a window.
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <cstdio>
+#include <optional>
 
+#include "files/QuietRuntimeDir.h"
 #include "teacher/TeacherWindow.h"
 
+namespace {
+
+void describe(QCoreApplication& app) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Brevox Test"));
+    QCoreApplication::setApplicationName(QStringLiteral("Brevox Teacher"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BREVOX_VERSION));
+    Q_UNUSED(app);
+}
+
+// The command line: --help and --version answer on the terminal and end the
+// program, before any window or display is needed; a wrong option is told
+// there too. Gives the test to open (empty: none), or an exit status.
+std::optional<int> readArguments(int argc, char* argv[], QString* test) {
+    QCoreApplication app(argc, argv);
+    describe(app);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Checks, converts and prints tests, reads marked answer sheets,\n"
+                "grades a class and shows the item analysis, in a window."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("TEST.tst"),
+                                 QCoreApplication::translate("main", "A test to open."),
+                                 QStringLiteral("[TEST.tst]"));
+    parser.process(app);  // --help, --version and a wrong option end here
+    const QStringList tests = parser.positionalArguments();
+    if (tests.size() > 1) {
+        std::fprintf(stderr, "brevoxteacher: one test at a time\n%s",
+                     qPrintable(parser.helpText()));
+        return 2;
+    }
+    if (!tests.isEmpty()) *test = tests.first();
+    return std::nullopt;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+    quietruntimedir::install();
+    QString test;
+    if (const std::optional<int> status = readArguments(argc, argv, &test)) return *status;
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Brevox Test"));
-    QApplication::setApplicationName(QStringLiteral("Brevox Teacher"));
-    QApplication::setApplicationVersion(QStringLiteral(BREVOX_VERSION));
+    describe(app);
     QApplication::setDesktopFileName(QStringLiteral("brevoxteacher"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brevoxtest")));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brevoxteacher")));
     TeacherWindow window;
     window.show();
     // A test named on the command line (as the desktop entry's %f passes it).
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1) window.openTest(arguments.at(1));
+    if (!test.isEmpty()) window.openTest(test);
     return app.exec();
 }

@@ -54,6 +54,10 @@ class ItemAnalysisTest : public QObject {
     void flags();
     void trueFalseAndThreeOptionQuestionsFlagOnlyOfferedOptions();
     void degenerateClasses();
+    void percentagesRoundOneWay_data();
+    void percentagesRoundOneWay();
+    void reliabilityOfSmallClassesIsQualified_data();
+    void reliabilityOfSmallClassesIsQualified();
 };
 
 // Karl L. Wuensch, "The Kuder-Richardson 20", StatHelp, East Carolina University,
@@ -343,10 +347,69 @@ void ItemAnalysisTest::degenerateClasses() {
     const ClassAnalysis same = analyse(*two, 2, {"AB", "AB"});
     QCOMPARE(same.test.standardDeviation, 0.0);
     QVERIFY(std::isnan(same.test.kr20));
+    // Equal scores from different questions: the rest score is the score
+    // minus the item, a correlation of -1 that says nothing of the question.
+    const ClassAnalysis equal = analyse(*two, 2, {"AA", "BB", "AA"});
+    QCOMPARE(equal.test.standardDeviation, 0.0);
+    QVERIFY(std::isnan(equal.items[0].pointBiserial));
+    QVERIFY(std::isnan(equal.items[1].pointBiserial));
     // No students at all: an empty analysis, no division by zero.
     const ClassAnalysis none = analyseClass(ClassTally(2), *two);
     QCOMPARE(none.test.students, qint64(0));
     QVERIFY(none.items.isEmpty());
+}
+
+void ItemAnalysisTest::percentagesRoundOneWay_data() {
+    QTest::addColumn<qint64>("part");
+    QTest::addColumn<qint64>("whole");
+    QTest::addColumn<QString>("shown");
+    // A half goes to the even percent, as the gradebook rounds.
+    QTest::newRow("12.5%") << qint64(1) << qint64(8) << "12%";
+    QTest::newRow("37.5%") << qint64(3) << qint64(8) << "38%";
+    QTest::newRow("0.5%") << qint64(1) << qint64(200) << "0%";
+    QTest::newRow("1.5%") << qint64(3) << qint64(200) << "2%";
+    QTest::newRow("a third") << qint64(1) << qint64(3) << "33%";
+    QTest::newRow("two thirds") << qint64(2) << qint64(3) << "67%";
+    // Near a flag's threshold the figure stays on the flag's side of it.
+    QTest::newRow("179 of 200") << qint64(179) << qint64(200) << "89.5%";
+    QTest::newRow("1799 of 2000") << qint64(1799) << qint64(2000) << "89.95%";
+    QTest::newRow("9 of 10") << qint64(9) << qint64(10) << "90%";
+    QTest::newRow("1 of 5") << qint64(1) << qint64(5) << "20%";
+    QTest::newRow("201 of 1000") << qint64(201) << qint64(1000) << "20.1%";
+    QTest::newRow("all") << qint64(7) << qint64(7) << "100%";
+    QTest::newRow("none") << qint64(0) << qint64(7) << "0%";
+}
+
+void ItemAnalysisTest::percentagesRoundOneWay() {
+    QFETCH(qint64, part);
+    QFETCH(qint64, whole);
+    QFETCH(QString, shown);
+    const double share = double(part) / double(whole);
+    QCOMPARE(percentText(share), shown);
+}
+
+void ItemAnalysisTest::reliabilityOfSmallClassesIsQualified_data() {
+    QTest::addColumn<qint64>("students");
+    QTest::addColumn<double>("kr20");
+    QTest::addColumn<QString>("caveat");  // a part of it; empty: none
+    QTest::newRow("2 students") << qint64(2) << -2.5 << "with 2 students it means little";
+    QTest::newRow("6 students") << qint64(6) << -1.48 << "with 6 students it means little";
+    QTest::newRow("9, high") << qint64(9) << 0.85 << "with 9 students it means little";
+    QTest::newRow("30, negative") << qint64(30) << -0.2 << "below 0 it means little";
+    QTest::newRow("10, usual") << qint64(10) << 0.75 << "";
+    QTest::newRow("none") << qint64(3) << std::nan("") << "";
+}
+
+void ItemAnalysisTest::reliabilityOfSmallClassesIsQualified() {
+    QFETCH(qint64, students);
+    QFETCH(double, kr20);
+    QFETCH(QString, caveat);
+    TestStatistics t;
+    t.students = students;
+    t.kr20 = kr20;
+    const QString said = reliabilityCaveat(t);
+    if (caveat.isEmpty()) QVERIFY2(said.isEmpty(), qPrintable(said));
+    else QVERIFY2(said.contains(caveat), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(ItemAnalysisTest)

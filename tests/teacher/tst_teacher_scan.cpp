@@ -20,6 +20,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -38,6 +39,11 @@
 using proof::Answering;
 
 namespace {
+
+// A gradebook cell as the table shows it.
+QString cellText(const QAbstractItemModel* table, int row, int column) {
+    return table->index(row, column).data().toString();
+}
 
 constexpr int kCount = 12;
 constexpr int kDpi = 150;
@@ -342,13 +348,13 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QCOMPARE(answers1002.count(QLatin1Char('*')), 1);
     QCOMPARE(answers1002.count(QLatin1Char('-')), 1);
 
-    auto* table = child<QTableWidget>(&window, "gradebookTable");
+    QAbstractItemModel* table = child<QTableView>(&window, "gradebookTable")->model();
     QCOMPARE(table->rowCount(), 2);
-    QCOMPARE(table->item(0, 0)->text(), QStringLiteral("1001"));
-    QCOMPARE(table->item(0, 3)->text(), QString::number(pile_.right(answers1001)));
-    QCOMPARE(table->item(1, 3)->text(), QString::number(pile_.right(answers1002)));
+    QCOMPARE(cellText(table, 0, 0), QStringLiteral("1001"));
+    QCOMPARE(cellText(table, 0, 3), QString::number(pile_.right(answers1001)));
+    QCOMPARE(cellText(table, 1, 3), QString::number(pile_.right(answers1002)));
     const int left = int(answers1002.indexOf(QLatin1Char('*')));
-    QCOMPARE(table->item(1, 5 + left)->text(), QStringLiteral("X*X"));
+    QCOMPARE(cellText(table, 1, 5 + left), QStringLiteral("X*X"));
     QVERIFY2(
         window.statusBar()->currentMessage().contains(QStringLiteral("1 question left undecided")),
         qPrintable(window.statusBar()->currentMessage()));
@@ -375,7 +381,7 @@ void TeacherScanTest::closingTheReviewKeepsTheRestUndecided() {
     printed[position - 1] = doubt.decided;
     QCOMPARE(readRows(path("answers.csv")),
              (QList<AnswerRow>{{"1002", "", 2, pile_.v2.toOriginalOrder(printed)}}));
-    QCOMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 1);
+    QCOMPARE(child<QTableView>(&window, "gradebookTable")->model()->rowCount(), 1);
     QVERIFY(window.statusBar()->currentMessage().contains(
         QStringLiteral("3 questions left undecided")));
 }
@@ -390,9 +396,9 @@ void TeacherScanTest::cleanScanIsSavedAndGradedAtOnce() {
     QVERIFY(!window.scanReview());
     QCOMPARE(readRows(path("answers.csv")),
              (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
-    auto* table = child<QTableWidget>(&window, "gradebookTable");
+    QAbstractItemModel* table = child<QTableView>(&window, "gradebookTable")->model();
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 3)->text(),
+    QCOMPARE(cellText(table, 0, 3),
              QString::number(pile_.right(pile_.v1.toOriginalOrder(pile_.printed1001))));
     QVERIFY(!child<QCheckBox>(&window, "printedOrderCheck")->isChecked());
     QVERIFY(child<QAction>(&window, "saveGradebookAction")->isEnabled());
@@ -446,7 +452,7 @@ void TeacherScanTest::cancelWritesNothing() {
     QVERIFY(!window.scanReview());
     QVERIFY(!window.findChild<QProgressDialog*>());
     QCOMPARE(readAll(path("answers.csv")), QByteArray("student_id,name,version,answers\n"));
-    QCOMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 0);
+    QCOMPARE(child<QTableView>(&window, "gradebookTable")->model()->rowCount(), 0);
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("Scan cancelled; nothing was written."));
 }
@@ -534,7 +540,7 @@ void TeacherScanTest::scansDroppedOnTheWindowOpenTheScan() {
     QCOMPARE(dialog->answersPath(), QDir::toNativeSeparators(path("quiz-answers.csv")));
     child<QPushButton>(dialog, "startScanButton")->click();
     // Page 1 has nothing to review: read, saved and graded.
-    QTRY_COMPARE(child<QTableWidget>(&window, "gradebookTable")->rowCount(), 1);
+    QTRY_COMPARE(child<QTableView>(&window, "gradebookTable")->model()->rowCount(), 1);
     QCOMPARE(readRows(path("quiz-answers.csv")),
              (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
 

@@ -2,12 +2,14 @@
 // The teacher's window, offscreen, found and read by its controls' names: a
 // test opened shows its questions and check's findings; a class graded shows
 // the gradebook tsttool writes and the report's charts painted on screen.
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QFile>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include <QStatusBar>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,6 +37,11 @@
 #include "testfile/TestFile.h"
 
 namespace {
+
+// A gradebook cell as the table shows it.
+QString cellText(const QAbstractItemModel* table, int row, int column) {
+    return table->index(row, column).data().toString();
+}
 
 struct Run {
     int status = -1;
@@ -93,6 +101,8 @@ class TeacherWindowTest : public QObject {
     void savesCutShortAreRefused();
     void rowsLeftOutAreListed();
     void everyControlIsNamed();
+    void screenReaderHearsWhatLabelsSay();
+    void screenReaderHearsTheCurrentPage();
 
     // Formats and paper, as tsttool makes them.
     void exportThenImportBack_data();
@@ -110,6 +120,11 @@ class TeacherWindowTest : public QObject {
     void gradesVersionsInPrintedOrder();
     void paperDialogReadsItsControls();
     void importDialogChecksItsFields();
+    void importDialogRecognisesTheContent_data();
+    void importDialogRecognisesTheContent();
+    void printChoicesAreRememberedPerTest();
+    void changedGradingOptionGradesAgain();
+    void gradebookFitsAt1280By800();
 
   private:
     template <typename T>
@@ -235,19 +250,21 @@ void TeacherWindowTest::gradesClassIntoTableAndCharts() {
 
     QVERIFY(window.gradeClass(path("answers.csv")));
     QCOMPARE(child<QTabWidget>(window, "pages")->currentIndex(), 1);
-    auto* table = child<QTableWidget>(window, "gradebookTable");
+    QAbstractItemModel* table = child<QTableView>(window, "gradebookTable")->model();
     QCOMPARE(table->rowCount(), 11);
     QCOMPARE(table->columnCount(), 10);
-    QCOMPARE(table->horizontalHeaderItem(3)->text(), QStringLiteral("right"));
-    QCOMPARE(table->horizontalHeaderItem(9)->text(), QStringLiteral("Q5"));
-    QCOMPARE(table->item(1, 1)->text(), QStringLiteral("Smith, Bob"));
-    QCOMPARE(table->item(1, 4)->text(), QStringLiteral("80"));
-    QCOMPARE(table->item(1, 9)->text(), QStringLiteral("XAX"));
-    QCOMPARE(table->item(9, 1)->text(), QStringLiteral("'=Jo"));
-    QCOMPARE(table->item(10, 3)->text(), QStringLiteral("0"));
+    QCOMPARE(table->headerData(3, Qt::Horizontal).toString(), QStringLiteral("right"));
+    QCOMPARE(table->headerData(9, Qt::Horizontal).toString(), QStringLiteral("Q5"));
+    QCOMPARE(cellText(table, 1, 1), QStringLiteral("Smith, Bob"));
+    QCOMPARE(cellText(table, 1, 4), QStringLiteral("80"));
+    QCOMPARE(cellText(table, 1, 9), QStringLiteral("XAX"));
+    // The name as the student gave it: the apostrophe that keeps a spreadsheet
+    // from running it is the saved file's (savesGradebookAndReportAsTsttool).
+    QCOMPARE(cellText(table, 9, 1), QStringLiteral("=Jo"));
+    QCOMPARE(cellText(table, 10, 3), QStringLiteral("0"));
     // Wrong answers stand out; right ones keep the table's own background.
-    QVERIFY(table->item(1, 9)->background().style() != Qt::NoBrush);
-    QCOMPARE(table->item(1, 8)->background().style(), Qt::NoBrush);
+    QVERIFY(table->index(1, 9).data(Qt::BackgroundRole).isValid());
+    QVERIFY(!table->index(1, 8).data(Qt::BackgroundRole).isValid());
     QVERIFY(!child<QListWidget>(window, "leftOutList")->isVisibleTo(&window));
     QVERIFY(child<QLabel>(window, "classSummary")->text().startsWith(
         QStringLiteral("11 students graded. Mean ")));
@@ -286,6 +303,17 @@ void TeacherWindowTest::savesGradebookAndReportAsTsttool() {
     const QByteArray pdf = readAll(path("report.pdf"));
     QVERIFY(pdf.startsWith("%PDF-"));
     QVERIFY(pdf.size() > 2000);
+    // Every page says how many there are, the facility chart's dashed lines
+    // are named, and the last section says how the figures are counted.
+    const QString text = pdfText(path("report.pdf"));
+    const int pages = pdfPages(path("report.pdf"));
+    QVERIFY(pages >= 2);
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY2(text.contains(QStringLiteral("Page %1 of %2").arg(page).arg(pages)), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("20%: almost no one")));
+    QVERIFY(text.contains(QStringLiteral("90%: almost everyone")));
+    QVERIFY(text.contains(QStringLiteral("gures are counted")));  // "fi" is one glyph in the PDF
+    QVERIFY(text.contains(QStringLiteral("max(1, round(0.27")));
 
     // A folder that does not exist: refused, and said so.
     QVERIFY(!window.saveGradebook(path("no/such/folder/grades.csv")));
@@ -334,9 +362,12 @@ void TeacherWindowTest::rowsLeftOutAreListed() {
     TeacherWindow window;
     QVERIFY(window.openTest(path("class.tst")));
     QVERIFY(window.gradeClass(path("mixed.csv")));
-    QCOMPARE(child<QTableWidget>(window, "gradebookTable")->rowCount(), 2);
+    QCOMPARE(child<QTableView>(window, "gradebookTable")->model()->rowCount(), 2);
     auto* leftOut = child<QListWidget>(window, "leftOutList");
     QVERIFY(leftOut->isVisibleTo(&window));
+    // Under a caption whose shortcut reaches the list.
+    QVERIFY(child<QLabel>(window, "leftOutLabel")->isVisibleTo(&window));
+    QCOMPARE(child<QLabel>(window, "leftOutLabel")->buddy(), leftOut);
     QCOMPARE(texts(leftOut),
              QStringList{"mixed.csv:3: 4 answers for a test of 5 questions; left out"});
 
@@ -345,7 +376,7 @@ void TeacherWindowTest::rowsLeftOutAreListed() {
     answers.write("1,Ann,1,AB\n");
     answers.close();
     QVERIFY(!window.gradeClass(path("mixed.csv")));
-    QCOMPARE(child<QTableWidget>(window, "gradebookTable")->rowCount(), 0);
+    QCOMPARE(child<QTableView>(window, "gradebookTable")->model()->rowCount(), 0);
     QCOMPARE(texts(leftOut).size(), 1);
     QVERIFY(!child<QAction>(window, "saveGradebookAction")->isEnabled());
     QVERIFY(!child<ChartView>(window, "scoresChart")->analysis());
@@ -726,6 +757,60 @@ void TeacherWindowTest::printsAnswerSheets() {
     QVERIFY(!QFile::exists(path("twice.pdf")));
 }
 
+namespace {
+
+// What the AT-SPI bridge hands a screen reader: Qt's accessible interface.
+QString spoken(QObject* object, QAccessible::Text text) {
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(object);
+    return face ? face->text(text) : QStringLiteral("(no interface)");
+}
+
+}  // namespace
+
+void TeacherWindowTest::screenReaderHearsWhatLabelsSay() {
+    TeacherWindow window;
+    auto* test = child<QLabel>(window, "testSummary");
+    auto* classSummary = child<QLabel>(window, "classSummary");
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.gradeClass(path("answers.csv")));
+    // The fixed name says what the label is; the description what it says now.
+    QCOMPARE(spoken(test, QAccessible::Name), QStringLiteral("Test summary"));
+    QCOMPARE(spoken(test, QAccessible::Description), test->text());
+    QVERIFY(test->text().startsWith(QStringLiteral("class.tst: 5 questions")));
+    QCOMPARE(spoken(classSummary, QAccessible::Name), QStringLiteral("Class summary"));
+    QCOMPARE(spoken(classSummary, QAccessible::Description), classSummary->text());
+    QVERIFY(classSummary->text().contains(QStringLiteral("Mean")));
+    // A later test: the description follows.
+    QVERIFY(!window.openTest(path("missing.tst")));
+    QCOMPARE(spoken(test, QAccessible::Description), test->text());
+    QVERIFY(test->text().contains(QStringLiteral("missing.tst")));
+}
+
+void TeacherWindowTest::screenReaderHearsTheCurrentPage() {
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* pages = child<QTabWidget>(window, "pages");
+    auto tabNames = [&](QTabWidget* tabs) {
+        QStringList names;
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(tabs->tabBar());
+        for (int i = 0; i < bar->childCount(); ++i) {
+            // The bar's scroll buttons are children too; the tabs are page tabs.
+            if (bar->child(i)->role() == QAccessible::PageTab) names << bar->child(i)->text(QAccessible::Name);
+        }
+        return names;
+    };
+    QCOMPARE(tabNames(pages), (QStringList{"Test, current page", "Class"}));
+    QCOMPARE(spoken(pages, QAccessible::Description), QStringLiteral("Test shown"));
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.gradeClass(path("answers.csv")));  // shows the class
+    QCOMPARE(tabNames(pages), (QStringList{"Test", "Class, current page"}));
+    QCOMPARE(spoken(pages, QAccessible::Description), QStringLiteral("Class shown"));
+    auto* charts = child<QTabWidget>(window, "chartTabs");
+    charts->setCurrentIndex(2);
+    QCOMPARE(tabNames(charts), (QStringList{"Scores", "Questions", "Options, current page"}));
+}
+
 void TeacherWindowTest::gradesVersionsInPrintedOrder() {
     // The hand-made class of the tool's test: keys ADADB and ABABA as the
     // hand-out of --versions 2 --seed 7 prints them.
@@ -749,10 +834,10 @@ void TeacherWindowTest::gradesVersionsInPrintedOrder() {
     seed->setText(QStringLiteral("7"));
 
     QVERIFY(window.gradeClass(path("printed.csv")));
-    auto* table = child<QTableWidget>(window, "gradebookTable");
+    QAbstractItemModel* table = child<QTableView>(window, "gradebookTable")->model();
     auto row = [&](int r) {
         QStringList cells;
-        for (int c = 0; c < table->columnCount(); ++c) cells << table->item(r, c)->text();
+        for (int c = 0; c < table->columnCount(); ++c) cells << cellText(table, r, c);
         return cells.join(',');
     };
     QCOMPARE(table->rowCount(), 4);
@@ -858,6 +943,162 @@ void TeacherWindowTest::importDialogChecksItsFields() {
     dialog.accept();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.questions(), QStringLiteral("101-150"));
+}
+
+void TeacherWindowTest::importDialogRecognisesTheContent_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("format");  // ImportFormat; -1: nothing recognised
+    QTest::addColumn<QString>("note");
+    // As Moodle's documentation writes each format.
+    QTest::newRow("Aiken") << QByteArray("What is the correct answer to this question?\n"
+                                         "A. Is it this one?\nB. Maybe this answer?\n"
+                                         "C. Possibly this one?\nD. Must be this one!\n"
+                                         "ANSWER: D\n\nWhich LMS has the most quiz import "
+                                         "formats?\nA) Moodle\nB) ATutor\nC) Claroline\n"
+                                         "D) Blackboard\nANSWER: A\n")
+                           << int(ImportFormat::Aiken) << "Aiken, recognised from its ANSWER: lines.";
+    QTest::newRow("GIFT") << QByteArray("// question: 1 name: Grant's tomb\n"
+                                        "::Grant's tomb::Who is buried in Grant's tomb? "
+                                        "{~Grant ~Jefferson =no one}\n\n"
+                                        "Grant was buried in a tomb in New York City.{T}\n")
+                          << int(ImportFormat::Gift) << "GIFT, recognised from its answers in braces.";
+    // A GIFT question that quotes an Aiken line is still GIFT.
+    QTest::newRow("GIFT quoting ANSWER:") << QByteArray("Which line ends an Aiken question?\n"
+                                                       "{=ANSWER: B ~ANSWER B}\n\n1+1=2 {T}\n")
+                                          << int(ImportFormat::Gift)
+                                          << "GIFT, recognised from its answers in braces.";
+    QTest::newRow("Moodle XML in a .txt") << QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<quiz>\n</quiz>\n")
+                                          << int(ImportFormat::MoodleXml)
+                                          << "Moodle XML, recognised from its XML heading.";
+    QTest::newRow("escaped braces only") << QByteArray("A set \\{1, 2\\} has two members.\n")
+                                         << -1 << "";
+}
+
+void TeacherWindowTest::importDialogRecognisesTheContent() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, format);
+    QFETCH(QString, note);
+    QVERIFY(writeBytes(path("bank.txt"), content));
+    ImportDialog dialog(dir_.path());
+    dialog.show();
+    auto* source = dialog.findChild<QLineEdit*>(QStringLiteral("sourceEdit"));
+    auto* formatNote = dialog.findChild<QLabel*>(QStringLiteral("formatNote"));
+    QVERIFY(formatNote);
+    source->setText(path("bank.txt"));
+    emit source->editingFinished();
+    if (format < 0) {
+        QCOMPARE(dialog.format(), ImportFormat::Gift);  // the list's first, as before
+        QVERIFY(!formatNote->isVisible());
+        return;
+    }
+    QCOMPARE(int(dialog.format()), format);
+    QVERIFY(formatNote->isVisible());
+    QCOMPARE(formatNote->text(), note);
+    QCOMPARE(formatNote->accessibleDescription(), note);
+    // A file whose name tells its format says nothing more.
+    QVERIFY(writeBytes(path("bank.gift"), content));
+    source->setText(path("bank.gift"));
+    emit source->editingFinished();
+    QVERIFY(!formatNote->isVisible());
+}
+
+void TeacherWindowTest::printChoicesAreRememberedPerTest() {
+    {
+        PaperDialog handOut(PaperDialog::HandOut, path("class.tst"));
+        handOut.findChild<QSpinBox*>(QStringLiteral("versionsSpin"))->setValue(3);
+        handOut.findChild<QLineEdit*>(QStringLiteral("seedEdit"))->setText(QStringLiteral("42"));
+        auto* paper = handOut.findChild<QComboBox*>(QStringLiteral("paperCombo"));
+        paper->setCurrentIndex(paper->findData(int(QPageSize::Letter)));
+        handOut.show();
+        handOut.accept();
+        QVERIFY(!handOut.isVisible());
+    }
+    // The sheets of the same test: the same versions, seed and paper.
+    PaperDialog sheets(PaperDialog::Sheets, path("class.tst"));
+    PaperRequest request;
+    QString error;
+    QVERIFY(sheets.read(&request, &error));
+    QCOMPARE(request.versions, 3);
+    QCOMPARE(request.seed.value_or(0), 42u);
+    QCOMPARE(request.paper, QPageSize::Letter);
+    QVERIFY(sheets.findChild<QLineEdit*>(QStringLiteral("seedEdit"))->isEnabled());
+    // Another test keeps its own (here: none yet).
+    PaperDialog other(PaperDialog::Sheets, path("other.tst"));
+    QVERIFY(other.read(&request, &error));
+    QCOMPARE(request.versions, 0);
+    QVERIFY(!request.seed);
+    // Cancelled, nothing is remembered.
+    {
+        PaperDialog cancelled(PaperDialog::HandOut, path("class.tst"));
+        cancelled.findChild<QSpinBox*>(QStringLiteral("versionsSpin"))->setValue(5);
+        cancelled.reject();
+    }
+    PaperDialog again(PaperDialog::HandOut, path("class.tst"));
+    QCOMPARE(again.findChild<QSpinBox*>(QStringLiteral("versionsSpin"))->value(), 3);
+}
+
+void TeacherWindowTest::changedGradingOptionGradesAgain() {
+    QVERIFY(writeBytes(path("printed.csv"), "student_id,name,version,answers\n"
+                                           "s1,Ann,1,ADADB\ns2,Bob,2,ABABA\n"));
+    TeacherWindow window;
+    QVERIFY(window.openTest(path("class.tst")));
+    auto* versions = child<QSpinBox>(window, "gradeVersionsSpin");
+    auto* printedOrder = child<QCheckBox>(window, "printedOrderCheck");
+    auto* seed = child<QLineEdit>(window, "gradeSeedEdit");
+    versions->setValue(2);  // no class yet: nothing to grade again
+    QVERIFY(!child<QAction>(window, "saveGradebookAction")->isEnabled());
+    QVERIFY(window.gradeClass(path("printed.csv")));
+    QAbstractItemModel* table = child<QTableView>(window, "gradebookTable")->model();
+    QCOMPARE(cellText(table, 0, 3), QStringLiteral("3"));  // taken in the test's order
+    // Ticked: graded again at once, no Ctrl+G.
+    seed->setText(QStringLiteral("7"));
+    seed->setModified(true);
+    printedOrder->setChecked(true);
+    QCOMPARE(cellText(table, 0, 3), QStringLiteral("5"));
+    QCOMPARE(cellText(table, 1, 3), QStringLiteral("5"));
+    // A seed typed and confirmed: again (another seed, other versions).
+    seed->setText(QStringLiteral("8"));
+    seed->setModified(true);
+    emit seed->editingFinished();
+    QVERIFY(cellText(table, 0, 3) != QStringLiteral("5") || cellText(table, 1, 3) != QStringLiteral("5"));
+    // One version: the version 2 row is left out, said so at once.
+    versions->setValue(1);
+    QCOMPARE(table->rowCount(), 2);  // 1 is the test's own order: every version number is taken
+    versions->setValue(3);
+    QCOMPARE(child<QLabel>(window, "classSummary")->text().left(18), QStringLiteral("2 students graded."));
+}
+
+void TeacherWindowTest::gradebookFitsAt1280By800() {
+    // A test of 24 questions, every answer wrong somewhere: the widest cells.
+    TestProgram test;
+    test.ClearTestQuestions();
+    QByteArray answers = "student_id,name,version,answers\n";
+    QByteArray right, wrong;
+    for (int q = 1; q <= 24; ++q) {
+        test.TestQuestions(q).set(QStringLiteral("Question %1").arg(q), {"a", "b", "c", "d"},
+                                  QString(QLatin1Char(char('A' + q % 4))), "M");
+        right += char('A' + q % 4);
+        wrong += char('A' + (q + 1) % 4);
+    }
+    QVERIFY(WriteTestFile(path("long.tst"), test, 24));
+    answers += "20240001,\"Smith-Johnson, Alexandra\",," + right + "\n";
+    answers += "20240002,\"Nguyen, Bao\",," + wrong + "\n";
+    QVERIFY(writeBytes(path("long.csv"), answers));
+    TeacherWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(path("long.tst")));
+    QVERIFY(window.gradeClass(path("long.csv")));
+    auto* view = child<QTableView>(window, "gradebookTable");
+    QCOMPARE(view->model()->columnCount(), 29);
+    QTest::qWait(50);
+    // Every column in sight: no sideways scrolling.
+    int width = 0;
+    for (int c = 0; c < 29; ++c) width += view->columnWidth(c);
+    QVERIFY2(width <= view->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(width).arg(view->viewport()->width())));
+    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
 }
 
 QTEST_MAIN(TeacherWindowTest)

@@ -1,0 +1,345 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "teacher/TeacherSession.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+
+#include "classresults/ClassReport.h"
+#include "classresults/Roster.h"
+#include "files/Files.h"
+#include "paper/AnswerSheet.h"
+#include "paper/HandOut.h"
+#include "paper/ScanRun.h"
+#include "teacher/Words.h"
+#include "testfile/TestFile.h"
+#include "testfile/TestInspection.h"
+
+namespace {
+
+StepResult failed(const QString& error, std::optional<QStringList> messages = std::nullopt) {
+    StepResult result;
+    result.error = error;
+    result.messages = std::move(messages);
+    return result;
+}
+
+StepResult done(const QString& status, std::optional<QStringList> messages = std::nullopt) {
+    StepResult result;
+    result.ok = true;
+    result.status = status;
+    result.messages = std::move(messages);
+    return result;
+}
+
+// Through the writer tsttool uses: the old file stays until every byte is
+// down, and a write cut short by a full disk fails instead of leaving a short
+// file reported as saved (as a buffered QSaveFile does in Qt 6.4). A failure
+// is told as "FILE: REASON"; for what tsttool also writes (exports,
+// hand-outs, keys, sheets), in its words "FILE: cannot write: REASON".
+QString saveWhole(const QString& path, const QByteArray& bytes) {
+    const FileResult written = writeFileAtomically(path, bytes);
+    return written ? QString() : QStringLiteral("%1: %2").arg(native(path), written.error);
+}
+
+QString writeOutput(const QString& path, const QByteArray& bytes) {
+    const FileResult written = writeFileAtomically(path, bytes);
+    return written ? QString()
+                   : TeacherSession::tr("%1: cannot write: %2").arg(native(path), written.error);
+}
+
+}  // namespace
+
+TeacherSession::TeacherSession() = default;
+TeacherSession::~TeacherSession() = default;
+
+OpenedTest TeacherSession::open(const QString& path) {
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    const Inspection inspection = inspectTestFile(path, data.get(), &count);
+    OpenedTest opened;
+    opened.name = QFileInfo(path).fileName();
+    for (const Fault& fault : inspection.faults) opened.findings << faultLine(opened.name, fault);
+    clearClass();
+    if (const Fault* stop = inspection.stopping()) {
+        // The test program would refuse this file, so there is nothing to grade on.
+        opened.error = faultLine(opened.name, *stop);
+        close();
+        return opened;
+    }
+    test_ = std::move(data);
+    count_ = count;
+    testPath_ = path;
+    opened.ok = true;
+    return opened;
+}
+
+void TeacherSession::close() {
+    test_.reset();
+    count_ = 0;
+    testPath_.clear();
+    clearClass();
+}
+
+void TeacherSession::clearClass() { class_ = GradedClass(); }
+
+bool TeacherSession::gradingOptions(const GradingChoice& choice, ClassGradingOptions* options,
+                                    QString* error) const {
+    if (choice.versions < 2) return true;  // the test's own order: any version number is taken
+    options->versions = choice.versions;
+    if (!choice.printedOrder) return true;
+    // The versions exactly as the hand-out made them from the same seed.
+    PaperRequest printed;
+    printed.versions = choice.versions;
+    if (const QString seed = choice.seed.trimmed(); !seed.isEmpty()) {
+        quint32 value = 0;
+        QString why;
+        if (!parseSeed(seed, &value, &why)) {
+            *error = tr("The seed is a number from 0 to 4294967295.");
+            return false;
+        }
+        printed.seed = value;
+    }
+    gradeInPrintedOrder(*options, paperSet(*test_, count_, printed, testPath_).versions);
+    return true;
+}
+
+StepResult TeacherSession::grade(const QString& answersPath, const GradingChoice& choice) {
+    if (!test_) return {};
+    QFile answers(answersPath);
+    if (!answers.open(QIODevice::ReadOnly))
+        return failed(tr("%1: %2").arg(native(answersPath), answers.errorString()));
+    return gradeDevice(answers, answersPath, choice);
+}
+
+StepResult TeacherSession::gradeAnswers(const QByteArray& answers, const QString& answersPath,
+                                        const GradingChoice& choice) {
+    if (!test_) return {};
+    QByteArray bytes = answers;
+    QBuffer device(&bytes);
+    device.open(QIODevice::ReadOnly);
+    return gradeDevice(device, answersPath, choice);
+}
+
+StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answersPath,
+                                       const GradingChoice& choice) {
+    ClassGradingOptions options;
+    if (QString error; !gradingOptions(choice, &options, &error)) return failed(error);
+    GradedClass graded;
+    graded.answersPath = answersPath;
+    QBuffer gradebook(&graded.gradebook);
+    gradebook.open(QIODevice::WriteOnly);
+    const QString name = QFileInfo(answersPath).fileName();
+    options.problem = [&](const RowProblem& problem) {
+        graded.leftOut << tr("%1:%2: %3; left out").arg(name).arg(problem.line).arg(problem.reason);
+    };
+    // The rows the table shows, as graded: the gradebook is only ever written.
+    options.graded = [&](const GradedStudent& row) { graded.rows << row; };
+    const ClassGradingResult result = ::gradeClass(*test_, count_, answers, gradebook, options);
+    if (!result.error.isEmpty()) return failed(result.error);
+    graded.leftOutCount = result.leftOut;
+    if (result.graded == 0) {
+        class_ = GradedClass();
+        class_.answersPath = answersPath;  // to grade again with other options
+        class_.leftOut = graded.leftOut;
+        class_.leftOutCount = graded.leftOutCount;
+        StepResult none = failed(tr("%1: no row could be graded.").arg(name));
+        none.classChanged = true;
+        return none;
+    }
+    graded.analysis = analyseClass(result.tally, *test_);
+    class_ = std::move(graded);
+    StepResult gradedResult = done(tr("Graded %1.").arg(native(answersPath)));
+    gradedResult.classChanged = true;
+    return gradedResult;
+}
+
+StepResult TeacherSession::saveGradebook(const QString& path) const {
+    if (!hasClass()) return {};
+    if (const QString error = saveWhole(path, class_.gradebook); !error.isEmpty())
+        return failed(error);
+    return done(tr("Saved the gradebook to %1.").arg(native(path)));
+}
+
+StepResult TeacherSession::saveReport(const QString& path, QPageSize::PageSizeId paper) const {
+    if (!test_ || !hasClass()) return {};
+    ClassReportOptions options;
+    options.title = QFileInfo(testPath_).completeBaseName();
+    options.pageSize = paper;
+    const QByteArray pdf = classReportPdf(class_.analysis, *test_, options);
+    // The report could not be drawn; the file was never opened.
+    if (pdf.isEmpty()) return failed(tr("%1: %2").arg(native(path), tr("Unknown error")));
+    if (const QString error = saveWhole(path, pdf); !error.isEmpty()) return failed(error);
+    return done(tr("Saved the report to %1.").arg(native(path)));
+}
+
+StepResult TeacherSession::exportTest(const QString& path, ExportFormat format) const {
+    if (!test_) return {};
+    if (const QString refusal = overwriteRefusal(path, {testPath_}); !refusal.isEmpty())
+        return failed(refusal);
+    const QString name = QFileInfo(testPath_).fileName();
+    const ExportedTest exported = ::exportTest(*test_, count_, format);
+    QStringList lines;
+    for (const QString& warning : exported.warnings) lines << name + QStringLiteral(": ") + warning;
+    QStringList leftOut;
+    for (const QString& note : exported.leftOut) leftOut << name + QStringLiteral(": ") + note;
+    if (!exported.error.isEmpty())
+        return failed(name + QStringLiteral(": ") + exported.error, lines + leftOut);
+    // What was left out is told only once it is written.
+    if (const QString error = writeOutput(path, exported.bytes); !error.isEmpty())
+        return failed(error, lines);
+    StepResult result = done(tr("Exported %1 to %2.").arg(name, native(path)), lines + leftOut);
+    if (!exported.everyQuestion)
+        result.error = tr("Exported %1 to %2, but questions were left out: see the messages.")
+                           .arg(name, native(path));
+    return result;
+}
+
+StepResult TeacherSession::importQuestions(const QString& source, ImportFormat format,
+                                           const QString& questions, const QString& target) const {
+    QuestionRange range;
+    if (QString error; !questions.trimmed().isEmpty() &&
+                       !parseQuestionRange(questions, &range, &error))
+        return failed(tr("Questions: %1").arg(error));
+    // The test and its companion both replace files; neither may be the source.
+    for (const QString& output : {target, CompanionFilePath(target)}) {
+        if (const QString refusal = overwriteRefusal(output, {source}); !refusal.isEmpty())
+            return failed(refusal);
+    }
+    if (QFileInfo(source).isDir())
+        return failed(tr("%1: cannot open: It is a folder.").arg(native(source)));
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(tr("%1: cannot open: %2").arg(native(source), file.errorString()));
+    const QString name = QFileInfo(source).fileName();
+    QByteArray bytes;
+    if (QString error; !readImportBytes(file, &bytes, &error))
+        return failed(tr("%1: %2; nothing was written").arg(native(source), error));
+    const ImportedTest test = importTest(bytes, format, range);
+    QStringList lines;
+    for (const ImportNote& note : test.skipped) lines << importNoteLine(name, note);
+    for (const ImportNote& note : test.warnings) lines << importNoteLine(name, note);
+    if (!test.writable()) return failed(importFailureLine(name, test), lines);
+    if (const FileResult written = writeImportedTest(test, target); !written)
+        return failed(tr("%1: cannot write: %2").arg(native(written.path), written.error), lines);
+    QString summary =
+        tr("%1: %2 imported").arg(native(target), plural(test.count, "question", "questions"));
+    if (!test.skipped.isEmpty()) summary += tr(", %1 skipped").arg(test.skipped.size());
+    return done(summary + QLatin1Char('.'), lines);
+}
+
+StepResult TeacherSession::printHandOut(const PaperRequest& request, const QString& handOutPath,
+                                        const QString& keyPath) const {
+    if (!test_ || count_ < 1) return {};
+    if (const QString refusal = overwriteRefusal(handOutPath, {testPath_}); !refusal.isEmpty())
+        return failed(refusal);
+    if (!keyPath.isEmpty()) {
+        if (const QString refusal = overwriteRefusal(keyPath, {testPath_}); !refusal.isEmpty())
+            return failed(refusal);
+        // One file for both would leave only the later, and the key could go to class.
+        if (QFileInfo(keyPath).absoluteFilePath() == QFileInfo(handOutPath).absoluteFilePath() ||
+            !inputThatIsOutput(keyPath, {handOutPath}).isEmpty())
+            return failed(tr("The keys and the hand-out need a file each."));
+    }
+    const PaperSet set = paperSet(*test_, count_, request, testPath_);
+    if (!keyPath.isEmpty()) {
+        const QString error =
+            writeOutput(keyPath, keyPdf(*test_, set.versions, set.title, request.paper));
+        if (!error.isEmpty()) return failed(error);
+    }
+    if (const QString error = writeOutput(
+            handOutPath, handOutPdf(*test_, set.versions, set.title, request.paper));
+        !error.isEmpty())
+        return failed(error);
+    const QString versions = plural(set.versions.size(), "version", "versions");
+    return done(keyPath.isEmpty() ? tr("Printed %1 to %2.").arg(versions, native(handOutPath))
+                                  : tr("Printed %1 to %2, the keys to %3.")
+                                        .arg(versions, native(handOutPath), native(keyPath)),
+                QStringList());
+}
+
+StepResult TeacherSession::printSheets(const PaperRequest& request, const QString& rosterPath,
+                                       const QString& sheetsPath) const {
+    if (!test_ || count_ < 1) return {};
+    QStringList inputs{testPath_};
+    if (!rosterPath.isEmpty()) inputs << rosterPath;
+    if (const QString refusal = overwriteRefusal(sheetsPath, inputs); !refusal.isEmpty())
+        return failed(refusal);
+    QList<Student> students;
+    QString error;
+    if (!rosterPath.isEmpty() && !readRosterFile(rosterPath, &students, &error))
+        return failed(error);
+    const PaperSet set = paperSet(*test_, count_, request, testPath_);
+    if (const QString failure =
+            writeOutput(sheetsPath, answerSheetsPdf(*test_, set.versions, set.title,
+                                                    set.fingerprint, students, request.paper));
+        !failure.isEmpty())
+        return failed(failure);
+    return done(students.isEmpty()
+                    ? tr("Printed blank answer sheets to %1.").arg(native(sheetsPath))
+                    : tr("Printed %1 to %2.")
+                          .arg(plural(students.size(), "answer sheet", "answer sheets"),
+                               native(sheetsPath)),
+                QStringList());
+}
+
+ScanPlan TeacherSession::planScan(const QStringList& inputs, const QString& answersPath,
+                                  const QString& reviewPath) const {
+    ScanPlan plan;
+    if (!test_) return plan;
+    if (answersPath.isEmpty()) {
+        plan.error = tr("Choose a file for the answers.");
+        return plan;
+    }
+    if (!listScanPages(inputs, &plan.pages, &plan.error)) return plan;
+    if (plan.pages.isEmpty()) {
+        plan.error = tr("No PDF or image to scan in %1.")
+                         .arg(native(inputs.join(QStringLiteral(", "))));
+        return plan;
+    }
+    // The answers must not replace the test or a page about to be read.
+    QStringList read{testPath_};
+    for (const ScanPage& page : plan.pages) {
+        if (!read.contains(page.file)) read << page.file;
+    }
+    for (const QString& output : {answersPath, reviewPath}) {
+        if (output.isEmpty()) continue;
+        if (const QString clash = inputThatIsOutput(output, read); !clash.isEmpty()) {
+            plan.error = tr("%1 is read by the scan; choose another file to write.")
+                             .arg(native(clash));
+            return plan;
+        }
+    }
+    if (!reviewPath.isEmpty() &&
+        QFileInfo(reviewPath).absoluteFilePath() == QFileInfo(answersPath).absoluteFilePath())
+        plan.error = tr("The answers and the review need files of their own.");
+    return plan;
+}
+
+QString TeacherSession::fingerprint() const {
+    return test_ ? testFingerprint(testFileBytes(*test_, count_)) : QString();
+}
+
+StepResult TeacherSession::saveAndGradeScan(const QList<AnswerRow>& rows, int undecided,
+                                            const QString& answersPath,
+                                            const QString& scannedFingerprint, int versions) {
+    if (rows.isEmpty()) return failed(tr("No sheet could be graded; no answers were written."));
+    const QByteArray answers = answersCsv(rows);
+    if (const QString error = saveWhole(answersPath, answers); !error.isEmpty())
+        return failed(error);
+    // The review is window-modal, but a test dropped onto the window still opens.
+    if (!test_ || fingerprint() != scannedFingerprint)
+        return failed(tr("Saved %1 to %2; not graded, as the test open now is not the one scanned.")
+                          .arg(plural(rows.size(), "sheet", "sheets"), native(answersPath)));
+    // The scan wrote every row in the test's own order already: mapping it
+    // from a printed order again would grade the wrong questions.
+    GradingChoice choice;
+    choice.versions = versions;
+    StepResult result = gradeAnswers(answers, answersPath, choice);
+    if (!result.ok) return result;
+    result.status = tr("Saved %1 to %2 and graded them.")
+                        .arg(plural(rows.size(), "sheet", "sheets"), native(answersPath));
+    if (undecided > 0)
+        result.status += tr(" %1 left undecided.").arg(plural(undecided, "question", "questions"));
+    return result;
+}

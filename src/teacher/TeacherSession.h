@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QList>
+#include <QPageSize>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+#include "classresults/ClassGrading.h"
+#include "classresults/ItemAnalysis.h"
+#include "formats/Conversion.h"
+#include "formats/ImportedTest.h"
+#include "model/TestProgram.h"
+#include "paper/AnswersCsv.h"
+#include "paper/PaperRequest.h"
+#include "paper/Scanner.h"
+
+// What one of the teacher's steps did, for a window (or a test) to show.
+struct StepResult {
+    bool ok = false;
+    // For the teacher's attention: why the step failed, or, with ok, what is
+    // wrong with what it did (an export that left questions out).
+    QString error;
+    // The lines that replace the messages of the last command, when set.
+    std::optional<QStringList> messages;
+    QString status;  // what was done, for the status bar, when there is no error
+    bool classChanged = false;  // the graded class was replaced (grading read the answers)
+};
+
+// How a class is graded, as the teacher chose it.
+struct GradingChoice {
+    int versions = 1;           // 1: the test's own order; any version number is taken
+    bool printedOrder = false;  // the answers as each version printed the questions
+    QString seed;               // the versions' seed; empty: the test's own
+};
+
+// The last class graded.
+struct GradedClass {
+    QString answersPath;       // also when no row could be graded
+
+    QByteArray gradebook;      // the gradebook CSV, as tsttool writes it
+    QList<GradedStudent> rows;     // its rows, as graded
+    QStringList leftOut;       // "FILE:LINE: why; left out"
+    qint64 leftOutCount = 0;
+    ClassAnalysis analysis;
+
+    bool isEmpty() const { return rows.isEmpty(); }
+};
+
+// A test as opened: check's findings, or why it cannot be worked with.
+struct OpenedTest {
+    bool ok = false;
+    QString name;           // the file's name
+    QStringList findings;   // "FILE: fault" lines of check
+    QString error;          // the fault that stops the test program, when !ok
+};
+
+// What a scan is to read, once its outputs are known not to replace any input.
+struct ScanPlan {
+    QList<ScanPage> pages;
+    QString error;
+};
+
+// The teacher's steps on one open test and its last graded class, without a
+// window: open, grade, save, export, import, print, scan. Each returns what it
+// did as data; every figure and every file comes from the same library
+// functions as tsttool's.
+class TeacherSession {
+    Q_DECLARE_TR_FUNCTIONS(TeacherSession)
+  public:
+    TeacherSession();
+    ~TeacherSession();
+
+    // Opens a test as the test program would; on failure no test is open.
+    // Either way the last class is gone.
+    OpenedTest open(const QString& path);
+    void close();
+
+    bool hasTest() const { return bool(test_); }
+    const TestProgram* test() const { return test_.get(); }
+    int count() const { return count_; }
+    QString testPath() const { return testPath_; }
+
+    // Grades the class of an answers CSV on the open test. On success, or when
+    // no row could be graded, classGraded() is replaced; on any other failure
+    // (a file that cannot be read, a seed out of range) it stays.
+    StepResult grade(const QString& answersPath, const GradingChoice& choice);
+    // The same from answers held in memory, named by the file they come from.
+    StepResult gradeAnswers(const QByteArray& answers, const QString& answersPath,
+                            const GradingChoice& choice);
+    const GradedClass& classGraded() const { return class_; }
+    bool hasClass() const { return !class_.isEmpty(); }
+    void clearClass();
+
+    StepResult saveGradebook(const QString& path) const;
+    StepResult saveReport(const QString& path, QPageSize::PageSizeId paper) const;
+
+    // tsttool's export, import, print and sheets. Import writes the test and its
+    // companion; the caller opens it.
+    StepResult exportTest(const QString& path, ExportFormat format) const;
+    StepResult importQuestions(const QString& source, ImportFormat format,
+                               const QString& questions, const QString& target) const;
+    StepResult printHandOut(const PaperRequest& request, const QString& handOutPath,
+                            const QString& keyPath) const;
+    StepResult printSheets(const PaperRequest& request, const QString& rosterPath,
+                           const QString& sheetsPath) const;
+
+    // The pages to scan, or why the scan cannot start: nothing to read, or an
+    // output that would replace the test or a page.
+    ScanPlan planScan(const QStringList& inputs, const QString& answersPath,
+                      const QString& reviewPath) const;
+    // The open test's fingerprint, as its sheets carry it.
+    QString fingerprint() const;
+    // Saves the scanned rows as the answers CSV and grades that CSV as saved,
+    // from memory, in the test's own order (a scan maps every version back).
+    // Not graded when the test open now is not the one scanned.
+    StepResult saveAndGradeScan(const QList<AnswerRow>& rows, int undecided,
+                                const QString& answersPath, const QString& scannedFingerprint,
+                                int versions);
+
+  private:
+    StepResult gradeDevice(QIODevice& answers, const QString& answersPath,
+                           const GradingChoice& choice);
+    bool gradingOptions(const GradingChoice& choice, ClassGradingOptions* options,
+                        QString* error) const;
+
+    std::unique_ptr<TestProgram> test_;
+    int count_ = 0;
+    QString testPath_;
+    GradedClass class_;
+};

@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QDir>
+#include <QFileInfo>
+#include <QObject>
+#include <QString>
+
+// "1 student", "2 students": the windows ship no translations, so tr()'s %n
+// plural forms would show as "student(s)".
+inline QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
+}
+
+// A path as the desktop writes it, in every message and field.
+inline QString native(const QString& path) { return QDir::toNativeSeparators(path); }
+
+// The name offered for a file made from path: in its folder, its name with ending.
+inline QString besideFile(const QString& path, const QString& ending) {
+    const QFileInfo file(path);
+    return file.absoluteDir().filePath(file.completeBaseName() + ending);
+}
