@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "paper/AnswersCsv.h"
+
 namespace {
 
 bool hasControl(const QString& text) {
@@ -18,21 +20,13 @@ bool hasControl(const QString& text) {
 
 QList<SheetRow> sheetRowsOf(QIODevice& answers) {
     QList<SheetRow> rows;
-    CsvRecordReader reader(answers);
-    CsvRecord row;
-    bool first = true;
-    while (reader.next(row)) {
-        if (!row.error.isEmpty() || row.fields.size() != 4) {
-            first = false;
-            continue;
-        }
-        const QString id = QString::fromUtf8(row.fields.at(0)).trimmed();
-        if (std::exchange(first, false) &&
-            (id.toLower() == QLatin1String("student_id") ||
-             row.fields.at(3).trimmed().toLower() == "answers"))
-            continue;
-        if (id.isEmpty() && row.fields.at(3).trimmed().isEmpty()) continue;
-        rows << SheetRow{row.line, id, QString::fromUtf8(row.fields.at(1)).trimmed()};
+    AnswersCsvReader reader(answers);
+    AnswerRecord record;
+    while (reader.next(record)) {
+        if (!record.error.isEmpty()) continue;
+        const QString id = record.studentId.trimmed();
+        if (id.isEmpty() && record.answers.trimmed().isEmpty()) continue;
+        rows << SheetRow{record.line, id, record.name.trimmed()};
     }
     return rows;
 }
