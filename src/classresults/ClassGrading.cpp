@@ -316,7 +316,13 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
             student.id = id;
             student.name = name;
             student.version = version;
-            student.answers = QString::fromLatin1(letters);
+            student.answers.reserve(count);
+            for (int i = 0; i < count; ++i) {
+                const Choice c = choices[std::size_t(i)];
+                student.answers += QLatin1Char(c <= ChoiceD      ? char('A' + c)
+                                               : c == ChoiceBlank ? '-'
+                                                                  : '*');
+            }
             student.right.resize(count);
             for (int i = 0; i < count; ++i) student.right[i] = counts[std::size_t(i)];
             student.rightCount = rightCount;

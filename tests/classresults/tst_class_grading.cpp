@@ -307,7 +307,7 @@ void ClassGradingTest::guardedAnswersAreGuardedOnce() {
     const QByteArray answers = answersCsv({{"=1+2", "@SUM(A1)", 0, "AB"},
                                            {"+31", "-Ann", 0, "BA"},
                                            {"'=x", "'Bo", 0, "AB"}});
-    QCOMPARE(answers, QByteArray("student_id,name,version,answers\n"
+    QCOMPARE(answers, QByteArray("student_id,name,version,answers_in_test_order\n"
                                  "'=1+2,'@SUM(A1),0,AB\n"
                                  "'+31,'-Ann,0,BA\n"
                                  "''=x,'Bo,0,AB\n"));

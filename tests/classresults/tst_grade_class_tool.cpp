@@ -257,7 +257,8 @@ void GradeClassToolTest::afterTheTest() {
                         "tsttool: answers.csv:13: another sheet of student 1001 counts (line 2); "
                         "left out\n"
                         "tsttool: answers.csv:12: student ID 1011 is not on the roster\n"
-                        "tsttool: roster.csv: Zoe (1099) has no row: absent\n"));
+                        "tsttool: roster.csv: Zoe (1099) has no row: absent\n") +
+                        kSampleUndecided);
     QCOMPARE(r.out, QStringLiteral("grades.csv: 11 students graded, 1 row left out; roster: 1 "
                                    "absent, 1 not on it\n"));
     QCOMPARE(r.status, 3);

@@ -129,9 +129,9 @@ void ReconcileTest::typedRows_data() {
     QTest::addColumn<QByteArray>("before");  // "<none>": no file yet
     QTest::addColumn<QByteArray>("after");
     QTest::newRow("no file yet: made with its heading")
-        << QByteArray("<none>") << QByteArray("student_id,name,version,answers\n5,\"Lee, Ann\",2,AB-*\n");
+        << QByteArray("<none>") << QByteArray("student_id,name,version,answers_in_test_order\n5,\"Lee, Ann\",2,AB-*\n");
     QTest::newRow("empty file") << QByteArray("")
-                                << QByteArray("student_id,name,version,answers\n5,\"Lee, Ann\",2,AB-*\n");
+                                << QByteArray("student_id,name,version,answers_in_test_order\n5,\"Lee, Ann\",2,AB-*\n");
     QTest::newRow("after the last row")
         << QByteArray("student_id,name,version,answers\n1,Bo,1,AAAA\n")
         << QByteArray("student_id,name,version,answers\n1,Bo,1,AAAA\n5,\"Lee, Ann\",2,AB-*\n");

@@ -257,7 +257,7 @@ void VersionsTest::answersCsvGuardsFormulas() {
                                 {"+2", "-Ann, Lee", 1, "-*"},
                                 {"'=3", "\tTab", 2, "CD"},
                                 {"'4", "O'Neil", 0, "A"}};
-    QCOMPARE(answersCsv(rows), QByteArray("student_id,name,version,answers\n"
+    QCOMPARE(answersCsv(rows), QByteArray("student_id,name,version,answers_in_test_order\n"
                                           "'=1+2,'@SUM(A1),0,AB\n"
                                           "'+2,\"'-Ann, Lee\",1,-*\n"
                                           "''=3,'\tTab,2,CD\n"
