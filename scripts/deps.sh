@@ -22,7 +22,7 @@ TEST_PACKAGES+=(unzip)  # reads back the gradebook spreadsheet
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager
-TEST_PACKAGES+=(xdg-utils shared-mime-info)  # the package test's MIME type check
+TEST_PACKAGES+=(xdg-utils shared-mime-info libfile-mimeinfo-perl)  # the package test's MIME type check (xdg-mime asks mimetype, else file)
 TEST_PACKAGES+=(file groff-base)  # the Debian package: CPack runs file before dpkg-shlibdeps; groff checks the manual pages
 # The independent GIFT reader of the export tests runs under node.
 TEST_PACKAGES+=(nodejs)

@@ -6,14 +6,17 @@
 #include <cstring>
 
 #include "app/Forms.h"
+#include "taking/frmStudent.h"
 #include "model/TestProgram.h"
 #include "platform/QtPlatform.h"
 
 int main(int argc, char* argv[]) {
-    // The windows take no arguments; these two answer on the terminal, with no display.
+    // These two answer on the terminal, with no display; any other argument is
+    // a test to open in the test-taking window, as File > Open would.
+    QString testPath;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs("Usage: brevoxtest [--help | --version]\n"
+            std::fputs("Usage: brevoxtest [--help | --version | TEST.tst]\n"
                        "Make and take multiple-choice and true/false tests in a window.\n\n"
                        "Options:\n"
                        "  -h, --help  Show this help and exit.\n"
@@ -25,6 +28,7 @@ int main(int argc, char* argv[]) {
             std::fputs("brevoxtest " BREVOX_VERSION "\n", stdout);
             return 0;
         }
+        if (testPath.isEmpty()) testPath = QString::fromLocal8Bit(argv[i]);
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("brevoxtest"));
@@ -40,6 +44,7 @@ int main(int argc, char* argv[]) {
     TestProgram data;
     QtPlatform platform;
     Forms forms(data, platform);
-    forms.loadStudent();
+    frmStudent* student = forms.loadStudent();
+    if (!testPath.isEmpty()) student->openTest(QFileInfo(testPath).absoluteFilePath());
     return app.exec();
 }

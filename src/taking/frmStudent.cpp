@@ -181,8 +181,16 @@ void frmStudent::mnuOpen_Click() {
     dlgFile.DialogTitle = QStringLiteral("Choose Test To Take");
     // A cancel ends the command quietly, with nothing after this point done.
     if (!dlgFile.ShowOpen()) return;
+    readTestFile(dlgFile.FileName);
+}
 
-    taking_.prepareLoad(dlgFile.FileName);
+void frmStudent::openTest(const QString& path) {
+    Command1->setEnabled(true);
+    readTestFile(path);
+}
+
+void frmStudent::readTestFile(const QString& path) {
+    taking_.prepareLoad(path);
     setCaption(lblTestName, taking_.data().CurrentTestPath);
     // A file that cannot be opened or ends inside a record ends the command
     // quietly too: what was read stays, and the count says how far it got.

@@ -26,6 +26,9 @@ class frmStudent : public FormWindow {
 
     // The load handler: sets the starting state and shows the window.
     void Form_Load();
+    // File > Open without its dialog: the test given on the command line (a
+    // double-click on a test in a file manager) is read as if chosen there.
+    void openTest(const QString& path);
 
     // Puts question CurrentQuestion on screen.
     void ShowQuestion();
@@ -69,6 +72,7 @@ class frmStudent : public FormWindow {
 
   private:
     void mnuOpen_Click();
+    void readTestFile(const QString& path);
     void Command1_Click();
     void cmdNextQuestion_Click();
     void cmdFinished_Click();

@@ -29,6 +29,7 @@ class FrmStudentTest : public QObject {
     void oneQuestionTest_data();
     void oneQuestionTest();
     void twoQuestionTest();
+    void testNamedOnTheCommandLine();
     void hundredQuestionTest();
     void moreThanAHundredRecords();
     void nextOrFinishedWithNoOption();
@@ -351,6 +352,34 @@ void FrmStudentTest::twoQuestionTest() {
     QCOMPARE(s.data.StudentAnswers(2), QStringLiteral("D"));
     QCOMPARE(int(s.data.CorrectCount), 1);
     QCOMPARE(int(s.data.ScorePercent), 50);
+}
+
+// A double-click on a test in a file manager: the test is read as File > Open
+// reads the chosen file, with no dialog, and waits for Begin.
+void FrmStudentTest::testNamedOnTheCommandLine() {
+    QTemporaryDir dir;
+    Session s;
+    frmStudent* w = s.w();
+    const QString path = writeKeyTest(dir, "two.tst", "BA");
+    int dialogs = 0;
+    s.platform.onDialog = [&dialogs] { ++dialogs; };
+    w->openTest(path);
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(int(s.taking().QuestionCount), 2);
+    QCOMPARE(s.data.CurrentTestPath, path);
+    QCOMPARE(w->lblTestName->text(), path);
+    QCOMPARE(stateOf(w), State::TestChosen);
+    s.begin();
+    s.next(2);
+    s.finish(1);
+    QCOMPARE(int(s.data.CorrectCount), 2);
+
+    // A path that names nothing leaves no questions, and Begin on, as Open does.
+    Session missing;
+    missing.w()->openTest(dir.filePath("gone.tst"));
+    QCOMPARE(int(missing.taking().QuestionCount), 0);
+    QCOMPARE(stateOf(missing.w()), State::TestChosen);
+    QVERIFY(missing.platform.messages.isEmpty());
 }
 
 void FrmStudentTest::hundredQuestionTest() {
