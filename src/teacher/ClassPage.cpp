@@ -2,6 +2,7 @@
 #include "teacher/ClassPage.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QStyle>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
@@ -99,18 +101,23 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     leftOutLabel_->setBuddy(leftOut_);
     leftOut_->setVisible(false);
     leftOutLabel_->setVisible(false);
-    leftLayout->addWidget(leftOutLabel_);
-    leftLayout->addWidget(leftOut_, 1);
+    // Under the gradebook, side by side so that it keeps its rows: the rows
+    // left out, and the class set against the roster.
+    auto* below = new QHBoxLayout;
+    auto* leftOutColumn = new QVBoxLayout;
+    leftOutColumn->addWidget(leftOutLabel_);
+    leftOutColumn->addWidget(leftOut_, 1);
+    below->addLayout(leftOutColumn, 1);
     // The class set against the roster: absent students, IDs not on it, and
     // students with two sheets, of which the teacher says which counts.
     reconcileList_ = named(new QListWidget, QStringLiteral("reconcileList"),
                            tr("Set against the roster"));
-    reconcileLabel_ = named(new QLabel(tr("Set against the roster (absent, not on it, two "
-                                          "sheets: select a sheet and count it):")),
+    reconcileLabel_ = named(new QLabel(tr("Roster fi&ndings: absent, not on it, two sheets "
+                                          "(select the sheet that counts):")),
                             QStringLiteral("reconcileLabel"), tr("Set against the roster"));
     reconcileLabel_->setWordWrap(true);
     reconcileLabel_->setBuddy(reconcileList_);
-    countSheetButton_ = named(new QPushButton(tr("C&ount This Sheet")),
+    countSheetButton_ = named(new QPushButton(tr("Co&unt This Sheet")),
                               QStringLiteral("countSheetButton"), tr("Count this sheet"));
     countSheetButton_->setToolTip(tr("Of the student's sheets, the selected one counts; the "
                                      "others are left out."));
@@ -126,8 +133,15 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     auto* countRow = new QHBoxLayout;
     countRow->addWidget(reconcileLabel_, 1);
     countRow->addWidget(countSheetButton_);
-    leftLayout->addLayout(countRow);
-    leftLayout->addWidget(reconcileList_, 1);
+    auto* reconcileColumn = new QVBoxLayout;
+    reconcileColumn->addLayout(countRow);
+    reconcileColumn->addWidget(reconcileList_, 1);
+    below->addLayout(reconcileColumn, 1);
+    leftLayout->addLayout(below, 1);
+    // A few lines each; they scroll.
+    const int lines = fontMetrics().height() * 5 + 8;
+    leftOut_->setMaximumHeight(lines);
+    reconcileList_->setMaximumHeight(lines);
     for (QWidget* w : std::initializer_list<QWidget*>{reconcileList_, reconcileLabel_, countSheetButton_})
         w->setVisible(false);
     split->addWidget(left);
@@ -220,7 +234,7 @@ QWidget* ClassPage::buildQuestionsTab() {
     questionList_->setMinimumWidth(questionList_->fontMetrics().horizontalAdvance(
                                        QStringLiteral("Q00: key likely wrong (accepts AB)")) +
                                    48);
-    fixKeyButton_ = named(new QPushButton(tr("&Fix the Key...")), QStringLiteral("fixKeyButton"),
+    fixKeyButton_ = named(new QPushButton(tr("Fi&x the Key...")), QStringLiteral("fixKeyButton"),
                           tr("Fix the key"));
     fixKeyButton_->setToolTip(tr("Accept other letters, drop the question, give everyone "
                                  "credit; points, penalty and pass mark"));
@@ -265,8 +279,9 @@ QWidget* ClassPage::buildRosterRow() {
 
 void ClassPage::showRoster(const QString& rosterPath) {
     roster_ = !rosterPath.isEmpty();
-    setSpokenText(rosterLabel_, roster_ ? tr("Roster: %1").arg(native(rosterPath))
+    setSpokenText(rosterLabel_, roster_ ? tr("Roster: %1").arg(QFileInfo(rosterPath).fileName())
                                         : tr("Roster: none"));
+    rosterLabel_->setToolTip(native(rosterPath));
 }
 
 int ClassPage::selectedQuestion() const {
@@ -334,6 +349,16 @@ void ClassPage::showQuestions(const GradedClass& graded, int questions,
             entry->setFont(bold);
         }
     }
+    // Every line whole, the flagged ones bold beside their sign.
+    int widest = 0;
+    for (int i = 0; i < questionList_->count(); ++i) {
+        const QListWidgetItem* entry = questionList_->item(i);
+        widest = qMax(widest, QFontMetrics(entry->font()).horizontalAdvance(entry->text()) +
+                                  (entry->icon().isNull() ? 0 : questionList_->iconSize().width() +
+                                                                    style()->pixelMetric(QStyle::PM_SmallIconSize)));
+    }
+    questionList_->setMinimumWidth(widest + 2 * questionList_->frameWidth() + 24 +
+                                   questionList_->verticalScrollBar()->sizeHint().width());
     if (selected > 0) selectQuestion(selected);
     syncButtons();
 }
