@@ -359,7 +359,17 @@ void ClassPage::showQuestions(const GradedClass& graded, int questions,
     }
     questionList_->setMinimumWidth(widest + 2 * questionList_->frameWidth() + 24 +
                                    questionList_->verticalScrollBar()->sizeHint().width());
-    if (selected > 0) selectQuestion(selected);
+    if (selected > 0) {
+        selectQuestion(selected);
+    } else {
+        // The first question flagged is where the teacher looks first.
+        for (int i = 0; i < questionList_->count(); ++i) {
+            if (!questionList_->item(i)->icon().isNull()) {
+                questionList_->setCurrentRow(i);
+                break;
+            }
+        }
+    }
     syncButtons();
 }
 

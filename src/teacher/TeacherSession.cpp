@@ -456,8 +456,12 @@ StepResult TeacherSession::decide(const GradingDecisions& decisions, const Gradi
     StepResult saved = done(tr("Saved the decisions to %1.").arg(native(gradingPath())));
     if (class_.answersPath.isEmpty()) return saved;
     StepResult graded = gradeAgain(choice);
-    if (graded.ok) graded.status = tr("Saved the decisions to %1 and graded the class again.")
-                                       .arg(native(gradingPath()));
+    if (graded.ok)
+        graded.status = tr("Saved the decisions to %1 and graded the class again.")
+                            .arg(native(gradingPath()));
+    else  // saved all the same: say so, and why the table is not new
+        graded.error = tr("Saved the decisions to %1, but the class could not be graded again: %2")
+                           .arg(native(gradingPath()), graded.error);
     return graded;
 }
 

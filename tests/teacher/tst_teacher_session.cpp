@@ -252,6 +252,19 @@ void TeacherSessionTest::decisionsAreSavedAndGradedAtOnce() {
     QVERIFY(back.questions.contains(4));
     QCOMPARE(back.penalty, 0.5);
 
+    // The answers gone since: the decisions are saved all the same, and the
+    // teacher is told the table is not new.
+    QVERIFY(QFile::remove(own.path("two.csv")));
+    GradingDecisions later = decisions;
+    later.belowZero = true;
+    const StepResult notGraded = session.decide(later, GradingChoice());
+    QVERIFY(!notGraded.ok);
+    QVERIFY2(notGraded.error.startsWith(QStringLiteral("Saved the decisions to")) &&
+                 notGraded.error.contains(QStringLiteral("two.csv")),
+             qPrintable(notGraded.error));
+    QCOMPARE(readAll(own.path("class.grading.json")), gradingJson(later));
+    decisions = later;
+
     // Opened again: graded by what was saved.
     TeacherSession again;
     QVERIFY(again.open(own.path("class.tst")).ok);

@@ -1203,7 +1203,11 @@ void TeacherWindowTest::fixTheKeyRoad() {
     QVERIFY2(fifth->text().contains(QStringLiteral("key likely wrong")), qPrintable(fifth->text()));
     QVERIFY(!questionItem(list, 3)->text().contains(QStringLiteral("likely wrong")));
     auto* fix = child<QPushButton>(window, "fixKeyButton");
-    QVERIFY(!fix->isEnabled() || list->currentItem());
+    // The flagged question is selected to begin with.
+    QCOMPARE(list->currentItem(), fifth);
+    QVERIFY(fix->isEnabled());
+    list->setCurrentItem(nullptr);
+    QVERIFY(!fix->isEnabled());
     list->setCurrentItem(fifth);
     QVERIFY(fix->isEnabled());
     QTest::mouseClick(fix, Qt::LeftButton);
