@@ -1265,6 +1265,20 @@ void TeacherWindowTest::fixTheKeyRoad() {
     QCOMPARE(readAll(own.filePath(QStringLiteral("window.csv"))),
              readAll(own.filePath(QStringLiteral("tool.csv"))));
 
+    // The report states the decision and analyses by it, as tsttool's does.
+    QVERIFY(window.saveReport(own.filePath(QStringLiteral("window-report.pdf"))));
+    QCOMPARE(tsttool(own.path(), {"grade", "class.tst", "--answers", "flagged.csv", "--grading",
+                                  "class.grading.json", "-o", "tool.csv", "--paper",
+                                  QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
+                                      ? "letter"
+                                      : "a4",
+                                  "--report", "tool-report.pdf"})
+                 .status,
+             0);
+    const QString report = pdfText(own.filePath(QStringLiteral("window-report.pdf")));
+    QVERIFY2(report.contains(QStringLiteral("B or C")), qPrintable(report));
+    QCOMPARE(report, pdfText(own.filePath(QStringLiteral("tool-report.pdf"))));
+
     // The true/false question offers A and B only; dropped, with a penalty
     // and a pass mark on the same dialog.
     list->setCurrentItem(questionItem(list, 2));
