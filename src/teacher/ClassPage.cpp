@@ -455,5 +455,22 @@ void ClassPage::showClass(const GradedClass& graded, int questions,
         const QString caveat = reliabilityCaveat(t);
         summary += caveat.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1.").arg(caveat);
     }
+    if (decisions && !graded.rows.isEmpty()) {
+        // Graded by the teacher's decisions: the points, and who passed.
+        double points = 0;
+        int passed = 0;
+        for (const GradedStudent& row : graded.rows) {
+            points += row.points;
+            if (row.passed) ++passed;
+        }
+        summary += tr(" Points: mean %1 of %2")
+                       .arg(pointsText(points / double(graded.rows.size())),
+                            pointsText(graded.rows.first().maxPoints));
+        if (decisions->passMark)
+            summary += tr(", %1 passed (pass mark %2%)")
+                           .arg(passed)
+                           .arg(pointsText(*decisions->passMark));
+        summary += QLatin1Char('.');
+    }
     setSpokenText(summary_, summary);
 }

@@ -1303,6 +1303,12 @@ void TeacherWindowTest::fixTheKeyRoad() {
     QCOMPARE(read.passMark, std::optional<double>(60));
     QCOMPARE(table->headerData(7, Qt::Horizontal).toString(), QStringLiteral("passed"));
     QCOMPARE(cellText(table, 0, 9), QStringLiteral("(B)"));  // Q2 dropped
+    int passed = 0;
+    for (int r = 0; r < table->rowCount(); ++r) passed += cellText(table, r, 7) == QLatin1String("yes");
+    QVERIFY2(child<QLabel>(window, "classSummary")
+                 ->text()
+                 .contains(QStringLiteral(" of 4, %1 passed (pass mark 60%).").arg(passed)),
+             qPrintable(child<QLabel>(window, "classSummary")->text()));
     QVERIFY(window.saveGradebook(own.filePath(QStringLiteral("window.csv"))));
     QCOMPARE(tsttool(own.path(), {"grade", "class.tst", "--answers", "flagged.csv", "--grading",
                                   "class.grading.json", "-o", "tool.csv"})
