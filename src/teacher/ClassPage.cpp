@@ -10,13 +10,13 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
-#include <QStyle>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -44,7 +44,8 @@ class AnswerDelegate : public QStyledItemDelegate {
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString text = option->text;
-        if (index.column() >= firstAnswer(index) && text.size() == 3 && text.startsWith(QLatin1Char('X'))) {
+        if (index.column() >= firstAnswer(index) && text.size() == 3 &&
+            text.startsWith(QLatin1Char('X'))) {
             option->text = text.mid(1, 1);
             option->font.setStrikeOut(true);
             option->font.setBold(true);
@@ -110,8 +111,8 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     below->addLayout(leftOutColumn, 1);
     // The class set against the roster: absent students, IDs not on it, and
     // students with two sheets, of which the teacher says which counts.
-    reconcileList_ = named(new QListWidget, QStringLiteral("reconcileList"),
-                           tr("Set against the roster"));
+    reconcileList_ =
+        named(new QListWidget, QStringLiteral("reconcileList"), tr("Set against the roster"));
     reconcileLabel_ = named(new QLabel(tr("Roster fi&ndings: absent, not on it, two sheets "
                                           "(select the sheet that counts):")),
                             QStringLiteral("reconcileLabel"), tr("Set against the roster"));
@@ -119,8 +120,9 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     reconcileLabel_->setBuddy(reconcileList_);
     countSheetButton_ = named(new QPushButton(tr("Co&unt This Sheet")),
                               QStringLiteral("countSheetButton"), tr("Count this sheet"));
-    countSheetButton_->setToolTip(tr("Of the student's sheets, the selected one counts; the "
-                                     "others are left out."));
+    countSheetButton_->setToolTip(
+        tr("Of the student's sheets, the selected one counts; the "
+           "others are left out."));
     auto countSelected = [this] {
         const QListWidgetItem* item = reconcileList_->currentItem();
         if (!item || !item->data(Qt::UserRole + 1).isValid()) return;
@@ -142,7 +144,8 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     const int lines = fontMetrics().height() * 5 + 8;
     leftOut_->setMaximumHeight(lines);
     reconcileList_->setMaximumHeight(lines);
-    for (QWidget* w : std::initializer_list<QWidget*>{reconcileList_, reconcileLabel_, countSheetButton_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{reconcileList_, reconcileLabel_, countSheetButton_})
         w->setVisible(false);
     split->addWidget(left);
 
@@ -236,8 +239,9 @@ QWidget* ClassPage::buildQuestionsTab() {
                                    48);
     fixKeyButton_ = named(new QPushButton(tr("Fi&x the Key...")), QStringLiteral("fixKeyButton"),
                           tr("Fix the key"));
-    fixKeyButton_->setToolTip(tr("Accept other letters, drop the question, give everyone "
-                                 "credit; points, penalty and pass mark"));
+    fixKeyButton_->setToolTip(
+        tr("Accept other letters, drop the question, give everyone "
+           "credit; points, penalty and pass mark"));
     connect(fixKeyButton_, &QPushButton::clicked, this, [this] {
         if (const int q = selectedQuestion()) emit fixKeyRequested(q);
     });
@@ -262,8 +266,9 @@ QWidget* ClassPage::buildRosterRow() {
     showRoster(QString());
     rosterButton_ = named(new QPushButton(tr("R&oster...")), QStringLiteral("rosterButton"),
                           tr("Choose the roster"));
-    rosterButton_->setToolTip(tr("Set the class against a roster (name, student ID): absent "
-                                 "students, IDs not on it, students with two sheets"));
+    rosterButton_->setToolTip(
+        tr("Set the class against a roster (name, student ID): absent "
+           "students, IDs not on it, students with two sheets"));
     typedRowButton_ = named(new QPushButton(tr("T&ype a Row...")), QStringLiteral("typedRowButton"),
                             tr("Type a row"));
     typedRowButton_->setToolTip(tr("Type the answers of a sheet that could not be scanned"));
@@ -354,8 +359,10 @@ void ClassPage::showQuestions(const GradedClass& graded, int questions,
     for (int i = 0; i < questionList_->count(); ++i) {
         const QListWidgetItem* entry = questionList_->item(i);
         widest = qMax(widest, QFontMetrics(entry->font()).horizontalAdvance(entry->text()) +
-                                  (entry->icon().isNull() ? 0 : questionList_->iconSize().width() +
-                                                                    style()->pixelMetric(QStyle::PM_SmallIconSize)));
+                                  (entry->icon().isNull()
+                                       ? 0
+                                       : questionList_->iconSize().width() +
+                                             style()->pixelMetric(QStyle::PM_SmallIconSize)));
     }
     questionList_->setMinimumWidth(widest + 2 * questionList_->frameWidth() + 24 +
                                    questionList_->verticalScrollBar()->sizeHint().width());
@@ -381,22 +388,21 @@ void ClassPage::showReconciliation(const GradedClass& graded) {
                             reconcileList_);
     }
     for (const SheetRow& row : r.unknown) {
-        new QListWidgetItem(tr("Not on the roster: %1%2, line %3")
-                                .arg(row.id,
-                                     row.name.isEmpty() ? QString()
-                                                        : QStringLiteral(" (%1)").arg(row.name))
-                                .arg(row.line),
-                            reconcileList_);
+        new QListWidgetItem(
+            tr("Not on the roster: %1%2, line %3")
+                .arg(row.id, row.name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(row.name))
+                .arg(row.line),
+            reconcileList_);
     }
     for (const DuplicateSheets& d : r.duplicates) {
-        new QListWidgetItem(tr("%1 (%2) has %3:").arg(d.id, d.name,
-                                                      plural(d.lines.size(), "sheet", "sheets")),
-                            reconcileList_);
+        new QListWidgetItem(
+            tr("%1 (%2) has %3:").arg(d.id, d.name, plural(d.lines.size(), "sheet", "sheets")),
+            reconcileList_);
         for (qint64 line : d.lines) {
-            auto* sheet = new QListWidgetItem(
-                line == d.counted ? tr("    line %1: counts").arg(line)
-                                  : tr("    line %1: left out").arg(line),
-                reconcileList_);
+            auto* sheet =
+                new QListWidgetItem(line == d.counted ? tr("    line %1: counts").arg(line)
+                                                      : tr("    line %1: left out").arg(line),
+                                    reconcileList_);
             sheet->setData(Qt::UserRole, d.id);
             sheet->setData(Qt::UserRole + 1, line);
             sheet->setData(Qt::UserRole + 2, line == d.counted);
@@ -467,9 +473,8 @@ void ClassPage::showClass(const GradedClass& graded, int questions,
                        .arg(pointsText(points / double(graded.rows.size())),
                             pointsText(graded.rows.first().maxPoints));
         if (decisions->passMark)
-            summary += tr(", %1 passed (pass mark %2%)")
-                           .arg(passed)
-                           .arg(pointsText(*decisions->passMark));
+            summary +=
+                tr(", %1 passed (pass mark %2%)").arg(passed).arg(pointsText(*decisions->passMark));
         summary += QLatin1Char('.');
     }
     setSpokenText(summary_, summary);

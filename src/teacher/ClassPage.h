@@ -59,8 +59,7 @@ class ClassPage : public QWidget {
     QWidget* buildGradingOptions();
     QWidget* buildQuestionsTab();
     QWidget* buildRosterRow();
-    void showQuestions(const GradedClass& graded, int questions,
-                       const GradingDecisions* decisions);
+    void showQuestions(const GradedClass& graded, int questions, const GradingDecisions* decisions);
     void showReconciliation(const GradedClass& graded);
     void syncButtons();
 

@@ -41,6 +41,6 @@ class GradebookModel : public QAbstractTableModel {
   private:
     QList<GradedStudent> rows_;
     int count_ = 0;
-    QStringList extra_;             // the decisions' columns, after percent
-    QList<bool> dropped_;           // per question
+    QStringList extra_;    // the decisions' columns, after percent
+    QList<bool> dropped_;  // per question
 };

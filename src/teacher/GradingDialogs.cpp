@@ -39,7 +39,8 @@ FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& c
     heading->setFont(bold);
     layout->addWidget(heading);
     if (!shown.flags.isEmpty()) {
-        auto* flags = named(new QLabel, QStringLiteral("fixKeyFlags"), tr("What the analysis found"));
+        auto* flags =
+            named(new QLabel, QStringLiteral("fixKeyFlags"), tr("What the analysis found"));
         QStringList lines;
         for (const QString& flag : shown.flags) lines << QStringLiteral("\u2022 ") + flag;
         setSpokenText(flags, lines.join(QLatin1Char('\n')));
@@ -59,9 +60,9 @@ FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& c
     auto* lettersRow = new QHBoxLayout;
     lettersRow->addWidget(acceptRadio_);
     for (int o = 0; o < 4; ++o) {
-        auto* box = named(new QCheckBox(QString(letter(o))),
-                          QStringLiteral("accept%1Check").arg(letter(o)),
-                          tr("Accept %1").arg(letter(o)));
+        auto* box =
+            named(new QCheckBox(QString(letter(o))), QStringLiteral("accept%1Check").arg(letter(o)),
+                  tr("Accept %1").arg(letter(o)));
         box->setEnabled(shown.offered[std::size_t(o)]);
         box->setVisible(shown.offered[std::size_t(o)]);
         // An Accept decision of the file, or else the key, ticked to begin with.
@@ -83,17 +84,26 @@ FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& c
     auto* group = new QButtonGroup(this);
     for (QRadioButton* b : {keyRadio_, acceptRadio_, dropRadio_, creditRadio_}) group->addButton(b);
     switch (decision.rule) {
-    case QuestionDecision::Key: keyRadio_->setChecked(true); break;
-    case QuestionDecision::Accept: acceptRadio_->setChecked(true); break;
-    case QuestionDecision::Drop: dropRadio_->setChecked(true); break;
-    case QuestionDecision::CreditAll: creditRadio_->setChecked(true); break;
+        case QuestionDecision::Key:
+            keyRadio_->setChecked(true);
+            break;
+        case QuestionDecision::Accept:
+            acceptRadio_->setChecked(true);
+            break;
+        case QuestionDecision::Drop:
+            dropRadio_->setChecked(true);
+            break;
+        case QuestionDecision::CreditAll:
+            creditRadio_->setChecked(true);
+            break;
     }
     ruleLayout->addWidget(keyRadio_);
     ruleLayout->addLayout(lettersRow);
     ruleLayout->addWidget(dropRadio_);
     ruleLayout->addWidget(creditRadio_);
     auto* pointsForm = new QFormLayout;
-    points_ = named(new QDoubleSpinBox, QStringLiteral("pointsSpin"), tr("Points for a right answer"));
+    points_ =
+        named(new QDoubleSpinBox, QStringLiteral("pointsSpin"), tr("Points for a right answer"));
     points_->setRange(0.25, 100);
     points_->setDecimals(2);
     points_->setSingleStep(0.5);
@@ -111,16 +121,18 @@ FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& c
     penalty_->setDecimals(2);
     penalty_->setSingleStep(0.25);
     penalty_->setValue(current.penalty);
-    penalty_->setToolTip(tr("A blank or an undecided mark is never wrong, and a dropped or "
-                            "credited question costs nothing."));
+    penalty_->setToolTip(
+        tr("A blank or an undecided mark is never wrong, and a dropped or "
+           "credited question costs nothing."));
     testForm->addRow(tr("Points o&ff for each wrong answer:"), penalty_);
-    belowZero_ = named(new QCheckBox(tr("Penalties may take a test below &zero points")),
-                       QStringLiteral("belowZeroCheck"), tr("Penalties may take a test below zero"));
+    belowZero_ =
+        named(new QCheckBox(tr("Penalties may take a test below &zero points")),
+              QStringLiteral("belowZeroCheck"), tr("Penalties may take a test below zero"));
     belowZero_->setChecked(current.belowZero);
     testForm->addRow(QString(), belowZero_);
     auto* passRow = new QHBoxLayout;
-    passMarkCheck_ = named(new QCheckBox(tr("Pass &mark:")), QStringLiteral("passMarkCheck"),
-                           tr("Pass mark"));
+    passMarkCheck_ =
+        named(new QCheckBox(tr("Pass &mark:")), QStringLiteral("passMarkCheck"), tr("Pass mark"));
     passMark_ = named(new QDoubleSpinBox, QStringLiteral("passMarkSpin"),
                       tr("Pass mark, percent of the points"));
     passMark_->setRange(0, 100);
@@ -193,8 +205,9 @@ TypedRowDialog::TypedRowDialog(int questions, int versions, QWidget* parent)
     setObjectName(QStringLiteral("typedRowDialog"));
     setWindowTitle(tr("Type a Row"));
     auto* layout = new QVBoxLayout(this);
-    auto* intro = new QLabel(tr("For a sheet that could not be scanned: the row is added to the "
-                                "class's answers file and the class graded again."));
+    auto* intro =
+        new QLabel(tr("For a sheet that could not be scanned: the row is added to the "
+                      "class's answers file and the class graded again."));
     intro->setWordWrap(true);
     layout->addWidget(intro);
     auto* form = new QFormLayout;
@@ -220,7 +233,8 @@ TypedRowDialog::TypedRowDialog(int questions, int versions, QWidget* parent)
                      QStringLiteral("typedRowButtons"), tr("OK or Cancel"));
     named(buttons_->button(QDialogButtonBox::Ok), QStringLiteral("typedRowOk"),
           tr("Add the row and grade again"));
-    named(buttons_->button(QDialogButtonBox::Cancel), QStringLiteral("typedRowCancel"), tr("Cancel"));
+    named(buttons_->button(QDialogButtonBox::Cancel), QStringLiteral("typedRowCancel"),
+          tr("Cancel"));
     connect(buttons_, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons_, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons_);

@@ -2,8 +2,8 @@
 #include "teacher/TeacherSession.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
@@ -457,8 +457,8 @@ StepResult TeacherSession::decide(const GradingDecisions& decisions, const Gradi
     if (class_.answersPath.isEmpty()) return saved;
     StepResult graded = gradeAgain(choice);
     if (graded.ok)
-        graded.status = tr("Saved the decisions to %1 and graded the class again.")
-                            .arg(native(gradingPath()));
+        graded.status =
+            tr("Saved the decisions to %1 and graded the class again.").arg(native(gradingPath()));
     else  // saved all the same: say so, and why the table is not new
         graded.error = tr("Saved the decisions to %1, but the class could not be graded again: %2")
                            .arg(native(gradingPath()), graded.error);
@@ -474,26 +474,26 @@ StepResult TeacherSession::setRoster(const QString& rosterPath, const GradingCho
     roster_ = students;
     rosterPath_ = rosterPath;
     chosenSheets_.clear();
-    const QString status = rosterPath.isEmpty()
-                               ? tr("No roster.")
-                               : tr("Roster %1: %2.").arg(native(rosterPath),
-                                                          plural(students.size(), "student",
-                                                                 "students"));
+    const QString status =
+        rosterPath.isEmpty()
+            ? tr("No roster.")
+            : tr("Roster %1: %2.")
+                  .arg(native(rosterPath), plural(students.size(), "student", "students"));
     if (!test_ || class_.answersPath.isEmpty()) return done(status);
     StepResult graded = gradeAgain(choice);
     if (graded.ok) graded.status = status;
     return graded;
 }
 
-StepResult TeacherSession::chooseSheet(const QString& id, qint64 line, const GradingChoice& choice) {
+StepResult TeacherSession::chooseSheet(const QString& id, qint64 line,
+                                       const GradingChoice& choice) {
     if (!test_ || !hasClass()) return {};
     ClassReconciliation reconciliation = class_.reconciliation;
     if (!::chooseSheet(reconciliation, id, line))
         return failed(tr("Line %1 is not one of the sheets of student %2.").arg(line).arg(id));
     chosenSheets_.insert(id.trimmed(), line);
     StepResult graded = gradeAgain(choice);
-    if (graded.ok)
-        graded.status = tr("Line %1 counts for student %2.").arg(line).arg(id.trimmed());
+    if (graded.ok) graded.status = tr("Line %1 counts for student %2.").arg(line).arg(id.trimmed());
     return graded;
 }
 
@@ -537,9 +537,9 @@ StepResult TeacherSession::saveStudentSheets(const QString& path,
     const QByteArray pdf = studentSheetsPdf(class_.rows, *test_, count_, sheetOptions(paper));
     if (pdf.isEmpty()) return failed(tr("%1: %2").arg(native(path), tr("Unknown error")));
     if (const QString error = writeOutput(path, pdf); !error.isEmpty()) return failed(error);
-    return done(tr("Saved %1 to %2.")
-                    .arg(plural(class_.rows.size(), "result sheet", "result sheets"),
-                         native(path)));
+    return done(
+        tr("Saved %1 to %2.")
+            .arg(plural(class_.rows.size(), "result sheet", "result sheets"), native(path)));
 }
 
 QStringList TeacherSession::studentSheetsReplaced(const QString& folder) const {
@@ -567,9 +567,9 @@ StepResult TeacherSession::saveStudentSheetsFolder(const QString& folder,
         writeStudentSheetFolder(folder, class_.rows, *test_, count_, sheetOptions(paper));
     if (!written)
         return failed(tr("%1: cannot write: %2").arg(native(written.path), written.error));
-    return done(tr("Saved %1 into %2.")
-                    .arg(plural(class_.rows.size(), "result sheet", "result sheets"),
-                         native(folder)));
+    return done(
+        tr("Saved %1 into %2.")
+            .arg(plural(class_.rows.size(), "result sheet", "result sheets"), native(folder)));
 }
 
 StepResult TeacherSession::saveGradebookXlsx(const QString& path) const {
@@ -578,7 +578,8 @@ StepResult TeacherSession::saveGradebookXlsx(const QString& path) const {
         !refusal.isEmpty())
         return failed(refusal);
     GradebookXlsx workbook(count_, decisionsInForce());
-    if (!workbook.ok()) return failed(tr("%1: cannot write: %2").arg(native(path), workbook.error()));
+    if (!workbook.ok())
+        return failed(tr("%1: cannot write: %2").arg(native(path), workbook.error()));
     for (const GradedStudent& student : class_.rows) workbook.add(student);
     if (const FileResult saved = workbook.save(path); !saved)
         return failed(tr("%1: cannot write: %2").arg(native(path), saved.error));

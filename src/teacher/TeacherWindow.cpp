@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/TeacherWindow.h"
-#include "teacher/Named.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +22,7 @@
 #include "paper/ScanRun.h"
 #include "teacher/ClassPage.h"
 #include "teacher/GradingDialogs.h"
+#include "teacher/Named.h"
 #include "teacher/PaperDialog.h"
 #include "teacher/ScanDialog.h"
 #include "teacher/ScanReview.h"
@@ -258,7 +258,7 @@ namespace {
 // The paper of the desktop's locale, as tsttool takes it.
 QPageSize::PageSizeId localPaper() {
     return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                             : QPageSize::A4;
+                                                                              : QPageSize::A4;
 }
 
 }  // namespace
@@ -540,20 +540,18 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
 
 void TeacherWindow::buildResultActions(QMenu* file) {
     file->addSeparator();
-    studentSheetsAction_ = namedAction(
-        file->addAction(tr("Save Result S&heets (PDF)..."), this,
-                        &TeacherWindow::chooseStudentSheetsFile),
-        QStringLiteral("studentSheetsAction"));
+    studentSheetsAction_ = namedAction(file->addAction(tr("Save Result S&heets (PDF)..."), this,
+                                                       &TeacherWindow::chooseStudentSheetsFile),
+                                       QStringLiteral("studentSheetsAction"));
     studentSheetsAction_->setStatusTip(tr("A page for each student to hand back"));
-    studentSheetsFolderAction_ = namedAction(
-        file->addAction(tr("Save Result Sheets to a &Folder..."), this,
-                        &TeacherWindow::chooseStudentSheetsFolder),
-        QStringLiteral("studentSheetsFolderAction"));
+    studentSheetsFolderAction_ =
+        namedAction(file->addAction(tr("Save Result Sheets to a &Folder..."), this,
+                                    &TeacherWindow::chooseStudentSheetsFolder),
+                    QStringLiteral("studentSheetsFolderAction"));
     studentSheetsFolderAction_->setStatusTip(tr("A PDF for each student, named by student ID"));
-    xlsxAction_ = namedAction(
-        file->addAction(tr("Save Gradebook as Spread&sheet (.xlsx)..."), this,
-                        &TeacherWindow::chooseXlsxFile),
-        QStringLiteral("xlsxAction"));
+    xlsxAction_ = namedAction(file->addAction(tr("Save Gradebook as Spread&sheet (.xlsx)..."), this,
+                                              &TeacherWindow::chooseXlsxFile),
+                              QStringLiteral("xlsxAction"));
 }
 
 FixKeyDialog* TeacherWindow::fixKey(int question) {

@@ -100,7 +100,7 @@ private:
     // ---- end of scanning answer sheets ----
 
     // ---- After the test: fixing the key, the roster, the results ----
-public:
+  public:
     // Opens the "Fix the key" dialog on a question (1-based) of the graded
     // class; its OK saves the decisions to the grading file beside the test
     // and grades the class again. The dialog, while it is open.
@@ -120,13 +120,13 @@ public:
     bool saveStudentSheetsFolder(const QString& folder);
     bool saveGradebookXlsx(const QString& path);
 
-public slots:
+  public slots:
     void chooseRoster();
     void chooseStudentSheetsFile();
     void chooseStudentSheetsFolder();
     void chooseXlsxFile();
 
-private:
+  private:
     void buildResultActions(QMenu* file);
     QPointer<FixKeyDialog> fixKey_;
     QPointer<TypedRowDialog> typedRow_;
@@ -135,7 +135,7 @@ private:
     QAction* xlsxAction_ = nullptr;
     // ---- end of after the test ----
 
-protected:
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

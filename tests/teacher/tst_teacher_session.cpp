@@ -239,9 +239,9 @@ void TeacherSessionTest::decisionsAreSavedAndGradedAtOnce() {
     QVERIFY(readGradingFile(own.path("class.grading.json"), 5, &readBack, &error));
     QCOMPARE(readBack, decisions);
     // Ann: 5 of 5 points; Bo: 4 - 0.5 for A on question 1 = 3.5 of 5.
-    QCOMPARE(gradebookRows(session.classGraded().gradebook),
-             (QStringList{"1,Ann,,4,100,5,100,yes,A,B,C,(D),C",
-                          "2,Bo,,3,75,3.5,70,no,XBX,B,C,(A),B"}));
+    QCOMPARE(
+        gradebookRows(session.classGraded().gradebook),
+        (QStringList{"1,Ann,,4,100,5,100,yes,A,B,C,(D),C", "2,Bo,,3,75,3.5,70,no,XBX,B,C,(A),B"}));
     // The analysis takes the decided letters as the key and leaves 4 out.
     QCOMPARE(session.classGraded().analysis.items.size(), qsizetype(4));
     QCOMPARE(session.classGraded().analysis.items.last().keyText, QStringLiteral("BC"));
@@ -277,10 +277,10 @@ void TeacherSessionTest::refusedDecisionsWriteNothing_data() {
     QTest::addColumn<QString>("error");
     QTest::newRow("every question dropped") << QList<int>{1, 2, 3, 4, 5} << QStringLiteral("-")
                                             << QStringLiteral("every question is dropped");
-    QTest::newRow("C on true or false") << QList<int>{} << QStringLiteral("BC")
-                                        << QStringLiteral("Question 2 has no option C");
-    QTest::newRow("no letter accepted") << QList<int>{} << QStringLiteral("")
-                                        << QStringLiteral("accept");
+    QTest::newRow("C on true or false")
+        << QList<int>{} << QStringLiteral("BC") << QStringLiteral("Question 2 has no option C");
+    QTest::newRow("no letter accepted")
+        << QList<int>{} << QStringLiteral("") << QStringLiteral("accept");
 }
 
 void TeacherSessionTest::refusedDecisionsWriteNothing() {
@@ -309,7 +309,8 @@ void TeacherSessionTest::unreadableGradingFileIsNeverReplaced() {
     OwnClass own;
     QVERIFY(own.ok);
     // A hand-edited file with a misspelt entry.
-    const QByteArray typo = R"({"brevox_grading": 1, "questions": [{"question": 2, "acept": "B"}]})";
+    const QByteArray typo =
+        R"({"brevox_grading": 1, "questions": [{"question": 2, "acept": "B"}]})";
     QVERIFY(writeBytes(own.path("class.grading.json"), typo));
     TeacherSession session;
     QVERIFY(session.open(own.path("class.tst")).ok);
@@ -332,13 +333,15 @@ void TeacherSessionTest::rosterReconcilesTheClass() {
     QVERIFY(own.ok);
     // As a class really comes back: one absent, one ID mistyped on the sheet,
     // one student who handed in a second sheet.
-    QVERIFY(writeBytes(own.path("roster.csv"), "name,id\nAnn Lee,1001\nBob Smith,1002\n"
-                                               "Cleo Park,1003\nDev Rao,1004\n"));
-    QVERIFY(writeBytes(own.path("sheets.csv"), "student_id,name,version,answers\n"
-                                               "1001,Ann Lee,,ABCDB\n"
-                                               "1002,Bob Smith,,ABCDA\n"
-                                               "1O03,Cleo Park,,ABCCB\n"
-                                               "1001,Ann Lee,,BBCDB\n"));
+    QVERIFY(writeBytes(own.path("roster.csv"),
+                       "name,id\nAnn Lee,1001\nBob Smith,1002\n"
+                       "Cleo Park,1003\nDev Rao,1004\n"));
+    QVERIFY(writeBytes(own.path("sheets.csv"),
+                       "student_id,name,version,answers\n"
+                       "1001,Ann Lee,,ABCDB\n"
+                       "1002,Bob Smith,,ABCDA\n"
+                       "1O03,Cleo Park,,ABCCB\n"
+                       "1001,Ann Lee,,BBCDB\n"));
     TeacherSession session;
     QVERIFY(session.open(own.path("class.tst")).ok);
     // A roster that cannot be read is refused.
@@ -376,8 +379,9 @@ void TeacherSessionTest::teacherChoosesTheSheetThatCounts() {
     OwnClass own;
     QVERIFY(own.ok);
     QVERIFY(writeBytes(own.path("roster.csv"), "Ann Lee,1001\nBob Smith,1002\n"));
-    QVERIFY(writeBytes(own.path("sheets.csv"), "1001,Ann Lee,,ABCDB\n1002,Bob,,ABCDA\n"
-                                               "1001,Ann Lee,,BBCDD\n"));
+    QVERIFY(writeBytes(own.path("sheets.csv"),
+                       "1001,Ann Lee,,ABCDB\n1002,Bob,,ABCDA\n"
+                       "1001,Ann Lee,,BBCDD\n"));
     TeacherSession session;
     QVERIFY(session.open(own.path("class.tst")).ok);
     QVERIFY(session.setRoster(own.path("roster.csv"), GradingChoice()).ok);
@@ -409,18 +413,18 @@ void TeacherSessionTest::typedRowIsAddedAndGraded() {
     OwnClass own;
     QVERIFY(own.ok);
     QVERIFY(writeBytes(own.path("roster.csv"), "Ann Lee,1001\nBob Smith,1002\n"));
-    QVERIFY(writeBytes(own.path("sheets.csv"), "student_id,name,version,answers\r\n"
-                                               "1001,Ann Lee,,ABCDB\r\n"));
+    QVERIFY(writeBytes(own.path("sheets.csv"),
+                       "student_id,name,version,answers\r\n"
+                       "1001,Ann Lee,,ABCDB\r\n"));
     TeacherSession session;
     QVERIFY(session.open(own.path("class.tst")).ok);
     QVERIFY(session.setRoster(own.path("roster.csv"), GradingChoice()).ok);
     QVERIFY(session.grade(own.path("sheets.csv"), GradingChoice()).ok);
     QCOMPARE(session.classGraded().reconciliation.absent.size(), qsizetype(1));
     // Bob's sheet was torn: his answers typed as he marked them, lower case too.
-    const StepResult added =
-        session.addTypedRow({QStringLiteral(" 1002 "), QStringLiteral("Bob Smith"), 0,
-                             QStringLiteral("abc-a")},
-                            GradingChoice());
+    const StepResult added = session.addTypedRow(
+        {QStringLiteral(" 1002 "), QStringLiteral("Bob Smith"), 0, QStringLiteral("abc-a")},
+        GradingChoice());
     QVERIFY2(added.ok, qPrintable(added.error));
     QVERIFY(added.classChanged);
     QCOMPARE(readAll(own.path("sheets.csv")),
@@ -440,12 +444,12 @@ void TeacherSessionTest::typedRowFaultsAddNothing_data() {
                            << QStringLiteral("no student ID");
     QTest::newRow("one answer short") << QStringLiteral("7") << QStringLiteral("ABCD") << 0
                                       << QStringLiteral("4 answers for a test of 5 questions");
-    QTest::newRow("a letter no sheet has") << QStringLiteral("7") << QStringLiteral("ABCDE") << 0
-                                           << QStringLiteral("answer 5");
+    QTest::newRow("a letter no sheet has")
+        << QStringLiteral("7") << QStringLiteral("ABCDE") << 0 << QStringLiteral("answer 5");
     QTest::newRow("a tab in the ID") << QStringLiteral("7\t8") << QStringLiteral("ABCDA") << 0
                                      << QStringLiteral("control character");
-    QTest::newRow("negative version") << QStringLiteral("7") << QStringLiteral("ABCDA") << -1
-                                      << QStringLiteral("version");
+    QTest::newRow("negative version")
+        << QStringLiteral("7") << QStringLiteral("ABCDA") << -1 << QStringLiteral("version");
 }
 
 void TeacherSessionTest::typedRowFaultsAddNothing() {
@@ -458,8 +462,9 @@ void TeacherSessionTest::typedRowFaultsAddNothing() {
     TeacherSession session;
     QVERIFY(session.open(own.path("class.tst")).ok);
     // Nothing graded yet: there is no answers file to add to.
-    QVERIFY(!session.addTypedRow({QStringLiteral("7"), QString(), 0, QStringLiteral("ABCDA")},
-                                 GradingChoice())
+    QVERIFY(!session
+                 .addTypedRow({QStringLiteral("7"), QString(), 0, QStringLiteral("ABCDA")},
+                              GradingChoice())
                  .ok);
     QVERIFY(session.grade(own.path("answers.csv"), GradingChoice()).ok);
     const QByteArray before = readAll(own.path("answers.csv"));
@@ -476,8 +481,9 @@ void TeacherSessionTest::folderOfSheetsNamesWhatItReplaces() {
     OwnClass own;
     QVERIFY(own.ok);
     // IDs as people type them: a blank, a slash, two that differ in case only.
-    QVERIFY(writeBytes(own.path("ids.csv"), "a b,Ann,,ABCDB\nA_B,Bo,,ABCDB\n7/2,Cy,,ABCDB\n"
-                                            "9,Di,,ABCDB\n"));
+    QVERIFY(writeBytes(own.path("ids.csv"),
+                       "a b,Ann,,ABCDB\nA_B,Bo,,ABCDB\n7/2,Cy,,ABCDB\n"
+                       "9,Di,,ABCDB\n"));
     TeacherSession session;
     QVERIFY(session.open(own.path("class.tst")).ok);
     QVERIFY(session.grade(own.path("ids.csv"), GradingChoice()).ok);

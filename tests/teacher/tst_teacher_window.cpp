@@ -2,45 +2,46 @@
 // The teacher's window, offscreen, found and read by its controls' names: a
 // test opened shows its questions and check's findings; a class graded shows
 // the gradebook tsttool writes and the report's charts painted on screen.
+#include <sys/resource.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QComboBox>
-#include <QLineEdit>
-#include <QProcess>
-#include <QScrollBar>
-#include <QSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
-#include <QStatusBar>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "classresults/ClassGrading.h"
 #include "classresults/GradingDecisions.h"
-#include "teacher/GradingDialogs.h"
-#include "teacher/ChartView.h"
-#include "teacher/PaperDialog.h"
-#include "teacher/TeacherWindow.h"
 #include "support/FileBytes.h"
 #include "support/Poppler.h"
 #include "support/SampleClass.h"
+#include "teacher/ChartView.h"
+#include "teacher/GradingDialogs.h"
+#include "teacher/PaperDialog.h"
+#include "teacher/TeacherWindow.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -462,12 +463,15 @@ void TeacherWindowTest::everyControlIsNamed() {
         QSet<QChar> keys;
         for (QWidget* control : dialog->findChildren<QWidget*>()) {
             QString text;
-            if (auto* label = qobject_cast<QLabel*>(control)) text = label->text();
-            else if (auto* button = qobject_cast<QAbstractButton*>(control)) text = button->text();
+            if (auto* label = qobject_cast<QLabel*>(control))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
             const qsizetype amp = text.indexOf(QLatin1Char('&'));
             if (amp < 0 || amp + 1 >= text.size()) continue;
             const QChar key = text.at(amp + 1).toLower();
-            QVERIFY2(!keys.contains(key), qPrintable(dialog->objectName() + QStringLiteral(": ") + text));
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(dialog->objectName() + QStringLiteral(": ") + text));
             keys.insert(key);
         }
     }
@@ -1162,11 +1166,12 @@ namespace {
 
 // A class whose fifth question's key (B) is likely wrong: the students who
 // did best on the rest chose C, the weakest B.
-const QByteArray kFlaggedClass = "student_id,name,version,answers\n"
-                                 "1001,Ann,,ABCDC\n1002,Bob,,ABCDC\n1003,Cleo,,ABCDC\n"
-                                 "1004,Dev,,ABCAC\n1005,Eli,,ABBDC\n1006,Fay,,BACAB\n"
-                                 "1007,Gus,,CADAB\n1008,Hana,,DBAAB\n1009,Ivan,,BAABB\n"
-                                 "1010,Jo,,CCDAB\n";
+const QByteArray kFlaggedClass =
+    "student_id,name,version,answers\n"
+    "1001,Ann,,ABCDC\n1002,Bob,,ABCDC\n1003,Cleo,,ABCDC\n"
+    "1004,Dev,,ABCAC\n1005,Eli,,ABBDC\n1006,Fay,,BACAB\n"
+    "1007,Gus,,CADAB\n1008,Hana,,DBAAB\n1009,Ivan,,BAABB\n"
+    "1010,Jo,,CCDAB\n";
 
 QListWidgetItem* questionItem(QListWidget* list, int question) {
     for (int i = 0; i < list->count(); ++i) {
@@ -1215,8 +1220,9 @@ void TeacherWindowTest::fixTheKeyRoad() {
     QVERIFY(dialog);
     QTRY_VERIFY(dialog->isVisible());
     QCOMPARE(dialog->question(), 5);
-    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("fixKeyFlags"))->text().contains(
-        QStringLiteral("key")));
+    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("fixKeyFlags"))
+                ->text()
+                .contains(QStringLiteral("key")));
     // The key is ticked to begin with; ticking C accepts two letters.
     auto* keyRadio = dialog->findChild<QRadioButton*>(QStringLiteral("keyRadio"));
     auto* acceptB = dialog->findChild<QCheckBox*>(QStringLiteral("acceptBCheck"));
@@ -1267,12 +1273,12 @@ void TeacherWindowTest::fixTheKeyRoad() {
 
     // The report states the decision and analyses by it, as tsttool's does.
     QVERIFY(window.saveReport(own.filePath(QStringLiteral("window-report.pdf"))));
-    QCOMPARE(tsttool(own.path(), {"grade", "class.tst", "--answers", "flagged.csv", "--grading",
-                                  "class.grading.json", "-o", "tool.csv", "--paper",
-                                  QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
-                                      ? "letter"
-                                      : "a4",
-                                  "--report", "tool-report.pdf"})
+    QCOMPARE(tsttool(own.path(),
+                     {"grade", "class.tst", "--answers", "flagged.csv", "--grading",
+                      "class.grading.json", "-o", "tool.csv", "--paper",
+                      QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? "letter"
+                                                                                         : "a4",
+                      "--report", "tool-report.pdf"})
                  .status,
              0);
     const QString report = pdfText(own.filePath(QStringLiteral("window-report.pdf")));
@@ -1304,7 +1310,8 @@ void TeacherWindowTest::fixTheKeyRoad() {
     QCOMPARE(table->headerData(7, Qt::Horizontal).toString(), QStringLiteral("passed"));
     QCOMPARE(cellText(table, 0, 9), QStringLiteral("(B)"));  // Q2 dropped
     int passed = 0;
-    for (int r = 0; r < table->rowCount(); ++r) passed += cellText(table, r, 7) == QLatin1String("yes");
+    for (int r = 0; r < table->rowCount(); ++r)
+        passed += cellText(table, r, 7) == QLatin1String("yes");
     QVERIFY2(child<QLabel>(window, "classSummary")
                  ->text()
                  .contains(QStringLiteral(" of 4, %1 passed (pass mark 60%).").arg(passed)),
@@ -1331,7 +1338,10 @@ void TeacherWindowTest::fixTheKeyRoad() {
     TeacherWindow again;
     QVERIFY(again.openTest(test));
     QVERIFY(again.gradeClass(own.filePath(QStringLiteral("flagged.csv"))));
-    QCOMPARE(child<QTableView>(again, "gradebookTable")->model()->headerData(7, Qt::Horizontal).toString(),
+    QCOMPARE(child<QTableView>(again, "gradebookTable")
+                 ->model()
+                 ->headerData(7, Qt::Horizontal)
+                 .toString(),
              QStringLiteral("passed"));
 }
 
@@ -1351,7 +1361,8 @@ void TeacherWindowTest::rosterAndTypedRowOnTheClassPage() {
     QVERIFY(child<QLabel>(window, "rosterLabel")->text().contains(QStringLiteral("roster.csv")));
     QVERIFY(!list->isHidden());
     const QStringList lines = texts(list);
-    QVERIFY2(lines.contains(QStringLiteral("Absent: Cleo (1003), no sheet")), qPrintable(lines.join('|')));
+    QVERIFY2(lines.contains(QStringLiteral("Absent: Cleo (1003), no sheet")),
+             qPrintable(lines.join('|')));
     QVERIFY(lines.contains(QStringLiteral("Not on the roster: 1099 (Zed), line 4")));
     QVERIFY(lines.contains(QStringLiteral("    line 1: counts")));
     QVERIFY(lines.contains(QStringLiteral("    line 3: left out")));
@@ -1408,15 +1419,13 @@ void TeacherWindowTest::exportsWriteWhatTsttoolWrites() {
     QVERIFY(window.saveStudentSheets(own.filePath(QStringLiteral("window-sheets.pdf"))));
     QVERIFY(window.saveStudentSheetsFolder(own.filePath(QStringLiteral("window-folder"))));
     QVERIFY(window.saveGradebookXlsx(own.filePath(QStringLiteral("window.xlsx"))));
-    const Run run = tsttool(own.path(), {"grade", "class.tst", "--answers", "answers.csv",
-                                         "--grading", "class.grading.json", "-o", "tool.csv",
-                                         "--paper", QLocale::system().measurementSystem() ==
-                                                            QLocale::ImperialUSSystem
-                                                        ? "letter"
-                                                        : "a4",
-                                         "--student-sheets", "tool-sheets.pdf",
-                                         "--student-sheets-folder", "tool-folder",
-                                         "--xlsx", "tool.xlsx"});
+    const Run run = tsttool(
+        own.path(),
+        {"grade", "class.tst", "--answers", "answers.csv", "--grading", "class.grading.json", "-o",
+         "tool.csv", "--paper",
+         QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? "letter" : "a4",
+         "--student-sheets", "tool-sheets.pdf", "--student-sheets-folder", "tool-folder", "--xlsx",
+         "tool.xlsx"});
     QCOMPARE(run.status, 0);
     // A page a student, the same text as tsttool's.
     QCOMPARE(pdfPages(own.filePath(QStringLiteral("window-sheets.pdf"))), 11);
@@ -1424,8 +1433,10 @@ void TeacherWindowTest::exportsWriteWhatTsttoolWrites() {
     QVERIFY(sheets.contains(QStringLiteral("Ann Lee")));
     QCOMPARE(sheets, pdfText(own.filePath(QStringLiteral("tool-sheets.pdf"))));
     // A PDF each, named by ID.
-    const QStringList files = QDir(own.filePath(QStringLiteral("window-folder"))).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(files, QDir(own.filePath(QStringLiteral("tool-folder"))).entryList(QDir::Files, QDir::Name));
+    const QStringList files =
+        QDir(own.filePath(QStringLiteral("window-folder"))).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files,
+             QDir(own.filePath(QStringLiteral("tool-folder"))).entryList(QDir::Files, QDir::Name));
     QCOMPARE(files.size(), 11);
     QCOMPARE(files.first(), QStringLiteral("1001.pdf"));
     QCOMPARE(pdfText(own.filePath(QStringLiteral("window-folder/1010.pdf"))),

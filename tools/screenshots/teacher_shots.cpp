@@ -2,8 +2,6 @@
 // Pictures of the teacher's window after a test: the Class page with the
 // "Fix the key" dialog open on the question the analysis flags, the class
 // set against its roster, drawn on a virtual X display.
-#include <cstdio>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -14,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <cstdio>
 
 #include "teacher/GradingDialogs.h"
 #include "teacher/TeacherWindow.h"
@@ -31,14 +30,20 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 bool writeQuiz(const QString& path) {
     TestProgram quiz;
     quiz.ClearTestQuestions();
-    quiz.TestQuestions(1).set("Which planet is the largest?", {"Mars", "Jupiter", "Venus", "Earth"}, "B", "M");
-    quiz.TestQuestions(2).set("Water boils at 100 degrees Celsius at sea level.", {"True", "False"}, "A", "T");
-    quiz.TestQuestions(3).set("What gas do plants take in?", {"Oxygen", "Nitrogen", "Carbon dioxide", "Helium"}, "C", "M");
-    quiz.TestQuestions(4).set("How many legs has an insect?", {"Four", "Six", "Eight", "Ten"}, "B", "M");
+    quiz.TestQuestions(1).set("Which planet is the largest?", {"Mars", "Jupiter", "Venus", "Earth"},
+                              "B", "M");
+    quiz.TestQuestions(2).set("Water boils at 100 degrees Celsius at sea level.", {"True", "False"},
+                              "A", "T");
+    quiz.TestQuestions(3).set("What gas do plants take in?",
+                              {"Oxygen", "Nitrogen", "Carbon dioxide", "Helium"}, "C", "M");
+    quiz.TestQuestions(4).set("How many legs has an insect?", {"Four", "Six", "Eight", "Ten"}, "B",
+                              "M");
     quiz.TestQuestions(5).set("Sound travels faster than light.", {"True", "False"}, "B", "T");
-    quiz.TestQuestions(6).set("Which metal is liquid at room temperature?", {"Iron", "Lead", "Mercury", "Tin"}, "B", "M");
+    quiz.TestQuestions(6).set("Which metal is liquid at room temperature?",
+                              {"Iron", "Lead", "Mercury", "Tin"}, "B", "M");
     quiz.TestQuestions(7).set("What is H2O?", {"Water", "Salt", "Sugar", "Air"}, "A", "M");
-    quiz.TestQuestions(8).set("Which organ pumps blood?", {"Lung", "Liver", "Kidney", "Heart"}, "D", "M");
+    quiz.TestQuestions(8).set("Which organ pumps blood?", {"Lung", "Liver", "Kidney", "Heart"}, "D",
+                              "M");
     return bool(WriteTestFile(path, quiz, 8));
 }
 
@@ -46,14 +51,14 @@ bool writeQuiz(const QString& path) {
 // 6, the weaker B; one student absent, one sheet handed in twice.
 QByteArray classAnswers() {
     const char* const rows[] = {
-        "2301,Ada Brook,,BACBBCAD",  "2302,Ben Cole,,BACBBCAD",   "2303,Cara Diaz,,BACBBCAD",
-        "2304,Dan Evans,,BACBBCAA",  "2305,Ema Ford,,BACABCAD",   "2306,Finn Gray,,BACBACAD",
-        "2307,Gia Hale,,BBCBBCAD",   "2308,Hugo Ince,,BACBBCAC",  "2309,Iris Jain,,BACDBCAD",
-        "2310,Jon Kerr,,CBCABBAA",   "2311,Kai Lund,,BBABABCD",   "2312,Lea Moss,,ABCCABAB",
-        "2313,Max Nolan,,ABCBBCBD",  "2314,Nia Ortiz,,BBABABCA",  "2315,Otto Park,,DACABBCC",
-        "2316,Pia Quinn,,CBCCABAA",  "2317,Raj Rossi,,CAACABAD",  "2318,Sara Stein,,BBDBABCB",
-        "2319,Tom Udal,,AADDBBCD",   "2320,Uma Vance,,CBABABBA",  "2321,Vic Ward,,DBBCABAD",
-        "2322,Wes Young,,ABDABBCD",  "2323,Yara Zane,,CBACABBC",  "2305,Ema Ford,,BACBBCAD",
+        "2301,Ada Brook,,BACBBCAD", "2302,Ben Cole,,BACBBCAD",  "2303,Cara Diaz,,BACBBCAD",
+        "2304,Dan Evans,,BACBBCAA", "2305,Ema Ford,,BACABCAD",  "2306,Finn Gray,,BACBACAD",
+        "2307,Gia Hale,,BBCBBCAD",  "2308,Hugo Ince,,BACBBCAC", "2309,Iris Jain,,BACDBCAD",
+        "2310,Jon Kerr,,CBCABBAA",  "2311,Kai Lund,,BBABABCD",  "2312,Lea Moss,,ABCCABAB",
+        "2313,Max Nolan,,ABCBBCBD", "2314,Nia Ortiz,,BBABABCA", "2315,Otto Park,,DACABBCC",
+        "2316,Pia Quinn,,CBCCABAA", "2317,Raj Rossi,,CAACABAD", "2318,Sara Stein,,BBDBABCB",
+        "2319,Tom Udal,,AADDBBCD",  "2320,Uma Vance,,CBABABBA", "2321,Vic Ward,,DBBCABAD",
+        "2322,Wes Young,,ABDABBCD", "2323,Yara Zane,,CBACABBC", "2305,Ema Ford,,BACBBCAD",
     };
     QByteArray bytes = "student_id,name,version,answers\n";
     for (const char* row : rows) bytes += QByteArray(row) + '\n';
