@@ -401,7 +401,15 @@ void TeacherWindow::choosePrintSheets() {
 
 bool TeacherWindow::printSheets(const PaperRequest& request, const QString& rosterPath,
                                 const QString& sheetsPath) {
-    return report(session_.printSheets(request, rosterPath, sheetsPath));
+    if (!report(session_.printSheets(request, rosterPath, sheetsPath))) return false;
+    // The class the sheets were printed for is the one they come back from:
+    // its roster is the class's, unless the teacher has chosen one already.
+    if (!rosterPath.isEmpty() && session_.rosterPath().isEmpty() &&
+        session_.setRoster(rosterPath, classPage_->choice()).ok) {
+        classPage_->showRoster(session_.rosterPath());
+        showClass();
+    }
+    return true;
 }
 
 // ---- Scanning answer sheets ----

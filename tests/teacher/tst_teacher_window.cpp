@@ -797,6 +797,8 @@ void TeacherWindowTest::printsAnswerSheets() {
     QVERIFY(window.openTest(path("class.tst")));
     QVERIFY(window.printSheets(request, dialog.rosterPath(), dialog.outputPath()));
     QCOMPARE(pdfPages(path("class-sheets.pdf")), 3);  // a sheet a student
+    // The class that comes back is set against the roster printed for.
+    QCOMPARE(child<QLabel>(window, "rosterLabel")->text(), QStringLiteral("Roster: roster.csv"));
     const Run tool = tsttool(dir_.path(), {"sheets", "class.tst", "--versions", "2", "--roster",
                                            "roster.csv", "-o", "tool-sheets.pdf"});
     QCOMPARE(tool.status, 0);
