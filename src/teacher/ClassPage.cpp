@@ -2,17 +2,21 @@
 #include "teacher/ClassPage.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
@@ -23,6 +27,11 @@
 #include "teacher/Named.h"
 
 namespace {
+
+int firstAnswer(const QModelIndex& index) {
+    const auto* model = qobject_cast<const GradebookModel*>(index.model());
+    return model ? model->firstAnswer() : GradebookModel::kFirstAnswer;
+}
 
 // An answer cell shows the student's letter alone, a wrong one on its red
 // ground and struck through, so that a column is one letter wide and a test of
@@ -35,14 +44,15 @@ class AnswerDelegate : public QStyledItemDelegate {
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         const QString text = option->text;
-        if (index.column() >= GradebookModel::kFirstAnswer && text.size() == 3 && text.startsWith(QLatin1Char('X'))) {
+        if (index.column() >= firstAnswer(index) && text.size() == 3 &&
+            text.startsWith(QLatin1Char('X'))) {
             option->text = text.mid(1, 1);
             option->font.setStrikeOut(true);
             option->font.setBold(true);
         }
     }
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        if (index.column() < GradebookModel::kFirstAnswer)
+        if (index.column() < firstAnswer(index))
             return QStyledItemDelegate::sizeHint(option, index);
         QStyleOptionViewItem shown = option;
         initStyleOption(&shown, index);
@@ -66,6 +76,7 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     summary_->setWordWrap(true);
     layout->addWidget(summary_);
     layout->addWidget(buildGradingOptions());
+    layout->addWidget(buildRosterRow());
 
     auto* split = named(new QSplitter(Qt::Horizontal), QStringLiteral("classSplitter"), tr("Class"));
     auto* left = new QWidget;
@@ -91,8 +102,51 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     leftOutLabel_->setBuddy(leftOut_);
     leftOut_->setVisible(false);
     leftOutLabel_->setVisible(false);
-    leftLayout->addWidget(leftOutLabel_);
-    leftLayout->addWidget(leftOut_, 1);
+    // Under the gradebook, side by side so that it keeps its rows: the rows
+    // left out, and the class set against the roster.
+    auto* below = new QHBoxLayout;
+    auto* leftOutColumn = new QVBoxLayout;
+    leftOutColumn->addWidget(leftOutLabel_);
+    leftOutColumn->addWidget(leftOut_, 1);
+    below->addLayout(leftOutColumn, 1);
+    // The class set against the roster: absent students, IDs not on it, and
+    // students with two sheets, of which the teacher says which counts.
+    reconcileList_ =
+        named(new QListWidget, QStringLiteral("reconcileList"), tr("Set against the roster"));
+    reconcileLabel_ = named(new QLabel(tr("Roster fi&ndings: absent, not on it, two sheets "
+                                          "(select the sheet that counts):")),
+                            QStringLiteral("reconcileLabel"), tr("Set against the roster"));
+    reconcileLabel_->setWordWrap(true);
+    reconcileLabel_->setBuddy(reconcileList_);
+    countSheetButton_ = named(new QPushButton(tr("Co&unt This Sheet")),
+                              QStringLiteral("countSheetButton"), tr("Count this sheet"));
+    countSheetButton_->setToolTip(
+        tr("Of the student's sheets, the selected one counts; the "
+           "others are left out."));
+    auto countSelected = [this] {
+        const QListWidgetItem* item = reconcileList_->currentItem();
+        if (!item || !item->data(Qt::UserRole + 1).isValid()) return;
+        emit sheetChosen(item->data(Qt::UserRole).toString(),
+                         item->data(Qt::UserRole + 1).toLongLong());
+    };
+    connect(countSheetButton_, &QPushButton::clicked, this, countSelected);
+    connect(reconcileList_, &QListWidget::itemActivated, this, countSelected);
+    connect(reconcileList_, &QListWidget::currentItemChanged, this, [this] { syncButtons(); });
+    auto* countRow = new QHBoxLayout;
+    countRow->addWidget(reconcileLabel_, 1);
+    countRow->addWidget(countSheetButton_);
+    auto* reconcileColumn = new QVBoxLayout;
+    reconcileColumn->addLayout(countRow);
+    reconcileColumn->addWidget(reconcileList_, 1);
+    below->addLayout(reconcileColumn, 1);
+    leftLayout->addLayout(below, 1);
+    // A few lines each; they scroll.
+    const int lines = fontMetrics().height() * 5 + 8;
+    leftOut_->setMaximumHeight(lines);
+    reconcileList_->setMaximumHeight(lines);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{reconcileList_, reconcileLabel_, countSheetButton_})
+        w->setVisible(false);
     split->addWidget(left);
 
     auto* charts = named(new QTabWidget, QStringLiteral("chartTabs"), tr("Charts"));
@@ -106,7 +160,7 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     optionsScroll->setWidget(optionsChart_);
     optionsScroll->setWidgetResizable(true);
     charts->addTab(scoresChart_, tr("Scores"));
-    charts->addTab(questionsChart_, tr("Questions"));
+    charts->addTab(buildQuestionsTab(), tr("Questions"));
     charts->addTab(optionsScroll, tr("Options"));
     sayCurrentTab(charts);
     split->addWidget(charts);
@@ -169,6 +223,198 @@ QWidget* ClassPage::buildGradingOptions() {
     return box;
 }
 
+QWidget* ClassPage::buildQuestionsTab() {
+    // The questions beside their facility and discrimination: a flagged key
+    // stands out, and from it the teacher fixes the key.
+    auto* tab = new QWidget;
+    auto* row = new QHBoxLayout(tab);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* column = new QVBoxLayout;
+    questionList_ = named(new QListWidget, QStringLiteral("questionList"), tr("Questions"));
+    auto* label = new QLabel(tr("&Questions (a likely wrong key is flagged):"));
+    label->setWordWrap(true);
+    label->setBuddy(questionList_);
+    questionList_->setMinimumWidth(questionList_->fontMetrics().horizontalAdvance(
+                                       QStringLiteral("Q00: key likely wrong (accepts AB)")) +
+                                   48);
+    fixKeyButton_ = named(new QPushButton(tr("Fi&x the Key...")), QStringLiteral("fixKeyButton"),
+                          tr("Fix the key"));
+    fixKeyButton_->setToolTip(
+        tr("Accept other letters, drop the question, give everyone "
+           "credit; points, penalty and pass mark"));
+    connect(fixKeyButton_, &QPushButton::clicked, this, [this] {
+        if (const int q = selectedQuestion()) emit fixKeyRequested(q);
+    });
+    connect(questionList_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        emit fixKeyRequested(item->data(Qt::UserRole).toInt());
+    });
+    connect(questionList_, &QListWidget::currentItemChanged, this, [this] { syncButtons(); });
+    column->addWidget(label);
+    column->addWidget(questionList_, 1);
+    column->addWidget(fixKeyButton_);
+    row->addLayout(column);
+    row->addWidget(questionsChart_, 1);
+    syncButtons();
+    return tab;
+}
+
+QWidget* ClassPage::buildRosterRow() {
+    auto* box = new QWidget;
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    rosterLabel_ = named(new QLabel, QStringLiteral("rosterLabel"), tr("Roster"));
+    showRoster(QString());
+    rosterButton_ = named(new QPushButton(tr("R&oster...")), QStringLiteral("rosterButton"),
+                          tr("Choose the roster"));
+    rosterButton_->setToolTip(
+        tr("Set the class against a roster (name, student ID): absent "
+           "students, IDs not on it, students with two sheets"));
+    typedRowButton_ = named(new QPushButton(tr("T&ype a Row...")), QStringLiteral("typedRowButton"),
+                            tr("Type a row"));
+    typedRowButton_->setToolTip(tr("Type the answers of a sheet that could not be scanned"));
+    connect(rosterButton_, &QPushButton::clicked, this, &ClassPage::rosterRequested);
+    connect(typedRowButton_, &QPushButton::clicked, this, &ClassPage::typedRowRequested);
+    row->addWidget(rosterLabel_);
+    row->addWidget(rosterButton_);
+    row->addSpacing(12);
+    row->addWidget(typedRowButton_);
+    row->addStretch(1);
+    return box;
+}
+
+void ClassPage::showRoster(const QString& rosterPath) {
+    roster_ = !rosterPath.isEmpty();
+    setSpokenText(rosterLabel_, roster_ ? tr("Roster: %1").arg(QFileInfo(rosterPath).fileName())
+                                        : tr("Roster: none"));
+    rosterLabel_->setToolTip(native(rosterPath));
+}
+
+int ClassPage::selectedQuestion() const {
+    const QListWidgetItem* item = questionList_->currentItem();
+    return item ? item->data(Qt::UserRole).toInt() : 0;
+}
+
+void ClassPage::selectQuestion(int question) {
+    for (int i = 0; i < questionList_->count(); ++i) {
+        if (questionList_->item(i)->data(Qt::UserRole).toInt() == question)
+            questionList_->setCurrentRow(i);
+    }
+}
+
+void ClassPage::syncButtons() {
+    fixKeyButton_->setEnabled(selectedQuestion() > 0);
+    const QListWidgetItem* item = reconcileList_ ? reconcileList_->currentItem() : nullptr;
+    if (countSheetButton_)
+        countSheetButton_->setEnabled(item && item->data(Qt::UserRole + 1).isValid() &&
+                                      !item->data(Qt::UserRole + 2).toBool());
+}
+
+void ClassPage::showQuestions(const GradedClass& graded, int questions,
+                              const GradingDecisions* decisions) {
+    const int selected = selectedQuestion();
+    questionList_->clear();
+    if (graded.isEmpty()) {
+        syncButtons();
+        return;
+    }
+    QHash<int, const ItemStatistics*> items;
+    for (const ItemStatistics& item : graded.analysis.items) items.insert(item.question, &item);
+    const QIcon warning = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    for (int q = 1; q <= questions; ++q) {
+        const QuestionDecision decision = decisions ? decisions->at(q) : QuestionDecision();
+        QString text;
+        bool flagged = false;
+        QStringList flags;
+        if (decision.rule == QuestionDecision::Drop) {
+            text = tr("Q%1: dropped").arg(q);
+        } else if (decision.rule == QuestionDecision::CreditAll) {
+            text = tr("Q%1: credit for all").arg(q);
+        } else if (const ItemStatistics* item = items.value(q)) {
+            const QString key = item->keyText.isEmpty() ? tr("no key") : item->keyText;
+            text = tr("Q%1: %2, %3 right").arg(q).arg(key, percentText(item->facility));
+            for (const ItemFlag& flag : item->flags) {
+                flags << flag.text;
+                if (flag.kind == ItemFlag::LikelyWrongKey || flag.kind == ItemFlag::KeyNotALetter)
+                    flagged = true;
+            }
+            if (flagged) text += tr(": key likely wrong");
+        } else {
+            text = tr("Q%1").arg(q);
+        }
+        if (decision.rule == QuestionDecision::Accept) text += tr(" (decided)");
+        if (decision.points != 1 && decision.rule != QuestionDecision::Drop)
+            text += tr(", %1 points").arg(pointsText(decision.points));
+        auto* entry = new QListWidgetItem(text, questionList_);
+        entry->setData(Qt::UserRole, q);
+        if (!flags.isEmpty()) entry->setToolTip(flags.join(QLatin1Char('\n')));
+        if (flagged) {
+            entry->setIcon(warning);
+            QFont bold = entry->font();
+            bold.setBold(true);
+            entry->setFont(bold);
+        }
+    }
+    // Every line whole, the flagged ones bold beside their sign.
+    int widest = 0;
+    for (int i = 0; i < questionList_->count(); ++i) {
+        const QListWidgetItem* entry = questionList_->item(i);
+        widest = qMax(widest, QFontMetrics(entry->font()).horizontalAdvance(entry->text()) +
+                                  (entry->icon().isNull()
+                                       ? 0
+                                       : questionList_->iconSize().width() +
+                                             style()->pixelMetric(QStyle::PM_SmallIconSize)));
+    }
+    questionList_->setMinimumWidth(widest + 2 * questionList_->frameWidth() + 24 +
+                                   questionList_->verticalScrollBar()->sizeHint().width());
+    if (selected > 0) {
+        selectQuestion(selected);
+    } else {
+        // The first question flagged is where the teacher looks first.
+        for (int i = 0; i < questionList_->count(); ++i) {
+            if (!questionList_->item(i)->icon().isNull()) {
+                questionList_->setCurrentRow(i);
+                break;
+            }
+        }
+    }
+    syncButtons();
+}
+
+void ClassPage::showReconciliation(const GradedClass& graded) {
+    reconcileList_->clear();
+    const ClassReconciliation& r = graded.reconciliation;
+    for (const Student& student : r.absent) {
+        new QListWidgetItem(tr("Absent: %1 (%2), no sheet").arg(student.name, student.id),
+                            reconcileList_);
+    }
+    for (const SheetRow& row : r.unknown) {
+        new QListWidgetItem(
+            tr("Not on the roster: %1%2, line %3")
+                .arg(row.id, row.name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(row.name))
+                .arg(row.line),
+            reconcileList_);
+    }
+    for (const DuplicateSheets& d : r.duplicates) {
+        new QListWidgetItem(
+            tr("%1 (%2) has %3:").arg(d.id, d.name, plural(d.lines.size(), "sheet", "sheets")),
+            reconcileList_);
+        for (qint64 line : d.lines) {
+            auto* sheet =
+                new QListWidgetItem(line == d.counted ? tr("    line %1: counts").arg(line)
+                                                      : tr("    line %1: left out").arg(line),
+                                    reconcileList_);
+            sheet->setData(Qt::UserRole, d.id);
+            sheet->setData(Qt::UserRole + 1, line);
+            sheet->setData(Qt::UserRole + 2, line == d.counted);
+        }
+    }
+    const bool shown = reconcileList_->count() > 0;
+    reconcileList_->setVisible(shown);
+    reconcileLabel_->setVisible(shown);
+    countSheetButton_->setVisible(!r.duplicates.isEmpty());
+    syncButtons();
+}
+
 GradingChoice ClassPage::choice() const {
     GradingChoice choice;
     choice.versions = versions_->value();
@@ -185,8 +431,11 @@ void ClassPage::showTestOrder() {
 
 void ClassPage::setQuestionTexts(const QStringList& texts) { optionsChart_->setQuestionTexts(texts); }
 
-void ClassPage::showClass(const GradedClass& graded, int questions) {
-    gradebook_->setRows(graded.rows, questions);
+void ClassPage::showClass(const GradedClass& graded, int questions,
+                          const GradingDecisions* decisions) {
+    gradebook_->setRows(graded.rows, questions, decisions);
+    showQuestions(graded, questions, decisions);
+    showReconciliation(graded);
     leftOut_->clear();
     leftOut_->addItems(graded.leftOut);
     leftOut_->setVisible(!graded.leftOut.isEmpty());
@@ -211,6 +460,22 @@ void ClassPage::showClass(const GradedClass& graded, int questions) {
         summary += tr(" KR-20 %1").arg(locale.toString(t.kr20, 'f', 2));
         const QString caveat = reliabilityCaveat(t);
         summary += caveat.isEmpty() ? QStringLiteral(".") : QStringLiteral(": %1.").arg(caveat);
+    }
+    if (decisions && !graded.rows.isEmpty()) {
+        // Graded by the teacher's decisions: the points, and who passed.
+        double points = 0;
+        int passed = 0;
+        for (const GradedStudent& row : graded.rows) {
+            points += row.points;
+            if (row.passed) ++passed;
+        }
+        summary += tr(" Points: mean %1 of %2")
+                       .arg(pointsText(points / double(graded.rows.size())),
+                            pointsText(graded.rows.first().maxPoints));
+        if (decisions->passMark)
+            summary +=
+                tr(", %1 passed (pass mark %2%)").arg(passed).arg(pointsText(*decisions->passMark));
+        summary += QLatin1Char('.');
     }
     setSpokenText(summary_, summary);
 }

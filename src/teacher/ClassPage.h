@@ -12,6 +12,8 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
+class QPushButton;
 class QSpinBox;
 class QTableView;
 
@@ -29,7 +31,15 @@ class ClassPage : public QWidget {
 
     // Shows a class as graded; an empty one clears the page but for the rows
     // left out. The class must outlive its showing.
-    void showClass(const GradedClass& graded, int questions);
+    // With decisions, the gradebook has their columns and the question list
+    // says what was decided.
+    void showClass(const GradedClass& graded, int questions,
+                   const GradingDecisions* decisions = nullptr);
+    // The roster the class is set against (its file), or none.
+    void showRoster(const QString& rosterPath);
+    // The question whose key the question list has selected, 0 for none.
+    int selectedQuestion() const;
+    void selectQuestion(int question);
     // The questions' texts, the first for question 1, for the options chart.
     void setQuestionTexts(const QStringList& texts);
 
@@ -37,9 +47,21 @@ class ClassPage : public QWidget {
     // A grading option changed: the versions, the printed order, or the seed
     // once typed.
     void choiceChanged();
+    // The teacher asks to fix the key of a question (1-based).
+    void fixKeyRequested(int question);
+    // The teacher asks to choose the roster, or to type a row in by hand.
+    void rosterRequested();
+    void typedRowRequested();
+    // Of a student's sheets, the one at line is to count.
+    void sheetChosen(const QString& id, qint64 line);
 
   private:
     QWidget* buildGradingOptions();
+    QWidget* buildQuestionsTab();
+    QWidget* buildRosterRow();
+    void showQuestions(const GradedClass& graded, int questions, const GradingDecisions* decisions);
+    void showReconciliation(const GradedClass& graded);
+    void syncButtons();
 
     QLabel* summary_ = nullptr;
     QSpinBox* versions_ = nullptr;
@@ -52,4 +74,13 @@ class ClassPage : public QWidget {
     ChartView* scoresChart_ = nullptr;
     ChartView* questionsChart_ = nullptr;
     ChartView* optionsChart_ = nullptr;
+    QListWidget* questionList_ = nullptr;
+    QPushButton* fixKeyButton_ = nullptr;
+    QLabel* rosterLabel_ = nullptr;
+    QPushButton* rosterButton_ = nullptr;
+    QPushButton* typedRowButton_ = nullptr;
+    QLabel* reconcileLabel_ = nullptr;
+    QListWidget* reconcileList_ = nullptr;
+    QPushButton* countSheetButton_ = nullptr;
+    bool roster_ = false;
 };

@@ -5,10 +5,19 @@
 
 GradebookModel::GradebookModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void GradebookModel::setRows(const QList<GradedStudent>& rows, int count) {
+void GradebookModel::setRows(const QList<GradedStudent>& rows, int count,
+                             const GradingDecisions* decisions) {
     beginResetModel();
     rows_ = rows;
     count_ = rows.isEmpty() ? 0 : count;
+    extra_.clear();
+    dropped_ = QList<bool>(count_, false);
+    if (decisions && count_ > 0) {
+        extra_ << QStringLiteral("points") << QStringLiteral("points_percent");
+        if (decisions->passMark) extra_ << QStringLiteral("passed");
+        for (int q = 0; q < count_; ++q)
+            dropped_[q] = decisions->at(q + 1).rule == QuestionDecision::Drop;
+    }
     endResetModel();
 }
 
@@ -17,7 +26,7 @@ int GradebookModel::rowCount(const QModelIndex& parent) const {
 }
 
 int GradebookModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() || count_ == 0 ? 0 : kFirstAnswer + count_;
+    return parent.isValid() || count_ == 0 ? 0 : firstAnswer() + count_;
 }
 
 QString GradebookModel::text(int row, int column) const {
@@ -30,13 +39,22 @@ QString GradebookModel::text(int row, int column) const {
     case 4: return QString::number(r.percent);
     default: break;
     }
-    const int q = column - kFirstAnswer;
+    if (column < firstAnswer()) {
+        const QString& extra = extra_.at(column - kFirstAnswer);
+        if (extra == QLatin1String("points")) return pointsText(r.points);
+        if (extra == QLatin1String("points_percent")) return pointsText(r.pointsPercent);
+        return r.passed ? QStringLiteral("yes") : QStringLiteral("no");
+    }
+    const int q = column - firstAnswer();
     const QChar letter = r.answers.at(q);
+    if (dropped_.at(q)) return QStringLiteral("(%1)").arg(letter);
     return r.right.at(q) ? QString(letter) : QStringLiteral("X%1X").arg(letter);
 }
 
 bool GradebookModel::isWrong(int row, int column) const {
-    return column >= kFirstAnswer && !rows_.at(row).right.at(column - kFirstAnswer);
+    if (column < firstAnswer()) return false;
+    const int q = column - firstAnswer();
+    return !dropped_.at(q) && !rows_.at(row).right.at(q);
 }
 
 QVariant GradebookModel::data(const QModelIndex& index, int role) const {
@@ -61,5 +79,6 @@ QVariant GradebookModel::headerData(int section, Qt::Orientation orientation, in
         return QAbstractTableModel::headerData(section, orientation, role);
     static const char* const kFixed[] = {"student_id", "name", "version", "right", "percent"};
     if (section < kFirstAnswer) return QString::fromLatin1(kFixed[section]);
-    return QStringLiteral("Q%1").arg(section - kFirstAnswer + 1);
+    if (section < firstAnswer()) return extra_.at(section - kFirstAnswer);
+    return QStringLiteral("Q%1").arg(section - firstAnswer() + 1);
 }

@@ -9,7 +9,10 @@
 // The gradebook as a table: a row a student graded, with the columns of the
 // gradebook CSV (student_id, name, version, right, percent, Q1..Qn). It reads
 // the graded rows themselves; a wrong answer is framed by X ("XBX"), as the
-// results window marks it, and has a background of its own.
+// results window marks it, and has a background of its own. Graded by the
+// teacher's decisions, it has the gradebook's points, points_percent and
+// (with a pass mark) passed after percent, and a dropped question's answer in
+// brackets, "(B)", as the CSV has them.
 class GradebookModel : public QAbstractTableModel {
     Q_OBJECT
   public:
@@ -18,8 +21,12 @@ class GradebookModel : public QAbstractTableModel {
     explicit GradebookModel(QObject* parent = nullptr);
 
     // The rows of a test of count questions; no rows and no columns for none.
-    void setRows(const QList<GradedStudent>& rows, int count);
+    void setRows(const QList<GradedStudent>& rows, int count,
+                 const GradingDecisions* decisions = nullptr);
     void clear() { setRows({}, 0); }
+
+    // The column of question 1: kFirstAnswer, or more with the decisions' columns.
+    int firstAnswer() const { return kFirstAnswer + int(extra_.size()); }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -34,4 +41,6 @@ class GradebookModel : public QAbstractTableModel {
   private:
     QList<GradedStudent> rows_;
     int count_ = 0;
+    QStringList extra_;    // the decisions' columns, after percent
+    QList<bool> dropped_;  // per question
 };

@@ -2,10 +2,13 @@
 #include "teacher/TeacherSession.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "classresults/ClassReport.h"
+#include "classresults/GradebookXlsx.h"
 #include "classresults/Roster.h"
 #include "files/Files.h"
 #include "paper/AnswerSheet.h"
@@ -70,6 +73,7 @@ OpenedTest TeacherSession::open(const QString& path) {
     test_ = std::move(data);
     count_ = count;
     testPath_ = path;
+    readGradingBeside();
     opened.ok = true;
     return opened;
 }
@@ -78,10 +82,16 @@ void TeacherSession::close() {
     test_.reset();
     count_ = 0;
     testPath_.clear();
+    decisions_ = GradingDecisions();
+    hasDecisions_ = false;
+    gradingError_.clear();
     clearClass();
 }
 
-void TeacherSession::clearClass() { class_ = GradedClass(); }
+void TeacherSession::clearClass() {
+    class_ = GradedClass();
+    chosenSheets_.clear();
+}
 
 bool TeacherSession::gradingOptions(const GradingChoice& choice, ClassGradingOptions* options,
                                     QString* error) const {
@@ -127,6 +137,22 @@ StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answer
     if (QString error; !gradingOptions(choice, &options, &error)) return failed(error);
     GradedClass graded;
     graded.answersPath = answersPath;
+    options.decisions = decisionsInForce();
+    // Another class: the sheets chosen for the last one mean nothing here.
+    if (QFileInfo(answersPath).absoluteFilePath() !=
+        QFileInfo(class_.answersPath).absoluteFilePath())
+        chosenSheets_.clear();
+    if (!rosterPath_.isEmpty()) {
+        // Set against the roster first; of a student's sheets the chosen one
+        // counts, else the first, and grading leaves the others out saying so.
+        const qint64 start = answers.pos();
+        graded.reconciliation = reconcileWithRoster(roster_, sheetRowsOf(answers));
+        if (!answers.seek(start))
+            return failed(tr("%1: %2").arg(native(answersPath), answers.errorString()));
+        for (auto it = chosenSheets_.cbegin(); it != chosenSheets_.cend(); ++it)
+            ::chooseSheet(graded.reconciliation, it.key(), it.value());
+        options.chosenSheets = chosenSheets(graded.reconciliation);
+    }
     QBuffer gradebook(&graded.gradebook);
     gradebook.open(QIODevice::WriteOnly);
     const QString name = QFileInfo(answersPath).fileName();
@@ -147,8 +173,9 @@ StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answer
         none.classChanged = true;
         return none;
     }
-    graded.analysis = analyseClass(result.tally, *test_);
+    graded.analysis = analyseClass(result.tally, *test_, options.decisions);
     class_ = std::move(graded);
+    lastChoice_ = choice;
     StepResult gradedResult = done(tr("Graded %1.").arg(native(answersPath)));
     gradedResult.classChanged = true;
     return gradedResult;
@@ -166,6 +193,8 @@ StepResult TeacherSession::saveReport(const QString& path, QPageSize::PageSizeId
     ClassReportOptions options;
     options.title = QFileInfo(testPath_).completeBaseName();
     options.pageSize = paper;
+    if (const GradingDecisions* decisions = decisionsInForce())
+        options.decisions = decisionTexts(*decisions, *test_);
     const QByteArray pdf = classReportPdf(class_.analysis, *test_, options);
     // The report could not be drawn; the file was never opened.
     if (pdf.isEmpty()) return failed(tr("%1: %2").arg(native(path), tr("Unknown error")));
@@ -342,4 +371,217 @@ StepResult TeacherSession::saveAndGradeScan(const QList<AnswerRow>& rows, int un
     if (undecided > 0)
         result.status += tr(" %1 left undecided.").arg(plural(undecided, "question", "questions"));
     return result;
+}
+
+// ---- After the test: the teacher's decisions, the roster, the results ----
+
+std::array<bool, 4> TeacherSession::offeredLetters(int question) const {
+    std::array<bool, 4> offered{};
+    if (!test_ || question < 1 || question > count_) return offered;
+    const QuestionRecord& record = test_->TestQuestions(question);
+    const bool trueFalse = isTrueFalse(record);
+    const QString options[4] = {record.opt1.trimmedText(), record.opt2.trimmedText(),
+                                record.opt3.trimmedText(), record.opt4.trimmedText()};
+    for (int o = 0; o < 4; ++o)
+        offered[std::size_t(o)] = trueFalse ? o < 2 : !options[o].trimmed().isEmpty();
+    return offered;
+}
+
+QString TeacherSession::gradingPath() const {
+    return test_ ? gradingFilePath(testPath_) : QString();
+}
+
+const GradingDecisions* TeacherSession::decisionsInForce() const {
+    return hasDecisions_ ? &decisions_ : nullptr;
+}
+
+void TeacherSession::readGradingBeside() {
+    decisions_ = GradingDecisions();
+    hasDecisions_ = false;
+    gradingError_.clear();
+    const QString path = gradingPath();
+    if (!QFileInfo::exists(path)) return;
+    GradingDecisions read;
+    QString error;
+    if (!readGradingFile(path, count_, &read, &error)) {
+        gradingError_ = native(error) + tr("; graded by the key until it is mended.");
+        return;
+    }
+    decisions_ = read;
+    hasDecisions_ = true;
+}
+
+GradingDecisions TeacherSession::withQuestion(int question,
+                                              const QuestionDecision& decision) const {
+    GradingDecisions changed = decisions_;
+    if (decision == QuestionDecision())
+        changed.questions.remove(question);
+    else
+        changed.questions.insert(question, decision);
+    return changed;
+}
+
+StepResult TeacherSession::gradeAgain(const GradingChoice& choice) {
+    if (!test_ || class_.answersPath.isEmpty()) return done(QString());
+    return grade(class_.answersPath, choice);
+}
+
+StepResult TeacherSession::decide(const GradingDecisions& decisions, const GradingChoice& choice) {
+    if (!test_) return {};
+    if (!gradingError_.isEmpty())
+        return failed(tr("%1: it could not be read, so it is not replaced; mend it or move it "
+                         "away, then open the test again.")
+                          .arg(native(gradingPath())));
+    // What is saved must read back as it was meant: the reader's checks are
+    // the rules (a question left to count, letters A-D, points above 0).
+    const QByteArray bytes = gradingJson(decisions);
+    GradingDecisions readBack;
+    QString error;
+    if (!parseGradingJson(bytes, count_, &readBack, &error)) return failed(error);
+    for (auto it = readBack.questions.cbegin(); it != readBack.questions.cend(); ++it) {
+        if (it->rule != QuestionDecision::Accept) continue;
+        // A true/false question has no C or D to accept.
+        const std::array<bool, 4> offered = offeredLetters(it.key());
+        for (int letter = 0; letter < 4; ++letter) {
+            if (it->accepted[std::size_t(letter)] && !offered[std::size_t(letter)])
+                return failed(tr("Question %1 has no option %2.")
+                                  .arg(it.key())
+                                  .arg(QChar(QLatin1Char(char('A' + letter)))));
+        }
+    }
+    if (const QString error = saveWhole(gradingPath(), bytes); !error.isEmpty())
+        return failed(error);
+    decisions_ = readBack;
+    hasDecisions_ = true;
+    StepResult saved = done(tr("Saved the decisions to %1.").arg(native(gradingPath())));
+    if (class_.answersPath.isEmpty()) return saved;
+    StepResult graded = gradeAgain(choice);
+    if (graded.ok)
+        graded.status =
+            tr("Saved the decisions to %1 and graded the class again.").arg(native(gradingPath()));
+    else  // saved all the same: say so, and why the table is not new
+        graded.error = tr("Saved the decisions to %1, but the class could not be graded again: %2")
+                           .arg(native(gradingPath()), graded.error);
+    return graded;
+}
+
+StepResult TeacherSession::setRoster(const QString& rosterPath, const GradingChoice& choice) {
+    QList<Student> students;
+    if (!rosterPath.isEmpty()) {
+        QString error;
+        if (!readRosterFile(rosterPath, &students, &error)) return failed(error);
+    }
+    roster_ = students;
+    rosterPath_ = rosterPath;
+    chosenSheets_.clear();
+    const QString status =
+        rosterPath.isEmpty()
+            ? tr("No roster.")
+            : tr("Roster %1: %2.")
+                  .arg(native(rosterPath), plural(students.size(), "student", "students"));
+    if (!test_ || class_.answersPath.isEmpty()) return done(status);
+    StepResult graded = gradeAgain(choice);
+    if (graded.ok) graded.status = status;
+    return graded;
+}
+
+StepResult TeacherSession::chooseSheet(const QString& id, qint64 line,
+                                       const GradingChoice& choice) {
+    if (!test_ || !hasClass()) return {};
+    ClassReconciliation reconciliation = class_.reconciliation;
+    if (!::chooseSheet(reconciliation, id, line))
+        return failed(tr("Line %1 is not one of the sheets of student %2.").arg(line).arg(id));
+    chosenSheets_.insert(id.trimmed(), line);
+    StepResult graded = gradeAgain(choice);
+    if (graded.ok) graded.status = tr("Line %1 counts for student %2.").arg(line).arg(id.trimmed());
+    return graded;
+}
+
+StepResult TeacherSession::addTypedRow(const AnswerRow& row, const GradingChoice& choice) {
+    if (!test_ || class_.answersPath.isEmpty()) return {};
+    const QString path = class_.answersPath;
+    if (const FileResult added = ::addTypedRow(path, row, count_); !added)
+        return failed(tr("%1: %2; nothing was added.").arg(native(path), added.error));
+    StepResult graded = gradeAgain(choice);
+    if (graded.ok)
+        graded.status = tr("Added student %1 to %2 and graded the class again.")
+                            .arg(row.studentId.trimmed(), native(path));
+    return graded;
+}
+
+StudentSheetOptions TeacherSession::sheetOptions(QPageSize::PageSizeId paper) const {
+    StudentSheetOptions options;
+    options.title = QFileInfo(testPath_).completeBaseName();
+    options.pageSize = paper;
+    options.decisions = decisionsInForce();
+    // Numbered as each student's paper was, when the versions are known.
+    if (lastChoice_.versions > 1 && lastChoice_.versions <= MaxVersions) {
+        PaperRequest printed;
+        printed.versions = lastChoice_.versions;
+        quint32 seed = 0;
+        QString why;
+        if (!lastChoice_.seed.trimmed().isEmpty() &&
+            parseSeed(lastChoice_.seed.trimmed(), &seed, &why))
+            printed.seed = seed;
+        options.versions = paperSet(*test_, count_, printed, testPath_).versions;
+    }
+    return options;
+}
+
+StepResult TeacherSession::saveStudentSheets(const QString& path,
+                                             QPageSize::PageSizeId paper) const {
+    if (!test_ || !hasClass()) return {};
+    if (const QString refusal = overwriteRefusal(path, {testPath_, class_.answersPath});
+        !refusal.isEmpty())
+        return failed(refusal);
+    const QByteArray pdf = studentSheetsPdf(class_.rows, *test_, count_, sheetOptions(paper));
+    if (pdf.isEmpty()) return failed(tr("%1: %2").arg(native(path), tr("Unknown error")));
+    if (const QString error = writeOutput(path, pdf); !error.isEmpty()) return failed(error);
+    return done(
+        tr("Saved %1 to %2.")
+            .arg(plural(class_.rows.size(), "result sheet", "result sheets"), native(path)));
+}
+
+QStringList TeacherSession::studentSheetsReplaced(const QString& folder) const {
+    QStringList replaced;
+    if (!hasClass()) return replaced;
+    const QDir dir(folder);
+    QSet<QString> names;
+    for (const GradedStudent& student : class_.rows) {
+        // As the folder writer names them: a second of one name (in any
+        // case, for a desktop's folders) gets "-2".
+        const QString name = studentSheetFileName(student.id);
+        QString file = name;
+        for (int n = 2; names.contains(file.toLower()); ++n)
+            file = name.chopped(4) + QStringLiteral("-%1.pdf").arg(n);
+        names.insert(file.toLower());
+        if (QFileInfo::exists(dir.filePath(file))) replaced << dir.filePath(file);
+    }
+    return replaced;
+}
+
+StepResult TeacherSession::saveStudentSheetsFolder(const QString& folder,
+                                                   QPageSize::PageSizeId paper) const {
+    if (!test_ || !hasClass()) return {};
+    const FileResult written =
+        writeStudentSheetFolder(folder, class_.rows, *test_, count_, sheetOptions(paper));
+    if (!written)
+        return failed(tr("%1: cannot write: %2").arg(native(written.path), written.error));
+    return done(
+        tr("Saved %1 into %2.")
+            .arg(plural(class_.rows.size(), "result sheet", "result sheets"), native(folder)));
+}
+
+StepResult TeacherSession::saveGradebookXlsx(const QString& path) const {
+    if (!test_ || !hasClass()) return {};
+    if (const QString refusal = overwriteRefusal(path, {testPath_, class_.answersPath});
+        !refusal.isEmpty())
+        return failed(refusal);
+    GradebookXlsx workbook(count_, decisionsInForce());
+    if (!workbook.ok())
+        return failed(tr("%1: cannot write: %2").arg(native(path), workbook.error()));
+    for (const GradedStudent& student : class_.rows) workbook.add(student);
+    if (const FileResult saved = workbook.save(path); !saved)
+        return failed(tr("%1: cannot write: %2").arg(native(path), saved.error));
+    return done(tr("Saved the gradebook to %1.").arg(native(path)));
 }

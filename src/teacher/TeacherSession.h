@@ -7,11 +7,16 @@
 #include <QPageSize>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <memory>
 #include <optional>
 
 #include "classresults/ClassGrading.h"
+#include "classresults/GradingDecisions.h"
 #include "classresults/ItemAnalysis.h"
+#include "classresults/Reconcile.h"
+#include "classresults/Roster.h"
+#include "classresults/StudentSheets.h"
 #include "formats/Conversion.h"
 #include "formats/ImportedTest.h"
 #include "model/TestProgram.h"
@@ -47,6 +52,8 @@ struct GradedClass {
     QStringList leftOut;       // "FILE:LINE: why; left out"
     qint64 leftOutCount = 0;
     ClassAnalysis analysis;
+    // The class set against the roster (only the duplicates without one).
+    ClassReconciliation reconciliation;
 
     bool isEmpty() const { return rows.isEmpty(); }
 };
@@ -122,7 +129,67 @@ class TeacherSession {
                                 const QString& answersPath, const QString& scannedFingerprint,
                                 int versions);
 
+    // ---- After the test: the teacher's decisions, the roster, the results ----
+
+    // The decisions the class is graded by, read from the grading file beside
+    // the test when it opened (none when there is no such file).
+    const GradingDecisions& decisions() const { return decisions_; }
+    QString gradingPath() const;
+    // The decisions as grading takes them: none when no grading file was
+    // read or saved, so the gradebook is as it always was.
+    const GradingDecisions* decisionsInForce() const;
+    // Why the grading file beside the test could not be read, when it could
+    // not: the class is then graded by the key, and no decision is saved over
+    // that file until it is mended (or moved away) and the test opened again.
+    QString gradingError() const { return gradingError_; }
+
+    // The letters a question offers (A and B for true or false), as the item
+    // analysis counts them.
+    std::array<bool, 4> offeredLetters(int question) const;
+
+    // The decisions with one question's replaced (a decision that says nothing
+    // beyond the key and 1 point takes the question's entry away).
+    GradingDecisions withQuestion(int question, const QuestionDecision& decision) const;
+    // Saves decisions to the grading file, whole or not at all, and grades the
+    // class again by them at once. Refused, nothing written, when they could
+    // not be read back (every question dropped, a letter the test lacks...).
+    StepResult decide(const GradingDecisions& decisions, const GradingChoice& choice);
+
+    // The roster the class is set against; an empty path sets none. Grades the
+    // class again when one is graded. A roster that cannot be read is refused
+    // and the one before kept.
+    StepResult setRoster(const QString& rosterPath, const GradingChoice& choice);
+    QString rosterPath() const { return rosterPath_; }
+    const QList<Student>& roster() const { return roster_; }
+
+    // Of a student's two sheets or more, the one at line counts; graded again.
+    StepResult chooseSheet(const QString& id, qint64 line, const GradingChoice& choice);
+    // A row typed in by hand for a sheet that could not be scanned, added to
+    // the end of the class's answers file; graded again.
+    StepResult addTypedRow(const AnswerRow& row, const GradingChoice& choice);
+
+    // The result sheets: one PDF of a page each, or a folder of a PDF each
+    // named by student ID. Need a QGuiApplication (fonts).
+    StepResult saveStudentSheets(const QString& path, QPageSize::PageSizeId paper) const;
+    StepResult saveStudentSheetsFolder(const QString& folder, QPageSize::PageSizeId paper) const;
+    // The files of folder a folder of result sheets would replace.
+    QStringList studentSheetsReplaced(const QString& folder) const;
+    // The gradebook as a spreadsheet, the decisions' columns included.
+    StepResult saveGradebookXlsx(const QString& path) const;
+
   private:
+    void readGradingBeside();
+    StepResult gradeAgain(const GradingChoice& choice);
+    StudentSheetOptions sheetOptions(QPageSize::PageSizeId paper) const;
+
+    GradingDecisions decisions_;
+    bool hasDecisions_ = false;  // a grading file was read or saved
+    QString gradingError_;
+    QList<Student> roster_;
+    QString rosterPath_;
+    QHash<QString, qint64> chosenSheets_;  // the teacher's choices, for the answers graded
+    GradingChoice lastChoice_;             // of the class graded, for its result sheets
+
     StepResult gradeDevice(QIODevice& answers, const QString& answersPath,
                            const GradingChoice& choice);
     bool gradingOptions(const GradingChoice& choice, ClassGradingOptions* options,

@@ -12,6 +12,8 @@
 #include "teacher/TeacherSession.h"
 
 class ClassPage;
+class FixKeyDialog;
+class TypedRowDialog;
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -97,7 +99,43 @@ private:
     QString scanFingerprint_;  // of the test the sheets were read against
     // ---- end of scanning answer sheets ----
 
-protected:
+    // ---- After the test: fixing the key, the roster, the results ----
+  public:
+    // Opens the "Fix the key" dialog on a question (1-based) of the graded
+    // class; its OK saves the decisions to the grading file beside the test
+    // and grades the class again. The dialog, while it is open.
+    FixKeyDialog* fixKey(int question);
+    // Saves decisions and grades again; false, told why, when refused.
+    bool decide(const GradingDecisions& decisions);
+    // Sets the class against a roster (empty: none) and grades it again.
+    bool setRoster(const QString& rosterPath);
+    // Of a student's sheets, the one at line counts.
+    bool chooseSheet(const QString& id, qint64 line);
+    // Opens the dialog for a row typed in by hand; its OK adds the row.
+    TypedRowDialog* typeRow();
+    bool addTypedRow(const AnswerRow& row);
+    // The result sheets, one PDF or a PDF each into a folder, and the
+    // gradebook as a spreadsheet.
+    bool saveStudentSheets(const QString& path);
+    bool saveStudentSheetsFolder(const QString& folder);
+    bool saveGradebookXlsx(const QString& path);
+
+  public slots:
+    void chooseRoster();
+    void chooseStudentSheetsFile();
+    void chooseStudentSheetsFolder();
+    void chooseXlsxFile();
+
+  private:
+    void buildResultActions(QMenu* file);
+    QPointer<FixKeyDialog> fixKey_;
+    QPointer<TypedRowDialog> typedRow_;
+    QAction* studentSheetsAction_ = nullptr;
+    QAction* studentSheetsFolderAction_ = nullptr;
+    QAction* xlsxAction_ = nullptr;
+    // ---- end of after the test ----
+
+  protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 

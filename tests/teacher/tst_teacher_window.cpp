@@ -2,38 +2,46 @@
 // The teacher's window, offscreen, found and read by its controls' names: a
 // test opened shows its questions and check's findings; a class graded shows
 // the gradebook tsttool writes and the report's charts painted on screen.
+#include <sys/resource.h>
+
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QLineEdit>
-#include <QProcess>
-#include <QScrollBar>
-#include <QSpinBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
 #include <QSettings>
-#include <QStatusBar>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "classresults/ClassGrading.h"
-#include "teacher/ChartView.h"
-#include "teacher/PaperDialog.h"
-#include "teacher/TeacherWindow.h"
+#include "classresults/GradingDecisions.h"
 #include "support/FileBytes.h"
 #include "support/Poppler.h"
 #include "support/SampleClass.h"
+#include "teacher/ChartView.h"
+#include "teacher/GradingDialogs.h"
+#include "teacher/PaperDialog.h"
+#include "teacher/TeacherWindow.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -125,6 +133,11 @@ class TeacherWindowTest : public QObject {
     void printChoicesAreRememberedPerTest();
     void changedGradingOptionGradesAgain();
     void gradebookFitsAt1280By800();
+
+    // After the test: fixing the key, the roster, the results handed back.
+    void fixTheKeyRoad();
+    void rosterAndTypedRowOnTheClassPage();
+    void exportsWriteWhatTsttoolWrites();
 
   private:
     template <typename T>
@@ -420,11 +433,58 @@ void TeacherWindowTest::everyControlIsNamed() {
                                 control->objectName()));
         }
     }
+    // The Class page's controls after the test, and its two dialogs.
+    for (const char* name : {"questionList", "fixKeyButton", "rosterButton", "typedRowButton",
+                             "reconcileList", "countSheetButton", "rosterLabel"}) {
+        QVERIFY2(!child<QWidget>(window, name)->accessibleName().isEmpty(), name);
+    }
+    for (const char* name : {"studentSheetsAction", "studentSheetsFolderAction", "xlsxAction"}) {
+        QVERIFY2(!child<QAction>(window, name)->text().isEmpty(), name);
+        QVERIFY2(!child<QAction>(window, name)->isEnabled(), name);
+    }
+    QuestionShown shown;
+    shown.number = 2;
+    shown.text = QStringLiteral("Fire is hot.");
+    shown.key = QStringLiteral("B");
+    shown.offered = {true, true, false, false};
+    FixKeyDialog fixKey(shown, GradingDecisions());
+    TypedRowDialog typedRow(5, 2);
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&fixKey, &typedRow}) {
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLineEdit*>(control) && !qobject_cast<QAbstractSpinBox*>(control) &&
+                !qobject_cast<QAbstractButton*>(control))
+                continue;
+            if (control->parent() && qobject_cast<QAbstractSpinBox*>(control->parent())) continue;
+            QVERIFY2(!control->objectName().isEmpty() && !control->accessibleName().isEmpty(),
+                     qPrintable(control->metaObject()->className() + QStringLiteral(" ") +
+                                control->objectName()));
+        }
+        // No two shortcuts alike within a dialog.
+        QSet<QChar> keys;
+        for (QWidget* control : dialog->findChildren<QWidget*>()) {
+            QString text;
+            if (auto* label = qobject_cast<QLabel*>(control))
+                text = label->text();
+            else if (auto* button = qobject_cast<QAbstractButton*>(control))
+                text = button->text();
+            const qsizetype amp = text.indexOf(QLatin1Char('&'));
+            if (amp < 0 || amp + 1 >= text.size()) continue;
+            const QChar key = text.at(amp + 1).toLower();
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(dialog->objectName() + QStringLiteral(": ") + text));
+            keys.insert(key);
+        }
+    }
+    // A true/false question offers no C or D to accept.
+    QVERIFY(!fixKey.findChild<QCheckBox*>(QStringLiteral("acceptCCheck"))->isEnabled());
+    QVERIFY(fixKey.findChild<QCheckBox*>(QStringLiteral("acceptBCheck"))->isChecked());
+
     // Each form label's shortcut reaches its field: a path row's edit, not the row.
     PaperDialog handOut(PaperDialog::HandOut, path("class.tst"));
     PaperDialog sheets(PaperDialog::Sheets, path("class.tst"));
     ImportDialog import(dir_.path());
-    for (QDialog* dialog : std::initializer_list<QDialog*>{&handOut, &sheets, &import}) {
+    for (QDialog* dialog :
+         std::initializer_list<QDialog*>{&handOut, &sheets, &import, &fixKey, &typedRow}) {
         int labels = 0;
         for (QLabel* label : dialog->findChildren<QLabel*>()) {
             if (!label->text().contains(QLatin1Char('&'))) continue;
@@ -433,7 +493,8 @@ void TeacherWindowTest::everyControlIsNamed() {
             QVERIFY2(buddy && !qobject_cast<QLabel*>(buddy) && !buddy->objectName().isEmpty(),
                      qPrintable(dialog->objectName() + QStringLiteral(": ") + label->text()));
         }
-        QVERIFY2(labels >= 4, qPrintable(dialog->objectName()));
+        // The "Fix the key" dialog's choices are buttons; its two number fields have labels.
+        QVERIFY2(labels >= (dialog == &fixKey ? 2 : 4), qPrintable(dialog->objectName()));
     }
 }
 
@@ -736,6 +797,8 @@ void TeacherWindowTest::printsAnswerSheets() {
     QVERIFY(window.openTest(path("class.tst")));
     QVERIFY(window.printSheets(request, dialog.rosterPath(), dialog.outputPath()));
     QCOMPARE(pdfPages(path("class-sheets.pdf")), 3);  // a sheet a student
+    // The class that comes back is set against the roster printed for.
+    QCOMPARE(child<QLabel>(window, "rosterLabel")->text(), QStringLiteral("Roster: roster.csv"));
     const Run tool = tsttool(dir_.path(), {"sheets", "class.tst", "--versions", "2", "--roster",
                                            "roster.csv", "-o", "tool-sheets.pdf"});
     QCOMPARE(tool.status, 0);
@@ -1099,6 +1162,297 @@ void TeacherWindowTest::gradebookFitsAt1280By800() {
     QVERIFY2(width <= view->viewport()->width(),
              qPrintable(QStringLiteral("%1 > %2").arg(width).arg(view->viewport()->width())));
     QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+}
+
+namespace {
+
+// A class whose fifth question's key (B) is likely wrong: the students who
+// did best on the rest chose C, the weakest B.
+const QByteArray kFlaggedClass =
+    "student_id,name,version,answers\n"
+    "1001,Ann,,ABCDC\n1002,Bob,,ABCDC\n1003,Cleo,,ABCDC\n"
+    "1004,Dev,,ABCAC\n1005,Eli,,ABBDC\n1006,Fay,,BACAB\n"
+    "1007,Gus,,CADAB\n1008,Hana,,DBAAB\n1009,Ivan,,BAABB\n"
+    "1010,Jo,,CCDAB\n";
+
+QListWidgetItem* questionItem(QListWidget* list, int question) {
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->data(Qt::UserRole).toInt() == question) return list->item(i);
+    }
+    return nullptr;
+}
+
+QByteArray unzipped(const QString& zip, const QString& member) {
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), zip, member});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return "<unzip failed>";
+    return p.readAllStandardOutput();
+}
+
+}  // namespace
+
+void TeacherWindowTest::fixTheKeyRoad() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    const QString test = own.filePath(QStringLiteral("class.tst"));
+    QVERIFY(writeBytes(own.filePath(QStringLiteral("flagged.csv")), kFlaggedClass));
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(test));
+    QVERIFY(window.gradeClass(own.filePath(QStringLiteral("flagged.csv"))));
+
+    // The question list flags question 5; from it the dialog opens.
+    auto* list = child<QListWidget>(window, "questionList");
+    QCOMPARE(list->count(), 5);
+    QListWidgetItem* fifth = questionItem(list, 5);
+    QVERIFY(fifth);
+    QVERIFY2(fifth->text().contains(QStringLiteral("key likely wrong")), qPrintable(fifth->text()));
+    QVERIFY(!questionItem(list, 3)->text().contains(QStringLiteral("likely wrong")));
+    auto* fix = child<QPushButton>(window, "fixKeyButton");
+    // The flagged question is selected to begin with.
+    QCOMPARE(list->currentItem(), fifth);
+    QVERIFY(fix->isEnabled());
+    list->setCurrentItem(nullptr);
+    QVERIFY(!fix->isEnabled());
+    list->setCurrentItem(fifth);
+    QVERIFY(fix->isEnabled());
+    QTest::mouseClick(fix, Qt::LeftButton);
+    auto* dialog = window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog"));
+    QVERIFY(dialog);
+    QTRY_VERIFY(dialog->isVisible());
+    QCOMPARE(dialog->question(), 5);
+    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("fixKeyFlags"))
+                ->text()
+                .contains(QStringLiteral("key")));
+    // The key is ticked to begin with; ticking C accepts two letters.
+    auto* keyRadio = dialog->findChild<QRadioButton*>(QStringLiteral("keyRadio"));
+    auto* acceptB = dialog->findChild<QCheckBox*>(QStringLiteral("acceptBCheck"));
+    auto* acceptC = dialog->findChild<QCheckBox*>(QStringLiteral("acceptCCheck"));
+    QVERIFY(keyRadio->isChecked());
+    QVERIFY(acceptB->isChecked());
+    QVERIFY(!acceptC->isChecked());
+    QTest::mouseClick(acceptC, Qt::LeftButton);
+    QVERIFY(acceptC->isChecked());
+    QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("acceptRadio"))->isChecked());
+    // No letter ticked: OK waits for one.
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("fixKeyOk"));
+    acceptB->setChecked(false);
+    acceptC->setChecked(false);
+    QVERIFY(!ok->isEnabled());
+    acceptB->setChecked(true);
+    acceptC->setChecked(true);
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_VERIFY(!window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog")));
+
+    // Saved beside the test, as the grading file tsttool reads...
+    const QString gradingPath = own.filePath(QStringLiteral("class.grading.json"));
+    GradingDecisions expected;
+    expected.questions.insert(5, [] {
+        QuestionDecision d;
+        d.rule = QuestionDecision::Accept;
+        d.accepted = {false, true, true, false};
+        return d;
+    }());
+    QCOMPARE(readAll(gradingPath), gradingJson(expected));
+    // ...and graded again at once: everyone is right on question 5.
+    auto* table = child<QTableView>(window, "gradebookTable")->model();
+    QCOMPARE(table->headerData(5, Qt::Horizontal).toString(), QStringLiteral("points"));
+    QCOMPARE(table->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Q1"));
+    for (int r = 0; r < table->rowCount(); ++r)
+        QCOMPARE(table->index(r, 11).data().toString().size(), 1);  // Q5, never XBX
+    QCOMPARE(cellText(table, 0, 3), QStringLiteral("5"));
+    QVERIFY(!questionItem(list, 5)->text().contains(QStringLiteral("likely wrong")));
+    QVERIFY(questionItem(list, 5)->text().contains(QStringLiteral("BC")));
+    QCOMPARE(list->currentItem(), questionItem(list, 5));  // where the teacher was
+    QVERIFY(window.saveGradebook(own.filePath(QStringLiteral("window.csv"))));
+    const Run graded = tsttool(own.path(), {"grade", "class.tst", "--answers", "flagged.csv",
+                                            "--grading", "class.grading.json", "-o", "tool.csv"});
+    QCOMPARE(graded.status, 0);
+    QCOMPARE(readAll(own.filePath(QStringLiteral("window.csv"))),
+             readAll(own.filePath(QStringLiteral("tool.csv"))));
+
+    // The report states the decision and analyses by it, as tsttool's does.
+    QVERIFY(window.saveReport(own.filePath(QStringLiteral("window-report.pdf"))));
+    QCOMPARE(tsttool(own.path(),
+                     {"grade", "class.tst", "--answers", "flagged.csv", "--grading",
+                      "class.grading.json", "-o", "tool.csv", "--paper",
+                      QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? "letter"
+                                                                                         : "a4",
+                      "--report", "tool-report.pdf"})
+                 .status,
+             0);
+    const QString report = pdfText(own.filePath(QStringLiteral("window-report.pdf")));
+    QVERIFY2(report.contains(QStringLiteral("B or C")), qPrintable(report));
+    QCOMPARE(report, pdfText(own.filePath(QStringLiteral("tool-report.pdf"))));
+
+    // The true/false question offers A and B only; dropped, with a penalty
+    // and a pass mark on the same dialog.
+    list->setCurrentItem(questionItem(list, 2));
+    emit list->itemActivated(questionItem(list, 2));
+    dialog = window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog"));
+    QVERIFY(dialog);
+    QVERIFY(!dialog->findChild<QCheckBox*>(QStringLiteral("acceptCCheck"))->isEnabled());
+    // What was decided already is shown.
+    QCOMPARE(dialog->findChild<QDoubleSpinBox*>(QStringLiteral("penaltySpin"))->value(), 0.0);
+    dialog->findChild<QRadioButton*>(QStringLiteral("dropRadio"))->setChecked(true);
+    dialog->findChild<QDoubleSpinBox*>(QStringLiteral("penaltySpin"))->setValue(0.25);
+    dialog->findChild<QCheckBox*>(QStringLiteral("passMarkCheck"))->setChecked(true);
+    dialog->findChild<QDoubleSpinBox*>(QStringLiteral("passMarkSpin"))->setValue(60);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("fixKeyOk")), Qt::LeftButton);
+    QTRY_VERIFY(!window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog")));
+    GradingDecisions read;
+    QString error;
+    QVERIFY2(readGradingFile(gradingPath, 5, &read, &error), qPrintable(error));
+    QCOMPARE(read.at(2).rule, QuestionDecision::Drop);
+    QCOMPARE(read.at(5).rule, QuestionDecision::Accept);  // kept
+    QCOMPARE(read.penalty, 0.25);
+    QCOMPARE(read.passMark, std::optional<double>(60));
+    QCOMPARE(table->headerData(7, Qt::Horizontal).toString(), QStringLiteral("passed"));
+    QCOMPARE(cellText(table, 0, 9), QStringLiteral("(B)"));  // Q2 dropped
+    int passed = 0;
+    for (int r = 0; r < table->rowCount(); ++r)
+        passed += cellText(table, r, 7) == QLatin1String("yes");
+    QVERIFY2(child<QLabel>(window, "classSummary")
+                 ->text()
+                 .contains(QStringLiteral(" of 4, %1 passed (pass mark 60%).").arg(passed)),
+             qPrintable(child<QLabel>(window, "classSummary")->text()));
+    QVERIFY(window.saveGradebook(own.filePath(QStringLiteral("window.csv"))));
+    QCOMPARE(tsttool(own.path(), {"grade", "class.tst", "--answers", "flagged.csv", "--grading",
+                                  "class.grading.json", "-o", "tool.csv"})
+                 .status,
+             0);
+    QCOMPARE(readAll(own.filePath(QStringLiteral("window.csv"))),
+             readAll(own.filePath(QStringLiteral("tool.csv"))));
+
+    // Cancel changes nothing.
+    const QByteArray saved = readAll(gradingPath);
+    dialog = window.fixKey(1);
+    QVERIFY(dialog);
+    dialog->findChild<QRadioButton*>(QStringLiteral("creditRadio"))->setChecked(true);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("fixKeyCancel")),
+                      Qt::LeftButton);
+    QTRY_VERIFY(!window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog")));
+    QCOMPARE(readAll(gradingPath), saved);
+
+    // Opened again, the window grades by the file beside the test.
+    TeacherWindow again;
+    QVERIFY(again.openTest(test));
+    QVERIFY(again.gradeClass(own.filePath(QStringLiteral("flagged.csv"))));
+    QCOMPARE(child<QTableView>(again, "gradebookTable")
+                 ->model()
+                 ->headerData(7, Qt::Horizontal)
+                 .toString(),
+             QStringLiteral("passed"));
+}
+
+void TeacherWindowTest::rosterAndTypedRowOnTheClassPage() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    QVERIFY(writeBytes(own.filePath(QStringLiteral("roster.csv")),
+                       "name,id\nAnn,1001\nBob,1002\nCleo,1003\n"));
+    QVERIFY(writeBytes(own.filePath(QStringLiteral("sheets.csv")),
+                       "1001,Ann,,ABCDB\n1002,Bob,,ABCDA\n1001,Ann,,BBBBB\n1099,Zed,,ABCDB\n"));
+    TeacherWindow window;
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(window.gradeClass(own.filePath(QStringLiteral("sheets.csv"))));
+    auto* list = child<QListWidget>(window, "reconcileList");
+    QVERIFY(list->isHidden());  // no roster yet
+    QVERIFY(window.setRoster(own.filePath(QStringLiteral("roster.csv"))));
+    QVERIFY(child<QLabel>(window, "rosterLabel")->text().contains(QStringLiteral("roster.csv")));
+    QVERIFY(!list->isHidden());
+    const QStringList lines = texts(list);
+    QVERIFY2(lines.contains(QStringLiteral("Absent: Cleo (1003), no sheet")),
+             qPrintable(lines.join('|')));
+    QVERIFY(lines.contains(QStringLiteral("Not on the roster: 1099 (Zed), line 4")));
+    QVERIFY(lines.contains(QStringLiteral("    line 1: counts")));
+    QVERIFY(lines.contains(QStringLiteral("    line 3: left out")));
+    // The teacher counts Ann's second sheet.
+    auto* count = child<QPushButton>(window, "countSheetButton");
+    list->setCurrentRow(int(lines.indexOf(QStringLiteral("    line 3: left out"))));
+    QVERIFY(count->isEnabled());
+    QTest::mouseClick(count, Qt::LeftButton);
+    QVERIFY(texts(list).contains(QStringLiteral("    line 3: counts")));
+    QAbstractItemModel* table = child<QTableView>(window, "gradebookTable")->model();
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(cellText(table, 1, 0), QStringLiteral("1001"));
+    QCOMPARE(cellText(table, 1, 3), QStringLiteral("2"));  // BBBBB: B and B right
+    QVERIFY(texts(child<QListWidget>(window, "leftOutList"))
+                .contains(QStringLiteral("sheets.csv:1: another sheet of student 1001 counts "
+                                         "(line 3); left out")));
+
+    // Cleo's sheet could not be scanned: typed in by hand.
+    QTest::mouseClick(child<QPushButton>(window, "typedRowButton"), Qt::LeftButton);
+    auto* dialog = window.findChild<TypedRowDialog*>(QStringLiteral("typedRowDialog"));
+    QVERIFY(dialog);
+    auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("typedRowOk"));
+    QVERIFY(!ok->isEnabled());
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("typedIdEdit")), "1003");
+    QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("typedNameEdit")), "Cleo");
+    auto* answers = dialog->findChild<QLineEdit*>(QStringLiteral("typedAnswersEdit"));
+    QTest::keyClicks(answers, "abcdxb");  // x is no mark: not taken
+    QCOMPARE(answers->text(), QStringLiteral("abcdb"));
+    QVERIFY(ok->isEnabled());
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_VERIFY(!window.findChild<TypedRowDialog*>(QStringLiteral("typedRowDialog")));
+    QVERIFY(readAll(own.filePath(QStringLiteral("sheets.csv"))).endsWith("1003,Cleo,0,ABCDB\n"));
+    QCOMPARE(table->rowCount(), 4);
+    QCOMPARE(cellText(table, 3, 4), QStringLiteral("100"));
+    QVERIFY(!texts(list).contains(QStringLiteral("Absent: Cleo (1003), no sheet")));
+}
+
+void TeacherWindowTest::exportsWriteWhatTsttoolWrites() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    TeacherWindow window;
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(!child<QAction>(window, "studentSheetsAction")->isEnabled());
+    QVERIFY(!child<QAction>(window, "xlsxAction")->isEnabled());
+    QVERIFY(window.gradeClass(own.filePath(QStringLiteral("answers.csv"))));
+    QVERIFY(child<QAction>(window, "studentSheetsAction")->isEnabled());
+    QVERIFY(child<QAction>(window, "studentSheetsFolderAction")->isEnabled());
+    GradingDecisions decisions;
+    decisions.questions.insert(4, QuestionDecision{QuestionDecision::CreditAll, {}, 2});
+    decisions.penalty = 0.5;
+    decisions.passMark = 50;
+    QVERIFY(window.decide(decisions));
+
+    QVERIFY(window.saveStudentSheets(own.filePath(QStringLiteral("window-sheets.pdf"))));
+    QVERIFY(window.saveStudentSheetsFolder(own.filePath(QStringLiteral("window-folder"))));
+    QVERIFY(window.saveGradebookXlsx(own.filePath(QStringLiteral("window.xlsx"))));
+    const Run run = tsttool(
+        own.path(),
+        {"grade", "class.tst", "--answers", "answers.csv", "--grading", "class.grading.json", "-o",
+         "tool.csv", "--paper",
+         QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? "letter" : "a4",
+         "--student-sheets", "tool-sheets.pdf", "--student-sheets-folder", "tool-folder", "--xlsx",
+         "tool.xlsx"});
+    QCOMPARE(run.status, 0);
+    // A page a student, the same text as tsttool's.
+    QCOMPARE(pdfPages(own.filePath(QStringLiteral("window-sheets.pdf"))), 11);
+    const QString sheets = pdfText(own.filePath(QStringLiteral("window-sheets.pdf")));
+    QVERIFY(sheets.contains(QStringLiteral("Ann Lee")));
+    QCOMPARE(sheets, pdfText(own.filePath(QStringLiteral("tool-sheets.pdf"))));
+    // A PDF each, named by ID.
+    const QStringList files =
+        QDir(own.filePath(QStringLiteral("window-folder"))).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files,
+             QDir(own.filePath(QStringLiteral("tool-folder"))).entryList(QDir::Files, QDir::Name));
+    QCOMPARE(files.size(), 11);
+    QCOMPARE(files.first(), QStringLiteral("1001.pdf"));
+    QCOMPARE(pdfText(own.filePath(QStringLiteral("window-folder/1010.pdf"))),
+             pdfText(own.filePath(QStringLiteral("tool-folder/1010.pdf"))));
+    // The spreadsheet's cells as tsttool's.
+    for (const char* member : {"xl/worksheets/sheet1.xml", "xl/sharedStrings.xml"}) {
+        const QByteArray cells = unzipped(own.filePath(QStringLiteral("window.xlsx")), member);
+        QVERIFY(cells.contains("<"));
+        QCOMPARE(cells, unzipped(own.filePath(QStringLiteral("tool.xlsx")), member));
+    }
+    // A sheet may not replace what the class was graded from.
+    QVERIFY(!window.saveStudentSheets(own.filePath(QStringLiteral("answers.csv"))));
+    QVERIFY(!window.saveGradebookXlsx(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(readAll(own.filePath(QStringLiteral("answers.csv"))).startsWith("student_id"));
 }
 
 QTEST_MAIN(TeacherWindowTest)
