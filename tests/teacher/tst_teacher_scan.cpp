@@ -30,6 +30,7 @@
 #include "paper/AnswersCsv.h"
 #include "paper/SheetMarker.h"
 #include "paper/Versions.h"
+#include "platform/ScriptedPlatform.h"
 #include "support/FileBytes.h"
 #include "teacher/ScanDialog.h"
 #include "teacher/ScanReview.h"
@@ -205,6 +206,7 @@ class TeacherScanTest : public QObject {
     void cleanScanIsSavedAndGradedAtOnce();
     void nothingGradableWritesNothing();
     void cancelWritesNothing();
+    void asksBeforeReplacingTheAnswers();
     void answersMustNotReplaceWhatIsRead_data();
     void answersMustNotReplaceWhatIsRead();
     void inputsDialogTakesDroppedScansOnly();
@@ -432,6 +434,9 @@ void TeacherScanTest::cancelWritesNothing() {
         old.write("student_id,name,version,answers\n");
     }
     TeacherWindow window;
+    ScriptedPlatform platform;
+    platform.queueAnswer(MessageAnswer::Yes);  // replace the old answers.csv
+    window.setPlatform(&platform);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.openTest(pile_.testPath));
@@ -455,6 +460,54 @@ void TeacherScanTest::cancelWritesNothing() {
     QCOMPARE(child<QTableView>(&window, "gradebookTable")->model()->rowCount(), 0);
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("Scan cancelled; nothing was written."));
+    QVERIFY(platform.queuesEmpty());
+}
+
+// The answers file the window offers is often there from the scan before: it
+// is replaced only when the teacher says so, asked before the scan starts,
+// so no review's decisions are made for nothing.
+void TeacherScanTest::asksBeforeReplacingTheAnswers() {
+    const QByteArray old = "student_id,name,version,answers\n9,Old,0,AAAAAAAAAAAA\n";
+    {
+        QFile file(path("answers.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    TeacherWindow window;
+    QVERIFY(window.openTest(pile_.testPath));
+    int pagesRead = 0;
+    connect(&window, &TeacherWindow::scanPageRead, this, [&](int, int) { ++pagesRead; });
+    // Nobody to ask (offscreen, no platform): the file stays.
+    QVERIFY(!window.scanSheets({pile_.page(1)}, path("answers.csv")));
+    QCOMPARE(readAll(path("answers.csv")), old);
+
+    ScriptedPlatform platform;
+    window.setPlatform(&platform);
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Cancel}) {
+        platform.queueAnswer(answer);
+        QVERIFY(!window.scanSheets({pile_.page(1)}, path("answers.csv")));
+        QCOMPARE(readAll(path("answers.csv")), old);
+        QCOMPARE(pagesRead, 0);  // not scanned: nothing to lose
+        QVERIFY(!window.scanReview());
+        QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("Scan not started")),
+                 qPrintable(window.statusBar()->currentMessage()));
+    }
+    QCOMPARE(platform.messages.size(), 2);
+    QCOMPARE(platform.messages.at(0).buttons, MessageButtons::YesNoCancel);
+    QCOMPARE(platform.messages.at(0).text,
+             QDir::toNativeSeparators(path("answers.csv")) +
+                 QStringLiteral(" already exists. Replace it with the answers of this scan?"));
+
+    platform.queueAnswer(MessageAnswer::Yes);
+    QVERIFY(window.scanSheets({pile_.page(1)}, path("answers.csv")));
+    QCOMPARE(pagesRead, 1);
+    QCOMPARE(readRows(path("answers.csv")),
+             (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
+    // A new file needs no question.
+    QVERIFY(QFile::remove(path("answers.csv")));
+    QVERIFY(window.scanSheets({pile_.page(1)}, path("answers.csv")));
+    QCOMPARE(platform.messages.size(), 3);
+    QVERIFY(platform.queuesEmpty());
 }
 
 void TeacherScanTest::answersMustNotReplaceWhatIsRead_data() {
