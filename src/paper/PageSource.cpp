@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QByteArrayView>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -125,6 +127,46 @@ QString pdfProblem(const Poppler::Document* document) {
     return {};
 }
 
+// An image a PDF holds that is too large to be drawn in a page's time (one of
+// 100000 x 100000 pixels took Poppler most of a minute, and its drawing cannot
+// be stopped partway), as "W x H"; empty when there is none. An image is a
+// stream, and a stream's dictionary is never compressed, so it is found in the
+// file's bytes: from its "obj" to its "stream".
+QString hugeImage(QFile* file) {
+    const qint64 size = file->size();
+    if (size <= 0) return {};
+    uchar* map = file->map(0, size);
+    if (!map) return {};
+    const QByteArrayView bytes(reinterpret_cast<const char*>(map), size);
+    const auto number = [&](qsizetype from, qsizetype end, QByteArrayView key) -> qint64 {
+        const qsizetype at = bytes.sliced(from, end - from).indexOf(key);
+        if (at < 0) return -1;
+        qsizetype i = from + at + key.size();
+        while (i < end && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r')) ++i;
+        qint64 value = 0;
+        qsizetype digits = 0;
+        while (i < end && bytes[i] >= '0' && bytes[i] <= '9' && digits < 12) {
+            value = value * 10 + (bytes[i++] - '0');
+            ++digits;
+        }
+        return digits > 0 ? value : -1;
+    };
+    QString found;
+    for (qsizetype at = bytes.indexOf("/Image"); at >= 0 && found.isEmpty();
+         at = bytes.indexOf("/Image", at + 6)) {
+        const qsizetype from = std::max<qsizetype>(0, at - 4096);
+        const qsizetype start = bytes.sliced(from, at - from).lastIndexOf("obj");
+        qsizetype end = bytes.indexOf("stream", at);
+        if (start < 0 || end < 0 || end - at > 4096) continue;
+        const qint64 width = number(from + start, end, "/Width");
+        const qint64 height = number(from + start, end, "/Height");
+        if (width > 0 && height > 0 && double(width) * double(height) > double(kMaxImagePixels))
+            found = QStringLiteral("%1 x %2").arg(width).arg(height);
+    }
+    file->unmap(map);
+    return found;
+}
+
 // A scan review this program wrote: never a scan itself.
 bool isScanReview(const QString& path) {
     QFile file;
@@ -218,6 +260,12 @@ class Lister {
                 return problem(path, why);
             const int count = document->numPages();
             if (count < 1) return problem(path, QStringLiteral("no page in this PDF"));
+            if (const QString huge = hugeImage(&file); !huge.isEmpty()) {
+                return problem(path, QStringLiteral("the PDF holds an image too large to read (%1 "
+                                                    "pixels; at most %2 megapixels are read)")
+                                         .arg(huge)
+                                         .arg(kMaxImagePixels / 1000000));
+            }
             for (int p = 1; p <= count; ++p) pages_->append({path, p, {}});
             return;
         }

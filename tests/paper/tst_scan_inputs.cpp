@@ -148,6 +148,7 @@ class ScanInputsTest : public QObject {
     void folderNamesWhatItPassesOver_data();
     void folderNamesWhatItPassesOver();
     void neverOpensWhatIsNoFile();
+    void namesAFileThatCannotBeOpened();
     void leavesOutItsOwnReview();
     void loaderSaysWhyAPageCannotBeRead_data();
     void loaderSaysWhyAPageCannotBeRead();
@@ -210,6 +211,26 @@ void ScanInputsTest::folderNamesWhatItPassesOver_data() {
         << file("p.pdf", passwordPdf())
         << QStringList{"m.png", "p.pdf: the PDF is protected by a password; save it without one "
                                 "to scan it"};
+    QTest::newRow("a PDF drawing an image of 100000 x 100000 pixels")
+        << file("big.pdf",
+                pdfOf({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
+                       "<< /XObject << /Im1 4 0 R >> >> /Contents 5 0 R >>",
+                       "<< /Type /XObject /Subtype /Image /Width 100000 /Height 100000 "
+                       "/ColorSpace /DeviceGray /BitsPerComponent 1 /Length 1 >>\nstream\n\0\nendstream",
+                       "<< /Length 29 >>\nstream\nq 595 0 0 842 0 0 cm /Im1 Do Q\nendstream"}))
+        << QStringList{"big.pdf: the PDF holds an image too large to read (100000 x 100000 "
+                       "pixels; at most 100 megapixels are read)",
+                       "m.png"};
+    QTest::newRow("a PDF drawing a scan of 1654 x 2339 pixels")
+        << file("scan.pdf",
+                pdfOf({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
+                       "<< /XObject << /Im1 4 0 R >> >> /Contents 5 0 R >>",
+                       "<< /Type /XObject /Subtype /Image /Width 1654 /Height 2339 "
+                       "/ColorSpace /DeviceGray /BitsPerComponent 1 /Length 1 >>\nstream\n\0\nendstream",
+                       "<< /Length 29 >>\nstream\nq 595 0 0 842 0 0 cm /Im1 Do Q\nendstream"}))
+        << QStringList{"m.png", "scan.pdf: page 1"};
     QTest::newRow("a sub-folder") << pngIn("sub") << QStringList{"m.png", "sub/a.png"};
     QTest::newRow("a folder named like an image")
         << pngIn("x.png") << QStringList{"m.png", "x.png/a.png"};
@@ -251,9 +272,8 @@ void ScanInputsTest::folderNamesWhatItPassesOver() {
     QCOMPARE(listing(pages, root.path()), expected);
 }
 
-// A FIFO or a device given as an input, and every file in a folder, are never
-// opened to be read: a FIFO without a writer would block the scan for ever.
-// One file that cannot be opened is named; the scan goes on.
+// A FIFO or a device given as an input, or found where a file was listed, is
+// never opened to be read: a FIFO without a writer would block the scan for ever.
 void ScanInputsTest::neverOpensWhatIsNoFile() {
 #ifndef Q_OS_UNIX
     QSKIP("FIFOs and device files are of Unix");
@@ -276,8 +296,16 @@ void ScanInputsTest::neverOpensWhatIsNoFile() {
     QVERIFY(loadScanPage({dir.filePath("pipe.pdf"), 0}, 50, &why).isNull());
     QCOMPARE(why, QStringLiteral("cannot open: not a regular file"));
     QVERIFY(clock.elapsed() < 5000);
+#endif
+}
 
-    // A file nobody may read, among good ones.
+// One file that cannot be opened is named; the others are still read.
+void ScanInputsTest::namesAFileThatCannotBeOpened() {
+#ifndef Q_OS_UNIX
+    QSKIP("file modes are of Unix");
+#else
+    QTemporaryDir root;
+    const QDir dir(root.path());
     QImage good(20, 30, QImage::Format_Grayscale8);
     good.fill(255);
     QVERIFY(good.save(dir.filePath("a.png")));
@@ -285,7 +313,8 @@ void ScanInputsTest::neverOpensWhatIsNoFile() {
     QVERIFY(::chmod(QFile::encodeName(dir.filePath("b.png")).constData(), 0) == 0);
     QFile probe(dir.filePath("b.png"));
     if (probe.open(QIODevice::ReadOnly)) QSKIP("running as a user who may read every file");
-    QVERIFY(QFile::remove(dir.filePath("pipe.pdf")));
+    QList<ScanPage> pages;
+    QString error, why;
     QVERIFY(listScanPages({root.path()}, &pages, &error));
     QCOMPARE(pages.size(), 2);
     QVERIFY(loadScanPage(pages.at(1), 50, &why).isNull());
