@@ -2,6 +2,7 @@
 #include "paper/ScanRun.h"
 
 #include <QElapsedTimer>
+#include <algorithm>
 #include <QHash>
 
 #include "paper/AnswerSheet.h"
@@ -76,7 +77,10 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, const ScanOptions& options) {
     ScanSummary summary;
-    summary.pages = int(pages.size());
+    // Inputs that gave no page are named among the pages not graded, but are
+    // no pages.
+    summary.pages = int(std::count_if(pages.cbegin(), pages.cend(),
+                                      [](const ScanPage& page) { return page.problem.isEmpty(); }));
     const SheetReader reader(data, count, fingerprint);
     ScanPageLoader loader;
     QHash<QString, QString> seen;  // student ID -> the page it was read on

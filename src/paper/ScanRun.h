@@ -41,7 +41,7 @@ struct ScanSummary {
     QList<AnswerRow> rows;  // one a graded sheet, in the order of the pages
     QStringList notGraded;  // "FILE: page N: why", a page left out
     QStringList toReview;   // "FILE: page N: student ID: questions 3, 9 undecided"
-    int pages = 0;
+    int pages = 0;  // pages read or tried; not the inputs that gave none
     QList<SheetToReview> review;  // only with ScanOptions::keepReview
     bool cancelled = false;       // stopped by ScanOptions::cancelled: rows are partial
 };

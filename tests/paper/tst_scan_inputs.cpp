@@ -433,6 +433,17 @@ void ScanInputsTest::readsEveryPageOfATiff() {
     QCOMPARE(summary.notGraded.size(), 1);
     QVERIFY2(summary.notGraded.at(0).startsWith(tiff + ": page 2: a sheet of another test"),
              qPrintable(summary.notGraded.at(0)));
+    QCOMPARE(summary.pages, 3);
+
+    // Beside a PDF that gives none: named, and no page of the count.
+    const QString empty = root.filePath("empty.pdf");
+    QVERIFY(writeFile(empty, pdfOf({kCatalog, "<< /Type /Pages /Kids [] /Count 0 >>"})));
+    QVERIFY(listScanPages({empty, tiff}, &pages, &error));
+    const ScanSummary both = scanPages(*data, kCount, fingerprint, pages, ScanOptions());
+    QCOMPARE(both.rows.size(), 2);
+    QCOMPARE(both.pages, 3);
+    QCOMPARE(both.notGraded.size(), 2);
+    QCOMPARE(both.notGraded.at(0), empty + ": no page in this PDF");
 }
 
 // Two sheets copied two-up onto one landscape page: one is read, and the page
