@@ -4,10 +4,10 @@
 #include <ZXing/ReadBarcode.h>
 
 #include <QStringList>
-#include <functional>
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <functional>
 #include <opencv2/imgproc.hpp>
 
 #include "paper/AnswerSheet.h"
@@ -110,7 +110,8 @@ double finderPatterns(const cv::Mat& gray) {
         }
         // Dark runs are those at an even index when the row starts dark.
         for (size_t i = first == 0 ? 0 : 1; i + 4 < runs.size(); i += 2) {
-            const double module = (runs[i] + runs[i + 1] + runs[i + 2] + runs[i + 3] + runs[i + 4]) / 7.0;
+            const double module =
+                (runs[i] + runs[i + 1] + runs[i + 2] + runs[i + 3] + runs[i + 4]) / 7.0;
             const auto near = [&](int run, double modules) {
                 return std::abs(run - modules * module) <= modules * module / 2;
             };
