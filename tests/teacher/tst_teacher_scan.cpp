@@ -28,6 +28,7 @@
 
 #include "paper/AnswerSheet.h"
 #include "paper/AnswersCsv.h"
+#include "paper/PageSource.h"
 #include "paper/SheetMarker.h"
 #include "paper/Versions.h"
 #include "platform/ScriptedPlatform.h"
@@ -207,6 +208,8 @@ class TeacherScanTest : public QObject {
     void nothingGradableWritesNothing();
     void cancelWritesNothing();
     void asksBeforeReplacingTheAnswers();
+    void scanningAgainSkipsItsOwnReview();
+    void folderWithoutScansSaysWhy();
     void answersMustNotReplaceWhatIsRead_data();
     void answersMustNotReplaceWhatIsRead();
     void inputsDialogTakesDroppedScansOnly();
@@ -461,6 +464,63 @@ void TeacherScanTest::cancelWritesNothing() {
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("Scan cancelled; nothing was written."));
     QVERIFY(platform.queuesEmpty());
+}
+
+// The review written into the folder of scans is not read as a scan when the
+// same scan runs again; a scan of the user's own stays refused as an output.
+void TeacherScanTest::scanningAgainSkipsItsOwnReview() {
+    const QString folder = path("again");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(pile_.page(1), folder + "/1.png"));
+    const QString review = folder + "/review.pdf";
+    TeacherWindow window;
+    ScriptedPlatform platform;
+    window.setPlatform(&platform);
+    QVERIFY(window.openTest(pile_.testPath));
+    QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
+             qPrintable(window.statusBar()->currentMessage()));
+    QVERIFY(!window.scanReview());
+    QList<ScanPage> pages;
+    QString error;
+    QVERIFY(listScanPages({review}, &pages, &error));
+    QCOMPARE(pages.size(), 1);
+
+    platform.queueAnswer(MessageAnswer::Yes);  // the answers of the first scan
+    QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
+             qPrintable(window.statusBar()->currentMessage()));
+    QVERIFY(!window.scanReview());  // nothing not graded: the old review was not read
+    QVERIFY(listScanPages({review}, &pages, &error));
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(readRows(path("answers.csv")),
+             (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
+
+    // A scan in the folder named as the review is still a scan, not to be replaced.
+    const QByteArray scan = readAll(folder + "/1.png");
+    QVERIFY(!window.scanSheets({folder}, path("answers.csv"), folder + "/1.png"));
+    QCOMPARE(readAll(folder + "/1.png"), scan);
+    QVERIFY(window.statusBar()->currentMessage().contains("is read by the scan"));
+}
+
+// A folder that gives nothing to read: the scan does not start, and says
+// what was found there and why it was passed over.
+void TeacherScanTest::folderWithoutScansSaysWhy() {
+    const QString folder = path("nothing");
+    QVERIFY(QDir().mkpath(folder + "/empty"));
+    {
+        QFile broken(folder + "/a.pdf");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("%PDF-1.4 and no more");
+    }
+    TeacherWindow window;
+    QVERIFY(window.openTest(pile_.testPath));
+    QVERIFY(!window.scanSheets({folder}, path("answers.csv")));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("No PDF or image to scan in %1. %2: not a readable PDF; %3: no PDF "
+                            "or image in this folder")
+                 .arg(QDir::toNativeSeparators(folder),
+                      QDir::toNativeSeparators(folder + "/a.pdf"),
+                      QDir::toNativeSeparators(folder + "/empty")));
+    QVERIFY(!QFile::exists(path("answers.csv")));
 }
 
 // The answers file the window offers is often there from the scan before: it
