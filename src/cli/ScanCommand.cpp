@@ -33,7 +33,10 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (!loadQuestions(path, *data, count, io)) return ToolFault;
     QList<ScanPage> pages;
     QString error;
-    if (!listScanPages(inputs, &pages, &error)) return io.fail(ToolFault, error);
+    // A folder may hold this scan's own review from a run before: not a scan.
+    QStringList outputs{parser.value(outputOption())};
+    if (parser.isSet(reviewOption())) outputs << parser.value(reviewOption());
+    if (!listScanPages(inputs, &pages, &error, outputs)) return io.fail(ToolFault, error);
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;
     // The review is written page by page as the scan goes, into a file that
@@ -113,7 +116,12 @@ const Command& scanCommand() {
             "(green where the question was decided, red where not) and each undecided question "
             "highlighted. A page of another test, a page without a sheet, a sheet whose ID cannot "
             "be read, and a second sheet of the same student are reported by file and page "
-            "and not graded. An output inside a folder given as INPUT is refused: it would "
+            "and not graded; so are a page with two sheets on it (one is read), a page that "
+            "takes more than 60 s, and an input that gives no page: a PDF without pages or with "
+            "a password, a file that cannot be opened, what a folder holds that is no file (a "
+            "FIFO, a device, a broken link: never opened) and an empty folder. Every page of a "
+            "multi-page TIFF is read; a folder's sub-folders one level deep. An output inside "
+            "a folder given as INPUT is refused: it would "
             "be read as a scan."),
         {QStringLiteral("0  every page read, nothing undecided"),
          QStringLiteral("3  the answers were written, but pages were not graded or questions "

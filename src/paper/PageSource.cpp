@@ -6,45 +6,318 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <functional>
+#include <QByteArrayView>
+#include <QSet>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <utility>
 
-bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* error) {
-    pages->clear();
-    static const QStringList images{QStringLiteral("png"), QStringLiteral("jpg"),
-                                    QStringLiteral("jpeg"), QStringLiteral("tif"),
-                                    QStringLiteral("tiff")};
-    std::function<bool(const QString&, bool)> add = [&](const QString& path, bool inFolder) {
-        const QFileInfo info(path);
-        if (info.isDir() && !inFolder) {
-            const QStringList names = QDir(path).entryList(QDir::Files, QDir::Name);
-            for (const QString& name : names) {
-                const QString suffix = QFileInfo(name).suffix().toLower();
-                if (suffix == QLatin1String("pdf") || images.contains(suffix)) {
-                    if (!add(QDir(path).filePath(name), true)) return false;
-                }
-            }
-            return true;
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+enum class Kind { Missing, BrokenLink, Regular, Folder, Other };
+
+// What is at path, links followed, without opening it: a FIFO or a device
+// opened to be read would block or never end.
+Kind kindOf(const QString& path, QString* what = nullptr) {
+#ifdef Q_OS_UNIX
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) {
+        struct stat link {};
+        return ::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode) ? Kind::BrokenLink
+                                                                              : Kind::Missing;
+    }
+    if (S_ISREG(st.st_mode)) return Kind::Regular;
+    if (S_ISDIR(st.st_mode)) return Kind::Folder;
+    if (what) {
+        *what = S_ISFIFO(st.st_mode)                          ? QStringLiteral("a FIFO")
+                : S_ISSOCK(st.st_mode)                        ? QStringLiteral("a socket")
+                : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("a device")
+                                                              : QStringLiteral("not a file");
+    }
+    return Kind::Other;
+#else
+    const QFileInfo info(path);
+    if (info.isSymLink() && !info.exists()) return Kind::BrokenLink;
+    if (!info.exists()) return Kind::Missing;
+    if (info.isDir()) return Kind::Folder;
+    if (info.isFile()) return Kind::Regular;
+    if (what) *what = QStringLiteral("not a file");
+    return Kind::Other;
+#endif
+}
+
+// Opens a regular file to read, and nothing else: what is there is checked
+// again on the open file, so a FIFO put in its place in the meantime is
+// refused without waiting for a writer.
+bool openRegular(const QString& path, QFile* file, QString* error) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        *error = QStringLiteral("cannot open: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        *error = QStringLiteral("cannot open: not a regular file");
+        return false;
+    }
+    // Reads block as usual from here on.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = QStringLiteral("cannot open: %1").arg(file->errorString());
+        return false;
+    }
+    return true;
+#else
+    file->setFileName(path);
+    if (kindOf(path) != Kind::Regular) {
+        *error = QStringLiteral("cannot open: not a regular file");
+        return false;
+    }
+    if (!file->open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot open: %1").arg(file->errorString());
+        return false;
+    }
+    return true;
+#endif
+}
+
+// The same file, by device and inode where there are such, else by its
+// canonical path: a link or another spelling of an output is still the output.
+QString identity(const QString& path) {
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+        return QStringLiteral("%1:%2").arg(quint64(st.st_dev)).arg(quint64(st.st_ino));
+    return {};
+#else
+    return QFileInfo(path).canonicalFilePath();
+#endif
+}
+
+bool isPdf(const QString& path) { return QFileInfo(path).suffix().toLower() == QLatin1String("pdf"); }
+
+bool isTiff(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("tif") || suffix == QLatin1String("tiff");
+}
+
+bool isScan(const QString& path) {
+    static const QStringList kinds{QStringLiteral("pdf"), QStringLiteral("png"),
+                                   QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                   QStringLiteral("tif"), QStringLiteral("tiff")};
+    return kinds.contains(QFileInfo(path).suffix().toLower());
+}
+
+// Why a PDF gives no page to read, or empty when it opened.
+QString pdfProblem(const Poppler::Document* document) {
+    if (!document) return QStringLiteral("not a readable PDF");
+    if (document->isLocked())
+        return QStringLiteral("the PDF is protected by a password; save it without one to scan it");
+    return {};
+}
+
+// An image a PDF holds that is too large to be drawn in a page's time (one of
+// 100000 x 100000 pixels took Poppler most of a minute, and its drawing cannot
+// be stopped partway), as "W x H"; empty when there is none. An image is a
+// stream, and a stream's dictionary is never compressed, so it is found in the
+// file's bytes: from its "obj" to its "stream".
+QString hugeImage(QFile* file) {
+    const qint64 size = file->size();
+    if (size <= 0) return {};
+    uchar* map = file->map(0, size);
+    if (!map) return {};
+    const QByteArrayView bytes(reinterpret_cast<const char*>(map), size);
+    const auto number = [&](qsizetype from, qsizetype end, QByteArrayView key) -> qint64 {
+        const qsizetype at = bytes.sliced(from, end - from).indexOf(key);
+        if (at < 0) return -1;
+        qsizetype i = from + at + key.size();
+        while (i < end && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r')) ++i;
+        qint64 value = 0;
+        qsizetype digits = 0;
+        while (i < end && bytes[i] >= '0' && bytes[i] <= '9' && digits < 12) {
+            value = value * 10 + (bytes[i++] - '0');
+            ++digits;
         }
-        if (!info.isFile() || !info.isReadable()) {
-            *error = QStringLiteral("%1: cannot open: %2")
-                         .arg(path, info.exists() ? QStringLiteral("not a readable file")
-                                                  : QStringLiteral("No such file or directory"));
-            return false;
-        }
-        if (info.suffix().toLower() == QLatin1String("pdf")) {
-            const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-            if (!document || document->isLocked()) {
-                *error = QStringLiteral("%1: cannot open: not a readable PDF").arg(path);
-                return false;
-            }
-            for (int p = 1; p <= document->numPages(); ++p) pages->append({path, p});
-            return true;
-        }
-        pages->append({path, 0});
-        return true;
+        return digits > 0 ? value : -1;
     };
+    QString found;
+    for (qsizetype at = bytes.indexOf("/Image"); at >= 0 && found.isEmpty();
+         at = bytes.indexOf("/Image", at + 6)) {
+        const qsizetype from = std::max<qsizetype>(0, at - 4096);
+        const qsizetype start = bytes.sliced(from, at - from).lastIndexOf("obj");
+        qsizetype end = bytes.indexOf("stream", at);
+        if (start < 0 || end < 0 || end - at > 4096) continue;
+        const qint64 width = number(from + start, end, "/Width");
+        const qint64 height = number(from + start, end, "/Height");
+        if (width > 0 && height > 0 && double(width) * double(height) > double(kMaxImagePixels))
+            found = QStringLiteral("%1 x %2").arg(width).arg(height);
+    }
+    file->unmap(map);
+    return found;
+}
+
+// A scan review this program wrote: never a scan itself.
+bool isScanReview(const QString& path) {
+    QFile file;
+    QString error;
+    if (!isPdf(path) || !openRegular(path, &file, &error)) return false;
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+    return document && !document->isLocked() &&
+           document->info(QStringLiteral("Title")) == QLatin1String("Scan review") &&
+           document->info(QStringLiteral("Creator")) == QLatin1String("tsttool");
+}
+
+class Lister {
+  public:
+    Lister(QList<ScanPage>* pages, const QStringList& outputs) : pages_(pages) {
+        for (const QString& output : outputs) {
+            if (const QString id = identity(output); !id.isEmpty()) outputs_.insert(id);
+        }
+    }
+
+    bool input(const QString& path, QString* error) {
+        QString what;
+        switch (kindOf(path, &what)) {
+            case Kind::Folder:
+                folder(path, 0);
+                return true;
+            case Kind::Regular:
+                file(path);
+                return true;
+            case Kind::Other:
+                *error = QStringLiteral("%1: cannot open: not a regular file (%2)").arg(path, what);
+                return false;
+            case Kind::Missing:
+            case Kind::BrokenLink:
+                break;
+        }
+        *error = QStringLiteral("%1: cannot open: No such file or directory").arg(path);
+        return false;
+    }
+
+  private:
+    void problem(const QString& path, const QString& why) { pages_->append({path, 0, why}); }
+
+    // A folder's scans, sorted by name, and its sub-folders' one level deep.
+    void folder(const QString& path, int depth) {
+        const qsizetype before = pages_->size();
+        const QDir dir(path);
+        const QStringList names =
+            dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString& name : names) {
+            const QString entry = dir.filePath(name);
+            QString what;
+            switch (kindOf(entry, &what)) {
+                case Kind::Folder:
+                    if (depth == 0) {
+                        folder(entry, 1);
+                    } else {
+                        problem(entry, QStringLiteral("passed over: a folder two levels down "
+                                                      "(folders are read one level deep)"));
+                    }
+                    break;
+                case Kind::Regular:
+                    // Other files (the answers, notes) are no scans; this run's own
+                    // review from a run before is not one either.
+                    if (!isScan(entry)) break;
+                    if (!outputs_.isEmpty() && outputs_.contains(identity(entry)) &&
+                        isScanReview(entry))
+                        break;
+                    file(entry);
+                    break;
+                case Kind::BrokenLink:
+                    problem(entry, QStringLiteral("passed over: a link to nothing"));
+                    break;
+                case Kind::Other:
+                    problem(entry, QStringLiteral("passed over: not a regular file (%1)").arg(what));
+                    break;
+                case Kind::Missing:  // gone since the folder was read
+                    problem(entry, QStringLiteral("passed over: gone while the folder was read"));
+                    break;
+            }
+        }
+        if (pages_->size() == before) problem(path, QStringLiteral("no PDF or image in this folder"));
+    }
+
+    void file(const QString& path) {
+        if (isPdf(path)) {
+            QFile file;
+            QString error;
+            if (!openRegular(path, &file, &error)) return problem(path, error);
+            const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(&file);
+            if (const QString why = pdfProblem(document.get()); !why.isEmpty())
+                return problem(path, why);
+            const int count = document->numPages();
+            if (count < 1) return problem(path, QStringLiteral("no page in this PDF"));
+            if (const QString huge = hugeImage(&file); !huge.isEmpty()) {
+                return problem(path, QStringLiteral("the PDF holds an image too large to read (%1 "
+                                                    "pixels; at most %2 megapixels are read)")
+                                         .arg(huge)
+                                         .arg(kMaxImagePixels / 1000000));
+            }
+            for (int p = 1; p <= count; ++p) pages_->append({path, p, {}});
+            return;
+        }
+        if (isTiff(path)) {
+            // Every page of a multi-page TIFF, as a PDF's; one alone is the file.
+            QFile file;
+            QString error;
+            if (!openRegular(path, &file, &error)) return problem(path, error);
+            QImageReader reader(&file);
+            const int count = reader.imageCount();
+            if (count > 1) {
+                for (int p = 1; p <= count; ++p) pages_->append({path, p, {}});
+                return;
+            }
+        }
+        pages_->append({path, 0, {}});
+    }
+
+    QList<ScanPage>* pages_;
+    QSet<QString> outputs_;
+};
+
+// Paper that an image shows transparent is white paper, not black.
+QImage onWhite(QImage image) {
+    if (!image.hasAlphaChannel()) return image;
+    image = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QImage out(image.size(), QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = in[x];
+            const int white = 255 - qAlpha(p);
+            row[x] = qRgb(qRed(p) + white, qGreen(p) + white, qBlue(p) + white);
+        }
+    }
+    return out;
+}
+
+bool askStop(const QVariant& closure) {
+    const auto* stop = static_cast<const std::function<bool()>*>(closure.value<void*>());
+    return stop && *stop && (*stop)();
+}
+
+}  // namespace
+
+bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* error,
+                   const QStringList& outputs) {
+    pages->clear();
+    Lister lister(pages, outputs);
     for (const QString& input : inputs) {
-        if (!add(input, false)) return false;
+        if (!lister.input(input, error)) return false;
     }
     return true;
 }
@@ -56,17 +329,28 @@ QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
 ScanPageLoader::ScanPageLoader() = default;
 ScanPageLoader::~ScanPageLoader() = default;
 
-QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error) {
-    if (page.page == 0) {
+QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error,
+                            const std::function<bool()>& stop) {
+    if (!page.problem.isEmpty()) {
+        *error = page.problem;
+        return {};
+    }
+    if (!isPdf(page.file)) {
         // Qt's readers (TIFF from qt6-image-formats-plugins); a phone's photo is
         // turned upright as its EXIF orientation says.
-        QImageReader reader(page.file);
+        QFile file;
+        if (!openRegular(page.file, &file, error)) return {};
+        QImageReader reader(&file);
         reader.setAutoTransform(true);
         // Qt refuses images above 128 MB, less than a 600 dpi scan of A4 or a
         // 50 megapixel photo takes in colour; our own bound is what a page can
         // need, and still refuses a file that claims a giant size (a few bytes
         // that would allocate gigabytes).
         reader.setAllocationLimit(kMaxImageMegabytes);
+        if (page.page > 1 && !reader.jumpToImage(page.page - 1)) {
+            *error = QStringLiteral("the page cannot be read");
+            return {};
+        }
         const QSize size = reader.size();
         if (size.isValid() && qint64(size.width()) * size.height() > kMaxImagePixels) {
             *error = QStringLiteral(
@@ -78,20 +362,54 @@ QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error) {
             return {};
         }
         const QImage image = reader.read();
-        if (image.isNull())
+        if (image.isNull()) {
             *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
-        return image;
+            return {};
+        }
+        return onWhite(image);
     }
     if (!document_ || file_ != page.file) {
-        document_ = Poppler::Document::load(page.file);
-        file_ = document_ ? page.file : QString();
-    }
-    if (!document_) {
-        *error = QStringLiteral("not a readable PDF");
-        return {};
+        document_.reset();
+        file_.clear();
+        pdfFile_ = std::make_unique<QFile>();
+        if (!openRegular(page.file, pdfFile_.get(), error)) return {};
+        document_ = Poppler::Document::load(pdfFile_.get());
+        if (const QString why = pdfProblem(document_.get()); !why.isEmpty()) {
+            document_.reset();
+            *error = why;
+            return {};
+        }
+        file_ = page.file;
     }
     const std::unique_ptr<Poppler::Page> pdfPage = document_->page(page.page - 1);
-    const QImage image = pdfPage ? pdfPage->renderToImage(dpi, dpi) : QImage();
-    if (image.isNull()) *error = QStringLiteral("the page cannot be rendered");
+    if (!pdfPage) {
+        *error = QStringLiteral("the page cannot be rendered");
+        return {};
+    }
+    // A page's size is known before it is drawn: one that would make a giant
+    // image (a page 200 inches wide) is refused, not drawn.
+    const QSizeF points = pdfPage->pageSizeF();
+    const double width = points.width() / 72.0 * dpi;
+    const double height = points.height() / 72.0 * dpi;
+    if (!(width * height <= double(kMaxImagePixels))) {
+        *error = QStringLiteral("the page is too large to read (%1 x %2 inches)")
+                     .arg(points.width() / 72.0, 0, 'f', 0)
+                     .arg(points.height() / 72.0, 0, 'f', 0);
+        return {};
+    }
+    QImage image;
+    if (stop) {
+        const std::function<bool()>* closure = &stop;
+        image = pdfPage->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr,
+                                       nullptr, askStop,
+                                       QVariant::fromValue(const_cast<void*>(
+                                           static_cast<const void*>(closure))));
+    } else {
+        image = pdfPage->renderToImage(dpi, dpi);
+    }
+    if (image.isNull()) {
+        *error = stop && stop() ? QStringLiteral("stopped while the page was drawn")
+                                : QStringLiteral("the page cannot be rendered");
+    }
     return image;
 }

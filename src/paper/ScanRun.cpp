@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "paper/ScanRun.h"
 
+#include <QElapsedTimer>
+#include <algorithm>
 #include <QHash>
 
 #include "paper/AnswerSheet.h"
@@ -75,7 +77,10 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, const ScanOptions& options) {
     ScanSummary summary;
-    summary.pages = int(pages.size());
+    // Inputs that gave no page are named among the pages not graded, but are
+    // no pages.
+    summary.pages = int(std::count_if(pages.cbegin(), pages.cend(),
+                                      [](const ScanPage& page) { return page.problem.isEmpty(); }));
     const SheetReader reader(data, count, fingerprint);
     ScanPageLoader loader;
     QHash<QString, QString> seen;  // student ID -> the page it was read on
@@ -86,14 +91,44 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
         }
         const ScanPage& page = pages.at(i);
         const QString name = pageName(page);
+        // The page's time runs from the start of its loading; the scan's
+        // cancel is heard within the page too.
+        QElapsedTimer clock;
+        clock.start();
+        bool overTime = false;
+        const std::function<bool()> stop = [&] {
+            if (options.cancelled && options.cancelled()) return true;
+            if (clock.elapsed() > options.pageBudgetMs) overTime = true;
+            return overTime;
+        };
+        const auto cancelledNow = [&] { return options.cancelled && options.cancelled(); };
+        const QString overTimeText =
+            QStringLiteral("%1: took longer than %2 s to read; given up")
+                .arg(name)
+                .arg(double(options.pageBudgetMs) / 1000.0);
         QString error;
-        const QImage image = loader.load(page, options.dpi, &error);
+        const QImage image = loader.load(page, options.dpi, &error, stop);
+        if (cancelledNow()) {
+            summary.cancelled = true;
+            break;
+        }
         if (image.isNull()) {
-            summary.notGraded << QStringLiteral("%1: %2").arg(name, error);
+            summary.notGraded << (overTime ? overTimeText : QStringLiteral("%1: %2").arg(name, error));
         } else {
-            const ReadSheet sheet = reader.read(image);
+            const ReadSheet sheet = reader.read(image, stop);
+            if (sheet.status == ReadSheet::Stopped && cancelledNow()) {
+                summary.cancelled = true;
+                break;
+            }
+            if (sheet.sheets > 1) {
+                summary.notGraded << QStringLiteral("%1: %2 sheets on this page; only one was read")
+                                         .arg(name)
+                                         .arg(sheet.sheets);
+            }
             if (options.review && sheet.status == ReadSheet::Read) options.review->add(name, sheet);
-            if (sheet.status != ReadSheet::Read) {
+            if (sheet.status == ReadSheet::Stopped) {
+                summary.notGraded << overTimeText;
+            } else if (sheet.status != ReadSheet::Read) {
                 summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
             } else if (sheet.idUndecided || sheet.studentId.isEmpty()) {
                 summary.notGraded << QStringLiteral("%1: the student ID %2")

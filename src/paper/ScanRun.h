@@ -41,7 +41,7 @@ struct ScanSummary {
     QList<AnswerRow> rows;  // one a graded sheet, in the order of the pages
     QStringList notGraded;  // "FILE: page N: why", a page left out
     QStringList toReview;   // "FILE: page N: student ID: questions 3, 9 undecided"
-    int pages = 0;
+    int pages = 0;  // pages read or tried; not the inputs that gave none
     QList<SheetToReview> review;  // only with ScanOptions::keepReview
     bool cancelled = false;       // stopped by ScanOptions::cancelled: rows are partial
 };
@@ -50,8 +50,12 @@ struct ScanOptions {
     int dpi = 200;  // for PDFs
     // Told after each page: pages done, pages in all.
     std::function<void(int, int)> progress;
-    // Asked before each page; true stops the scan there.
+    // Asked before each page and between the steps of reading one; true stops
+    // the scan there, the page partway read left out.
     std::function<bool()> cancelled;
+    // The time a page may take to be read, in milliseconds; a page that takes
+    // longer (one printed over with code-like patterns) is given up and named.
+    qint64 pageBudgetMs = 60'000;
     // Every sheet found, graded or not, goes into the review when one is given.
     ReviewPdf* review = nullptr;
     // Keep each graded sheet with undecided questions in ScanSummary::review.
@@ -59,8 +63,9 @@ struct ScanOptions {
 };
 
 // Reads the pages. A page of another test, a page without a sheet, a sheet
-// whose student ID cannot be read, and a second sheet of a student already read
-// are left out and reported.
+// whose student ID cannot be read, a second sheet of a student already read, a
+// page that took longer than its budget and an input that gave no page are
+// left out and reported; a page with two sheets on it is named.
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, const ScanOptions& options);
 

@@ -31,13 +31,24 @@ QString SheetReader::otherSheet(const SheetCode& code) const {
     return {};
 }
 
-ReadSheet SheetReader::read(const QImage& page) const {
+ReadSheet SheetReader::read(const QImage& page, const std::function<bool()>& stop) const {
     ReadSheet sheet;
+    const auto stopped = [&] {
+        if (!stop || !stop()) return false;
+        sheet.status = ReadSheet::Stopped;
+        sheet.problem = QStringLiteral("stopped partway through the page");
+        return true;
+    };
     const QImage grayPage = page.convertToFormat(QImage::Format_Grayscale8);
     const cv::Mat gray = grayMat(grayPage);
-    const std::optional<Code> found = findCode(gray);
+    if (stopped()) return sheet;
+    QString busy;
+    const std::optional<Code> found = findCode(gray, stop, &sheet.sheets, &busy);
+    if (stopped()) return sheet;
     if (!found) {
-        sheet.problem = QStringLiteral("no answer sheet found (no sheet code could be read)");
+        sheet.problem = !busy.isEmpty()
+                            ? busy
+                            : QStringLiteral("no answer sheet found (no sheet code could be read)");
         return sheet;
     }
     sheet.code = found->code;
@@ -53,6 +64,7 @@ ReadSheet SheetReader::read(const QImage& page) const {
     const bool idGrid = sheet.code.studentId.isEmpty();
     const std::optional<Frame> frame = locateFrame(
         gray, *found, printedBubbles(data_, sheet.version, count_, idGrid), &sheet.problem);
+    if (stopped()) return sheet;
     if (!frame) {
         sheet.status = ReadSheet::NoFrame;
         return sheet;
@@ -62,6 +74,7 @@ ReadSheet SheetReader::read(const QImage& page) const {
     // answers at a time, and the ID's grid. The whole frame at this resolution
     // was the largest part of a sheet's reading, and most of it is blank paper.
     const cv::Mat canon = straighten(gray, *frame, bubbleAreas(count_, idGrid));
+    if (stopped()) return sheet;
     readAnswers(canon, data_, count_, &sheet);
     if (idGrid) {
         readStudentId(canon, &sheet);

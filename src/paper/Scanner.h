@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 
 #include "model/TestProgram.h"
 #include "paper/PageSource.h"
@@ -22,6 +23,7 @@ struct ReadSheet {
         NoCode,     // no sheet code on the page: not one of our sheets, or unreadable
         OtherTest,  // the code names another test, or a version this test cannot have
         NoFrame,    // the code was read, but the corner marks were not found
+        Stopped,    // given up when asked to stop, partway through the page
     };
     Status status = NoCode;
     QString problem;  // why, when not Read
@@ -29,6 +31,7 @@ struct ReadSheet {
     Version version;    // the form the code names, when Read
     QString studentId;  // from the code on a roster's sheet, else the bubbled digits
     bool idUndecided = false;
+    int sheets = 0;  // sheet codes seen on the page: more than 1 when two were copied on it
     QString printed;  // one character a printed question: A-D, '-' blank, '*' undecided
     QString answers;  // the same in the test's own order
     // For the review: the darkness (0 white to 1 black) of options 1..4 of each
@@ -53,7 +56,9 @@ class SheetReader {
     // Reads sheets of records 1..count of a test with this fingerprint.
     SheetReader(const TestProgram& data, int count, const QString& fingerprint);
 
-    ReadSheet read(const QImage& page) const;
+    // stop, when given, is asked between the steps of reading the page (and
+    // between the searches for its code): true gives the page up as Stopped.
+    ReadSheet read(const QImage& page, const std::function<bool()>& stop = {}) const;
 
   private:
     QString otherSheet(const SheetCode& code) const;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QString>
 #include <array>
+#include <functional>
 #include <opencv2/core.hpp>
 #include <optional>
 #include <vector>
@@ -29,8 +30,14 @@ struct Code {
     std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
 };
 
-// The sheet's code on the page, with its corners in page pixels.
-std::optional<Code> findCode(const cv::Mat& gray);
+// The sheet's code on the page, with its corners in page pixels. stop, when
+// given, is asked between the searches: true gives up. sheets, when given, is
+// set to the number of sheet codes the page shows where it has room for more
+// than one sheet (1 otherwise, 0 when none was found). A page covered with
+// code-like squares is not searched (the search would take minutes): problem,
+// when given, then says so.
+std::optional<Code> findCode(const cv::Mat& gray, const std::function<bool()>& stop = {},
+                             int* sheets = nullptr, QString* problem = nullptr);
 
 // The frame found on the page: its corner marks' centres (top-left,
 // top-right, bottom-right, bottom-left) and the map from the straightened

@@ -236,11 +236,12 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     setLabelText(QObject::tr("Reading page %1 of %2").arg(1).arg(total));
     progress.show();
 
-    // Set on the window's thread, read by the scan before each page.
+    // Set on the window's thread, read by the scan before each page and between
+    // the steps of reading one.
     std::atomic<bool> stop{false};
     QObject::connect(&progress, &QProgressDialog::canceled, &progress, [&] {
         stop = true;
-        setLabelText(QObject::tr("Stopping after this page..."));
+        setLabelText(QObject::tr("Stopping..."));
     });
 
     ScanOptions options;

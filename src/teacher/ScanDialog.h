@@ -54,8 +54,8 @@ class ScanInputsDialog : public QDialog {
 };
 
 // Reads pages on a worker thread under a progress dialog ("Reading page N of
-// M"), the window kept responsive. Cancel stops between pages; then it returns
-// false and *summary is to be thrown away. With reviewDevice, the review PDF
+// M"), the window kept responsive. Cancel stops within the page being read;
+// then it returns false and *summary is to be thrown away. With reviewDevice, the review PDF
 // is written to it as the scan goes (*reviewPages: its pages). pageRead is told
 // on the window's thread after each page (pages done, pages in all). Needs a
 // QGuiApplication.

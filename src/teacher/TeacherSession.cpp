@@ -320,10 +320,20 @@ ScanPlan TeacherSession::planScan(const QStringList& inputs, const QString& answ
         plan.error = tr("Choose a file for the answers.");
         return plan;
     }
-    if (!listScanPages(inputs, &plan.pages, &plan.error)) return plan;
-    if (plan.pages.isEmpty()) {
+    // A folder may hold this scan's own review from a run before: not a scan.
+    QStringList outputs{answersPath};
+    if (!reviewPath.isEmpty()) outputs << reviewPath;
+    if (!listScanPages(inputs, &plan.pages, &plan.error, outputs)) return plan;
+    QStringList passedOver;
+    for (const ScanPage& page : plan.pages) {
+        if (!page.problem.isEmpty())
+            passedOver << tr("%1: %2").arg(native(page.file), page.problem);
+    }
+    if (passedOver.size() == plan.pages.size()) {
         plan.error = tr("No PDF or image to scan in %1.")
                          .arg(native(inputs.join(QStringLiteral(", "))));
+        if (!passedOver.isEmpty()) plan.error += QLatin1Char(' ') + passedOver.join(QStringLiteral("; "));
+        plan.pages.clear();
         return plan;
     }
     // The answers must not replace the test or a page about to be read.

@@ -20,6 +20,7 @@
 
 #include "formats/FileFormats.h"
 #include "paper/ScanRun.h"
+#include "platform/Platform.h"
 #include "teacher/ClassPage.h"
 #include "teacher/GradingDialogs.h"
 #include "teacher/Named.h"
@@ -159,6 +160,19 @@ void TeacherWindow::showError(const QString& text) {
     // Offscreen (the tests) a modal box would wait for a click that never comes.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         QMessageBox::warning(this, windowTitle(), text);
+}
+
+void TeacherWindow::setPlatform(Platform* platform) { platform_ = platform; }
+
+bool TeacherWindow::askYes(const QString& text) {
+    if (platform_)
+        return platform_->messageBox(text, windowTitle(), MessageButtons::YesNoCancel) ==
+               MessageAnswer::Yes;
+    // Offscreen (the tests) nobody could answer: nothing is replaced.
+    if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    return QMessageBox::question(this, windowTitle(), text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                 QMessageBox::No) == QMessageBox::Yes;
 }
 
 bool TeacherWindow::report(const StepResult& result) {
@@ -482,6 +496,15 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     const ScanPlan plan = session_.planScan(inputs, answersPath, reviewPath);
     if (!plan.error.isEmpty()) {
         showError(plan.error);
+        return false;
+    }
+    // Asked now, not when the answers are saved: a "no" after the review
+    // would throw its decisions away.
+    if (QFileInfo::exists(answersPath) &&
+        !askYes(tr("%1 already exists. Replace it with the answers of this scan?")
+                    .arg(native(answersPath)))) {
+        statusBar()->showMessage(
+            tr("Scan not started; %1 is kept. Choose another answers file.").arg(native(answersPath)));
         return false;
     }
     // The review replaces its file only when the scan is through.

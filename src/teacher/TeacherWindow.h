@@ -14,6 +14,7 @@
 class ClassPage;
 class FixKeyDialog;
 class TypedRowDialog;
+class Platform;
 class QAction;
 class QMenu;
 class QTabWidget;
@@ -54,6 +55,10 @@ public:
 
     QStringList recentFiles() const;
 
+    // Where the window asks its questions (replace a file?); the window's own
+    // message boxes when none is set. Not owned.
+    void setPlatform(Platform* platform);
+
 public slots:
     void chooseTest();
     void chooseAnswers();
@@ -70,7 +75,8 @@ public:
     // the open test under a progress dialog. Cancelled: false, nothing written.
     // When questions are to be decided or pages were not graded, the review
     // opens (scanReview()) and returns true; the answers CSV is written to
-    // answersPath and graded when it ends. Otherwise they are written and
+    // answersPath and graded when it ends; an answers file already there is
+    // replaced only when the user says so, asked before the scan starts. Otherwise they are written and
     // graded at once, and the result is whether that succeeded. With
     // reviewPath, the review PDF (every sheet found, marks circled) is
     // written there once the scan is through.
@@ -149,11 +155,14 @@ private:
     bool showGraded(const StepResult& result);
     void updateActions();
     void showError(const QString& text);
+    // A question answered Yes or not; No when nobody can be asked.
+    bool askYes(const QString& text);
     // Shows what a step did: its messages, its error or its status; its success.
     bool report(const StepResult& result);
     QString startFolder() const;
 
     TeacherSession session_;
+    Platform* platform_ = nullptr;
 
     QTabWidget* pages_ = nullptr;
     TestPage* testPage_ = nullptr;

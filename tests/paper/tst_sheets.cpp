@@ -159,6 +159,8 @@ void SheetsTest::codeRefusesOtherTexts_data() {
     QTest::newRow("an escape in the name") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7;n=%1B%5B2J";
     QTest::newRow("a line break in the ID") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7%0A8;n=A";
     QTest::newRow("not UTF-8") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=7;n=%E9t%E9";
+    QTest::newRow("a name without an ID") << "BVX1;t=0badcafe;s=1;v=1;p=1;idnn=7;n=Ann Lee";
+    QTest::newRow("a name with an empty ID") << "BVX1;t=0badcafe;s=1;v=1;p=1;id=;n=Ann Lee";
 }
 
 void SheetsTest::codeRefusesOtherTexts() {

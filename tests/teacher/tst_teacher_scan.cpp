@@ -28,8 +28,10 @@
 
 #include "paper/AnswerSheet.h"
 #include "paper/AnswersCsv.h"
+#include "paper/PageSource.h"
 #include "paper/SheetMarker.h"
 #include "paper/Versions.h"
+#include "platform/ScriptedPlatform.h"
 #include "support/FileBytes.h"
 #include "teacher/ScanDialog.h"
 #include "teacher/ScanReview.h"
@@ -205,6 +207,9 @@ class TeacherScanTest : public QObject {
     void cleanScanIsSavedAndGradedAtOnce();
     void nothingGradableWritesNothing();
     void cancelWritesNothing();
+    void asksBeforeReplacingTheAnswers();
+    void scanningAgainSkipsItsOwnReview();
+    void folderWithoutScansSaysWhy();
     void answersMustNotReplaceWhatIsRead_data();
     void answersMustNotReplaceWhatIsRead();
     void inputsDialogTakesDroppedScansOnly();
@@ -432,6 +437,9 @@ void TeacherScanTest::cancelWritesNothing() {
         old.write("student_id,name,version,answers\n");
     }
     TeacherWindow window;
+    ScriptedPlatform platform;
+    platform.queueAnswer(MessageAnswer::Yes);  // replace the old answers.csv
+    window.setPlatform(&platform);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.openTest(pile_.testPath));
@@ -455,6 +463,111 @@ void TeacherScanTest::cancelWritesNothing() {
     QCOMPARE(child<QTableView>(&window, "gradebookTable")->model()->rowCount(), 0);
     QCOMPARE(window.statusBar()->currentMessage(),
              QStringLiteral("Scan cancelled; nothing was written."));
+    QVERIFY(platform.queuesEmpty());
+}
+
+// The review written into the folder of scans is not read as a scan when the
+// same scan runs again; a scan of the user's own stays refused as an output.
+void TeacherScanTest::scanningAgainSkipsItsOwnReview() {
+    const QString folder = path("again");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(pile_.page(1), folder + "/1.png"));
+    const QString review = folder + "/review.pdf";
+    TeacherWindow window;
+    ScriptedPlatform platform;
+    window.setPlatform(&platform);
+    QVERIFY(window.openTest(pile_.testPath));
+    QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
+             qPrintable(window.statusBar()->currentMessage()));
+    QVERIFY(!window.scanReview());
+    QList<ScanPage> pages;
+    QString error;
+    QVERIFY(listScanPages({review}, &pages, &error));
+    QCOMPARE(pages.size(), 1);
+
+    platform.queueAnswer(MessageAnswer::Yes);  // the answers of the first scan
+    QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
+             qPrintable(window.statusBar()->currentMessage()));
+    QVERIFY(!window.scanReview());  // nothing not graded: the old review was not read
+    QVERIFY(listScanPages({review}, &pages, &error));
+    QCOMPARE(pages.size(), 1);
+    QCOMPARE(readRows(path("answers.csv")),
+             (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
+
+    // A scan in the folder named as the review is still a scan, not to be replaced.
+    const QByteArray scan = readAll(folder + "/1.png");
+    QVERIFY(!window.scanSheets({folder}, path("answers.csv"), folder + "/1.png"));
+    QCOMPARE(readAll(folder + "/1.png"), scan);
+    QVERIFY(window.statusBar()->currentMessage().contains("is read by the scan"));
+}
+
+// A folder that gives nothing to read: the scan does not start, and says
+// what was found there and why it was passed over.
+void TeacherScanTest::folderWithoutScansSaysWhy() {
+    const QString folder = path("nothing");
+    QVERIFY(QDir().mkpath(folder + "/empty"));
+    {
+        QFile broken(folder + "/a.pdf");
+        QVERIFY(broken.open(QIODevice::WriteOnly));
+        broken.write("%PDF-1.4 and no more");
+    }
+    TeacherWindow window;
+    QVERIFY(window.openTest(pile_.testPath));
+    QVERIFY(!window.scanSheets({folder}, path("answers.csv")));
+    QCOMPARE(window.statusBar()->currentMessage(),
+             QStringLiteral("No PDF or image to scan in %1. %2: not a readable PDF; %3: no PDF "
+                            "or image in this folder")
+                 .arg(QDir::toNativeSeparators(folder),
+                      QDir::toNativeSeparators(folder + "/a.pdf"),
+                      QDir::toNativeSeparators(folder + "/empty")));
+    QVERIFY(!QFile::exists(path("answers.csv")));
+}
+
+// The answers file the window offers is often there from the scan before: it
+// is replaced only when the teacher says so, asked before the scan starts,
+// so no review's decisions are made for nothing.
+void TeacherScanTest::asksBeforeReplacingTheAnswers() {
+    const QByteArray old = "student_id,name,version,answers\n9,Old,0,AAAAAAAAAAAA\n";
+    {
+        QFile file(path("answers.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    TeacherWindow window;
+    QVERIFY(window.openTest(pile_.testPath));
+    int pagesRead = 0;
+    connect(&window, &TeacherWindow::scanPageRead, this, [&](int, int) { ++pagesRead; });
+    // Nobody to ask (offscreen, no platform): the file stays.
+    QVERIFY(!window.scanSheets({pile_.page(1)}, path("answers.csv")));
+    QCOMPARE(readAll(path("answers.csv")), old);
+
+    ScriptedPlatform platform;
+    window.setPlatform(&platform);
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Cancel}) {
+        platform.queueAnswer(answer);
+        QVERIFY(!window.scanSheets({pile_.page(1)}, path("answers.csv")));
+        QCOMPARE(readAll(path("answers.csv")), old);
+        QCOMPARE(pagesRead, 0);  // not scanned: nothing to lose
+        QVERIFY(!window.scanReview());
+        QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("Scan not started")),
+                 qPrintable(window.statusBar()->currentMessage()));
+    }
+    QCOMPARE(platform.messages.size(), 2);
+    QCOMPARE(platform.messages.at(0).buttons, MessageButtons::YesNoCancel);
+    QCOMPARE(platform.messages.at(0).text,
+             QDir::toNativeSeparators(path("answers.csv")) +
+                 QStringLiteral(" already exists. Replace it with the answers of this scan?"));
+
+    platform.queueAnswer(MessageAnswer::Yes);
+    QVERIFY(window.scanSheets({pile_.page(1)}, path("answers.csv")));
+    QCOMPARE(pagesRead, 1);
+    QCOMPARE(readRows(path("answers.csv")),
+             (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
+    // A new file needs no question.
+    QVERIFY(QFile::remove(path("answers.csv")));
+    QVERIFY(window.scanSheets({pile_.page(1)}, path("answers.csv")));
+    QCOMPARE(platform.messages.size(), 3);
+    QVERIFY(platform.queuesEmpty());
 }
 
 void TeacherScanTest::answersMustNotReplaceWhatIsRead_data() {
