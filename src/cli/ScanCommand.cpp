@@ -111,7 +111,8 @@ const Command& scanCommand() {
             "shadow of an erasure make the question undecided, and the sheet is reported for "
             "review. --review writes a PDF of every sheet found, each mark read circled "
             "(green where the question was decided, red where not) and each undecided question "
-            "highlighted. A page of another test, a page without a sheet, a sheet whose ID cannot "
+            "highlighted and named by the test's number and the number printed on the sheet; a "
+            "sheet found but not graded says why. A page of another test, a page without a sheet, a sheet whose ID cannot "
             "be read, and a second sheet of the same student are reported by file and page "
             "and not graded. An output inside a folder given as INPUT is refused: it would "
             "be read as a scan."),

@@ -92,7 +92,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
             summary.notGraded << QStringLiteral("%1: %2").arg(name, error);
         } else {
             const ReadSheet sheet = reader.read(image);
-            if (options.review && sheet.status == ReadSheet::Read) options.review->add(name, sheet);
+            const qsizetype leftOutBefore = summary.notGraded.size();
             if (sheet.status != ReadSheet::Read) {
                 summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
             } else if (sheet.idUndecided || sheet.studentId.isEmpty()) {
@@ -119,6 +119,13 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                         summary.review << toReview(data, sheet, page, summary.rows.size() - 1);
                     }
                 }
+            }
+            // The review has every sheet found; one left out says why, as above.
+            if (options.review && sheet.status == ReadSheet::Read) {
+                const QString why = summary.notGraded.size() > leftOutBefore
+                                        ? summary.notGraded.last().mid(name.size() + 2)
+                                        : QString();
+                options.review->add(name, sheet, why);
             }
         }
         if (options.progress) options.progress(int(i + 1), int(pages.size()));

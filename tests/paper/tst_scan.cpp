@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -488,7 +489,33 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QVERIFY(reviewPages.at(0).contains(QStringLiteral("pile.pdf: page 1")));
     QVERIFY(reviewPages.at(2).contains(QStringLiteral("pile.pdf: page 4")));
     QVERIFY(reviewPages.at(3).contains(QStringLiteral("Ann Lee")));
-    QVERIFY(reviewPages.at(0).contains(QStringLiteral("undecided (test's numbers):")));
+    // A scrambled version's undecided questions: by the test's numbers, in that
+    // order, each with the number printed on the sheet, and the test's number
+    // beside each highlighted row.
+    const QString firstPage = reviewPages.at(0).simplified();
+    QStringList undecided;
+    for (int record = 1; record <= kCount; ++record) {
+        if (first.at(record - 1) != QLatin1Char('*')) continue;
+        const int printedAt = versions.at(0).positionOf(record);
+        undecided << (printedAt == record
+                          ? QStringLiteral("question %1").arg(record)
+                          : QStringLiteral("question %1 (printed as %2 on this sheet)")
+                                .arg(record)
+                                .arg(printedAt));
+        QVERIFY2(firstPage.contains(QRegularExpression(QStringLiteral("\\bQ%1\\b").arg(record))),
+                 qPrintable(QString::number(record)));
+    }
+    QVERIFY(undecided.size() >= 4);
+    QVERIFY(undecided.join(QString()).contains(QStringLiteral("printed as")));
+    QVERIFY2(firstPage.contains(QStringLiteral("Undecided: %1.").arg(undecided.join("; "))),
+             qPrintable(firstPage));
+    // The second sheet of 1234 was read but left out: it says so, and why.
+    const QString leftOut = reviewPages.at(2).simplified();
+    QVERIFY2(leftOut.contains(
+                 QStringLiteral("Not graded: student 1234 again (first on pile.pdf: page 1).")),
+             qPrintable(leftOut));
+    QVERIFY(!leftOut.contains(QStringLiteral("ndecided")));
+    QVERIFY(!leftOut.contains(QRegularExpression(QStringLiteral("\\bQ\\d+\\b"))));
     if (qEnvironmentVariableIsSet("BREVOX_KEEP_REVIEW")) {
         QFile::copy(dir.filePath(QStringLiteral("review.pdf")),
                     qEnvironmentVariable("BREVOX_KEEP_REVIEW"));
