@@ -304,8 +304,12 @@ void ScanReviewDialog::showSheetPicture() {
         questionViewRect(sheet.questions.at(item.question).position, kSheetThumbScale);
     QPainter p(&picture);
     p.setPen(QPen(QColor(220, 30, 30), 2));
-    p.drawRect(QRectF(view.x() * zoom, view.y() * zoom, view.width() * zoom, view.height() * zoom)
-                   .adjusted(-2, -2, 2, 2));
+    // Just outside the row, but inside the picture at the sheet's edge.
+    const QRectF outline =
+        QRectF(view.x() * zoom, view.y() * zoom, view.width() * zoom, view.height() * zoom)
+            .adjusted(-2, -2, 2, 2)
+            .intersected(QRectF(picture.rect()).adjusted(1, 1, -1, -1));
+    p.drawRect(outline);
     p.end();
     sheetImage_->setPixmap(QPixmap::fromImage(picture));
     sheetImage_->setFixedSize(picture.size() + QSize(2, 2) * sheetImage_->frameWidth());

@@ -268,6 +268,10 @@ std::pair<int, int> greyRange(const QImage& image, const QRect& part) {
 // veiled; and beside it the whole sheet, the same row outlined in red.
 void TeacherScanTest::checkRowPicture(QWidget* review, int position) {
     auto* rowLabel = child<QLabel>(review, "reviewRowImage");
+    // Once laid out, the buttons come below the row, not over it.
+    QTRY_VERIFY(child<QPushButton>(review, "reviewBlankButton")->geometry().top() >
+                rowLabel->geometry().bottom());
+    QCOMPARE(rowLabel->height(), rowLabel->pixmap().height() + 2 * rowLabel->frameWidth());
     const QImage row = rowLabel->pixmap().toImage();
     const QRect view = questionViewRect(position);
     QCOMPARE(row.width(), rowLabel->contentsRect().width());
@@ -380,6 +384,8 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     everyControlNamed(review);
 
     // Pictures to look at: BREVOX_SHOT_DIR=/tmp/shots
+    QTRY_VERIFY(child<QPushButton>(review, "reviewBlankButton")->geometry().top() >
+                child<QLabel>(review, "reviewRowImage")->geometry().bottom());
     if (qEnvironmentVariableIsSet("BREVOX_SHOT_DIR"))
         review->grab().save(
             QDir(qEnvironmentVariable("BREVOX_SHOT_DIR")).filePath("scan-review.png"));
