@@ -2,6 +2,8 @@
 #include "paper/ReviewPdf.h"
 
 #include <QPainter>
+#include <algorithm>
+#include <utility>
 
 #include "print/PrintFont.h"
 #include "paper/SheetLayout.h"
@@ -24,7 +26,30 @@ ReviewPdf::~ReviewPdf() {
     if (painter_) painter_->end();
 }
 
-void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
+namespace {
+
+// The undecided questions by the test's numbers, in that order, each with the
+// number printed on the sheet where the version moved it.
+QString undecidedText(const ReadSheet& sheet) {
+    QList<std::pair<int, int>> undecided;  // (the test's number, printed position)
+    for (int pos = 1; pos <= sheet.printed.size(); ++pos) {
+        if (sheet.printed.at(pos - 1) == QLatin1Char('*'))
+            undecided.append({sheet.version.recordAt(pos), pos});
+    }
+    if (undecided.isEmpty()) return QStringLiteral("Nothing undecided.");
+    std::sort(undecided.begin(), undecided.end());
+    QStringList items;
+    for (const auto& [record, pos] : undecided) {
+        QString item = QStringLiteral("question %1").arg(record);
+        if (record != pos) item += QStringLiteral(" (printed as %1 on this sheet)").arg(pos);
+        items << item;
+    }
+    return QStringLiteral("Undecided: %1.").arg(items.join(QStringLiteral("; ")));
+}
+
+}  // namespace
+
+void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded) {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(writer_.get());
     } else {
@@ -35,17 +60,28 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
     const qreal width = writer_->width();
     const qreal height = writer_->height();
 
-    const QStringList undecided = sheet.undecidedNumbers();
+    const bool graded = notGraded.isEmpty();
     p.setFont(printfont::sans(9));
     p.setPen(Qt::black);
     QString head = QStringLiteral("%1    student %2").arg(pageName, sheet.studentId);
     if (!sheet.code.name.isEmpty()) head += QStringLiteral(" (%1)").arg(sheet.code.name);
     if (sheet.code.version > 0) head += QStringLiteral("    version %1").arg(sheet.code.version);
-    head += undecided.isEmpty() ? QStringLiteral("    nothing undecided")
-                                : QStringLiteral("    undecided (test's numbers): %1")
-                                      .arg(undecided.join(QStringLiteral(", ")));
-    const qreal headHeight = p.fontMetrics().lineSpacing() * 2.5;
-    p.drawText(QRectF(0, 0, width, headHeight), Qt::AlignLeft | Qt::TextWordWrap, head);
+    const QString state =
+        graded ? undecidedText(sheet) : QStringLiteral("Not graded: %1.").arg(notGraded);
+    const int flags = Qt::AlignLeft | Qt::TextWordWrap;
+    const QRectF headBox = p.boundingRect(QRectF(0, 0, width, height / 4), flags, head);
+    p.drawText(headBox, flags, head);
+    if (!graded) {
+        QFont bold = p.font();
+        bold.setBold(true);
+        p.setFont(bold);
+        p.setPen(QColor(200, 0, 0));
+    }
+    const QRectF stateBox =
+        p.boundingRect(QRectF(0, headBox.bottom(), width, height / 4), flags, state);
+    p.drawText(stateBox, flags, state);
+    p.setPen(Qt::black);
+    const qreal headHeight = stateBox.bottom() + p.fontMetrics().lineSpacing() * 0.5;
 
     // The sheet, as large as the page allows.
     const QSizeF frame = sheet::kFrame;
@@ -56,13 +92,21 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet) {
 
     for (int pos = 1; pos <= sheet.darkness.size(); ++pos) {
         const bool open = sheet.printed.at(pos - 1) == QLatin1Char('*');
-        if (open) {
+        if (open && graded) {
             const QPointF first = sheet::answerBubbleCentre(pos, 1);
             p.fillRect(
                 QRectF(at(first - QPointF(sheet::kFirstBubble - 1, sheet::kRowPitch / 2)),
                        QSizeF(sheet::kFirstBubble + 3 * sheet::kBubblePitch + 2, sheet::kRowPitch) *
                            scale),
                 QColor(255, 60, 60, 70));
+            // The test's number beside the row, in the space before the next column.
+            const QPointF label = at(sheet::answerBubbleCentre(pos, 4) +
+                                     QPointF(sheet::kBubble / 2 + 1.5, -sheet::kRowPitch / 2));
+            p.setFont(printfont::sans(7));
+            p.setPen(QColor(200, 0, 0));
+            p.drawText(QRectF(label, QSizeF(9, sheet::kRowPitch) * scale),
+                       Qt::AlignLeft | Qt::AlignVCenter,
+                       QStringLiteral("Q%1").arg(sheet.version.recordAt(pos)));
         }
         for (int option = 1; option <= 4; ++option) {
             const double d = sheet.darkness.at(pos - 1)[option - 1];

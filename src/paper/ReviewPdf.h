@@ -13,13 +13,17 @@ class QPainter;
 // The review of a scan, a page a sheet read, written as the scan goes: the
 // sheet as it was straightened, every mark that was read circled (green where
 // the question was decided, red where it was not), each undecided question
-// highlighted, and a line naming the page, the student and the undecided
-// questions. Needs a QGuiApplication for its fonts.
+// highlighted and labelled with the test's number, and a heading naming the
+// page, the student and the undecided questions by the test's numbers and, on
+// a scrambled version, the numbers printed on the sheet. A sheet that was read
+// but left out of the answers (a second sheet of a student, an ID that cannot
+// be read) says so and why. Needs a QGuiApplication for its fonts.
 class ReviewPdf {
   public:
     explicit ReviewPdf(QIODevice* device);
     ~ReviewPdf();
-    void add(const QString& pageName, const ReadSheet& sheet);
+    // notGraded: why the sheet was left out of the answers, empty when graded.
+    void add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded = {});
     int pages() const { return pages_; }
 
   private:

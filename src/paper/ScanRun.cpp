@@ -32,8 +32,16 @@ SheetToReview toReview(const TestProgram& data, const ReadSheet& sheet, const Sc
         for (int option = 1; option <= 4; ++option) {
             if (sheetOffers(printed, option)) question.offered << option;
         }
-        question.row = sheet.straightened.copy(questionRowRect(p));
+        const QRect view = questionViewRect(p);
+        question.row = sheet.straightened.copy(view);
+        question.rowArea = questionRowRect(p).translated(-view.topLeft());
         review.questions << question;
+    }
+    // The whole sheet, small, to show where the row lies and what is around it.
+    const QSize small = (sheet::kFrame * kSheetThumbScale).toSize();
+    if (!sheet.straightened.isNull()) {
+        review.sheet = sheet.straightened.convertToFormat(QImage::Format_Grayscale8)
+                           .scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
     return review;
 }
@@ -55,6 +63,21 @@ QRect questionRowRect(int position, double scale) {
     const QPoint topLeft(qRound(mm.left() * scale), qRound(mm.top() * scale));
     const QPoint bottomRight(qRound(mm.right() * scale), qRound(mm.bottom() * scale));
     return QRect(topLeft, bottomRight - QPoint(1, 1));
+}
+
+QRect questionViewRect(int position, double scale) {
+    using namespace sheet;
+    // 2 mm before the number, 6 mm past bubble D (the next column is further),
+    // and 0.4 of a row pitch above and below: the rings stand clear of the
+    // edges and the neighbours' bubbles show cut through, never whole.
+    const QPointF a = answerBubbleCentre(position, 1);
+    const QRectF mm(a.x() - kFirstBubble - 2, a.y() - kRowPitch * 0.9,
+                    2 + kFirstBubble + 3 * kBubblePitch + kBubble / 2 + 6, kRowPitch * 1.8);
+    const QRect view(
+        QPoint(qRound(mm.left() * scale), qRound(mm.top() * scale)),
+        QPoint(qRound(mm.right() * scale), qRound(mm.bottom() * scale)) - QPoint(1, 1));
+    const QRect sheetPixels(QPoint(0, 0), (kFrame * scale).toSize());
+    return view.intersected(sheetPixels);
 }
 
 QString reviewedAnswers(const SheetToReview& sheet, const QList<QChar>& decisions) {
@@ -125,7 +148,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                          .arg(name)
                                          .arg(sheet.sheets);
             }
-            if (options.review && sheet.status == ReadSheet::Read) options.review->add(name, sheet);
+            const qsizetype leftOutBefore = summary.notGraded.size();
             if (sheet.status == ReadSheet::Stopped) {
                 summary.notGraded << overTimeText;
             } else if (sheet.status != ReadSheet::Read) {
@@ -154,6 +177,13 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                         summary.review << toReview(data, sheet, page, summary.rows.size() - 1);
                     }
                 }
+            }
+            // The review has every sheet found; one left out says why, as above.
+            if (options.review && sheet.status == ReadSheet::Read) {
+                const QString why = summary.notGraded.size() > leftOutBefore
+                                        ? summary.notGraded.last().mid(name.size() + 2)
+                                        : QString();
+                options.review->add(name, sheet, why);
             }
         }
         if (options.progress) options.progress(int(i + 1), int(pages.size()));

@@ -19,8 +19,16 @@ struct UndecidedQuestion {
     int position = 0;     // as printed on the sheet, 1..count
     int record = 0;       // the test's own number of the question printed there
     QList<int> offered;   // the options (1..4) that the sheet has a bubble for
-    QImage row;           // the question's row cut from the straightened sheet (kReviewScale px/mm)
+    // The question's row cut from the straightened sheet (kReviewScale px/mm)
+    // with a margin of the paper around it (questionViewRect), and where the
+    // row itself lies in that picture: what is outside it is the rows around.
+    QImage row;
+    QRect rowArea;
 };
+
+// The straightened sheet is kept for the review at this many pixels a
+// millimetre, grey: 380 x 514 pixels, about 200 kB a sheet.
+constexpr double kSheetThumbScale = 2.0;
 
 // A graded sheet with undecided questions, kept for a person to review.
 struct SheetToReview {
@@ -32,6 +40,7 @@ struct SheetToReview {
     Version version;    // the form it was printed in, to map decisions back
     QString printed;    // as read, in printed order ('*' where undecided)
     QList<UndecidedQuestion> questions;
+    QImage sheet;  // the whole straightened sheet, 8-bit grey, kSheetThumbScale px/mm
 };
 
 // Scanning a pile of pages: every sheet read into a row of the answers CSV, and
@@ -82,6 +91,10 @@ QString pageName(const ScanPage& page);
 // number to past bubble D, one row pitch high, in pixels of a sheet straightened
 // at scale pixels a millimetre.
 QRect questionRowRect(int position, double scale = kReviewScale);
+
+// The question's row with some paper around it, inside the sheet: enough that
+// no bubble's ring touches the edge, and part of the rows above and below.
+QRect questionViewRect(int position, double scale = kReviewScale);
 
 // A reviewed sheet's answers in the test's own order: the answers as read,
 // with decisions[i] (a printed letter A-D, '-' for blank, '*' to leave it)

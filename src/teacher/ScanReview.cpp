@@ -2,11 +2,13 @@
 #include "teacher/ScanReview.h"
 #include "teacher/Named.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
@@ -16,9 +18,29 @@
 
 namespace {
 
-// The rows are cut at 4 pixels a millimetre; four times that shows a pencil
-// mark's edge and a tick's stroke at a glance.
-constexpr int kZoom = 4;
+// The whole sheet beside the row, this high: the rows of marks around the
+// question show, and an erasure or a tick stands out.
+constexpr int kSheetHeight = 320;
+
+// The row, scaled to a width: the rows above and below it veiled, so the eye
+// stays on the question, and a thin line along the row's edges.
+QImage rowPicture(const UndecidedQuestion& question, int width) {
+    const QImage& cut = question.row;
+    const double zoom = double(width) / cut.width();
+    QImage picture = cut.convertToFormat(QImage::Format_RGB32)
+                         .scaled(width, qMax(1, qRound(cut.height() * zoom)), Qt::IgnoreAspectRatio,
+                                 Qt::SmoothTransformation);
+    const QRectF area(question.rowArea.x() * zoom, question.rowArea.y() * zoom,
+                      question.rowArea.width() * zoom, question.rowArea.height() * zoom);
+    QPainter p(&picture);
+    const QColor veil(255, 255, 255, 190);
+    p.fillRect(QRectF(0, 0, picture.width(), area.top()), veil);
+    p.fillRect(QRectF(0, area.bottom(), picture.width(), picture.height() - area.bottom()), veil);
+    p.setPen(QPen(QColor(30, 110, 220), 1));
+    p.drawLine(QPointF(0, area.top()), QPointF(picture.width(), area.top()));
+    p.drawLine(QPointF(0, area.bottom()), QPointF(picture.width(), area.bottom()));
+    return picture;
+}
 
 QString choiceText(QChar c) {
     if (c == QLatin1Char('-')) return QObject::tr("blank");
@@ -61,15 +83,28 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     QFont bigger = questionLabel_->font();
     bigger.setBold(true);
     questionLabel_->setFont(bigger);
+    // The row as wide as the pane, whatever the pane's width (fitRowPicture).
     rowImage_ =
         named(new QLabel, QStringLiteral("reviewRowImage"), tr("The question's row as scanned"));
     rowImage_->setAlignment(Qt::AlignCenter);
     rowImage_->setFrameShape(QFrame::Box);
     rowImage_->setBackgroundRole(QPalette::Base);
     rowImage_->setAutoFillBackground(true);
+    rowImage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    rowImage_->setMinimumWidth(200);
+    rowImage_->installEventFilter(this);
+    sheetImage_ = named(new QLabel, QStringLiteral("reviewSheetImage"),
+                        tr("The whole sheet, the question's row outlined"));
+    sheetImage_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    sheetImage_->setFrameShape(QFrame::Box);
+    sheetImage_->setBackgroundRole(QPalette::Base);
+    sheetImage_->setAutoFillBackground(true);
+    sheetImage_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     questionLayout->addWidget(sheetLabel_);
     questionLayout->addWidget(questionLabel_);
-    questionLayout->addWidget(rowImage_);
+    auto* pictures = new QHBoxLayout;
+    auto* rowColumn = new QVBoxLayout;
+    rowColumn->addWidget(rowImage_);
 
     auto* choices = new QHBoxLayout;
     for (int option = 1; option <= 4; ++option) {
@@ -99,8 +134,11 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     choices->addWidget(blank_);
     choices->addWidget(leave_);
     choices->addStretch(1);
-    questionLayout->addLayout(choices);
-    questionLayout->addStretch(1);
+    rowColumn->addLayout(choices);
+    rowColumn->addStretch(1);
+    pictures->addLayout(rowColumn, 1);
+    pictures->addWidget(sheetImage_, 0, Qt::AlignTop);
+    questionLayout->addLayout(pictures, 1);
     split->addWidget(questionBox);
 
     auto* listBox = new QWidget;
@@ -121,8 +159,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     listLayout->addWidget(list_);
     split->addWidget(listBox);
     split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-    split->setSizes({630, 420});  // the zoomed row, and a line of the list whole
+    split->setStretchFactor(1, 1);
+    split->setSizes({860, 360});  // the row and the sheet, and a line of the list whole
     layout->addWidget(split, 1);
     questionBox->setVisible(!items_.isEmpty());
     listBox->setVisible(!items_.isEmpty());
@@ -160,7 +198,7 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     layout->addLayout(finish);
 
     if (!items_.isEmpty()) showQuestion(0);
-    resize(1080, 480);
+    resize(1240, 640);
 }
 
 int ScanReviewDialog::decidedCount() const {
@@ -214,13 +252,9 @@ void ScanReviewDialog::showQuestion(int index) {
         what += tr(" (question %1 of the test)").arg(question.record);
     setSpokenText(questionLabel_, what);
 
-    if (question.row.isNull()) {
-        rowImage_->setText(tr("(no picture of this row)"));
-    } else {
-        rowImage_->setPixmap(QPixmap::fromImage(question.row.scaled(
-            question.row.size() * kZoom, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-        rowImage_->setMinimumSize(question.row.size() * kZoom + QSize(8, 8));
-    }
+    rowPictureWidth_ = -1;
+    fitRowPicture();
+    showSheetPicture();
     rowImage_->setAccessibleDescription(tr("Row of question %1 on the sheet of student %2")
                                             .arg(question.position)
                                             .arg(sheet.studentId));
@@ -229,6 +263,56 @@ void ScanReviewDialog::showQuestion(int index) {
 
     const QSignalBlocker quiet(list_);
     list_->setCurrentRow(index);
+}
+
+bool ScanReviewDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == rowImage_ && event->type() == QEvent::Resize) fitRowPicture();
+    return QDialog::eventFilter(watched, event);
+}
+
+void ScanReviewDialog::fitRowPicture() {
+    if (current_ < 0 || current_ >= items_.size()) return;
+    const Item& item = items_.at(current_);
+    const UndecidedQuestion& question = sheets_.at(item.sheet).questions.at(item.question);
+    if (question.row.isNull()) {
+        rowImage_->setText(tr("(no picture of this row)"));
+        rowImage_->setFixedHeight(rowImage_->fontMetrics().height() * 3);
+        return;
+    }
+    const int width = rowImage_->contentsRect().width();
+    if (width <= 0 || width == rowPictureWidth_) return;
+    rowPictureWidth_ = width;
+    const QImage picture = rowPicture(question, width);
+    rowImage_->setPixmap(QPixmap::fromImage(picture));
+    // Only the height follows: the width is the pane's.
+    rowImage_->setFixedHeight(picture.height() + rowImage_->frameWidth() * 2);
+}
+
+void ScanReviewDialog::showSheetPicture() {
+    const Item& item = items_.at(current_);
+    const SheetToReview& sheet = sheets_.at(item.sheet);
+    if (sheet.sheet.isNull()) {
+        sheetImage_->setText(tr("(no picture of this sheet)"));
+        return;
+    }
+    const double zoom = double(kSheetHeight) / sheet.sheet.height();
+    QImage picture = sheet.sheet.convertToFormat(QImage::Format_RGB32)
+                         .scaled(qRound(sheet.sheet.width() * zoom), kSheetHeight,
+                                 Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The row as the zoomed picture shows it, in the sheet's small pixels.
+    const QRect view =
+        questionViewRect(sheet.questions.at(item.question).position, kSheetThumbScale);
+    QPainter p(&picture);
+    p.setPen(QPen(QColor(220, 30, 30), 2));
+    // Just outside the row, but inside the picture at the sheet's edge.
+    const QRectF outline =
+        QRectF(view.x() * zoom, view.y() * zoom, view.width() * zoom, view.height() * zoom)
+            .adjusted(-2, -2, 2, 2)
+            .intersected(QRectF(picture.rect()).adjusted(1, 1, -1, -1));
+    p.drawRect(outline);
+    p.end();
+    sheetImage_->setPixmap(QPixmap::fromImage(picture));
+    sheetImage_->setFixedSize(picture.size() + QSize(2, 2) * sheetImage_->frameWidth());
 }
 
 void ScanReviewDialog::decide(QChar choice) {

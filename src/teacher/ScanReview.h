@@ -11,8 +11,10 @@ class QListWidget;
 class QPushButton;
 
 // The review after a scan: each question the reader left undecided, shown as
-// its row cut from the straightened sheet, for the teacher to click the letter
-// the student meant, Blank, or Leave undecided; each click moves to the next.
+// its row cut from the straightened sheet, as wide as the pane and the rows
+// around it dimmed, beside the whole sheet small with the row outlined, for
+// the teacher to click the letter the student meant, Blank, or Leave
+// undecided; each click moves to the next.
 // Pages that were not graded are listed with the reason. The review ends after
 // the last question, with Save Answers and Grade, or when the window is closed;
 // however it ends, answerRows() holds every sheet read with the decisions made
@@ -38,7 +40,13 @@ class ScanReviewDialog : public QDialog {
   public slots:
     void reject() override;  // closing is not cancelling: the answers are kept
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    void fitRowPicture();     // the current row, as wide as its pane
+    void showSheetPicture();  // the current sheet, small, the row outlined
+
     struct Item {
         int sheet;
         int question;
@@ -56,6 +64,8 @@ class ScanReviewDialog : public QDialog {
     QLabel* sheetLabel_ = nullptr;
     QLabel* questionLabel_ = nullptr;
     QLabel* rowImage_ = nullptr;
+    QLabel* sheetImage_ = nullptr;
+    int rowPictureWidth_ = -1;  // the width the row was last drawn at
     QListWidget* list_ = nullptr;
     QList<QPushButton*> optionButtons_;  // A to D
     QPushButton* blank_ = nullptr;

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -488,7 +489,33 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QVERIFY(reviewPages.at(0).contains(QStringLiteral("pile.pdf: page 1")));
     QVERIFY(reviewPages.at(2).contains(QStringLiteral("pile.pdf: page 4")));
     QVERIFY(reviewPages.at(3).contains(QStringLiteral("Ann Lee")));
-    QVERIFY(reviewPages.at(0).contains(QStringLiteral("undecided (test's numbers):")));
+    // A scrambled version's undecided questions: by the test's numbers, in that
+    // order, each with the number printed on the sheet, and the test's number
+    // beside each highlighted row.
+    const QString firstPage = reviewPages.at(0).simplified();
+    QStringList undecided;
+    for (int record = 1; record <= kCount; ++record) {
+        if (first.at(record - 1) != QLatin1Char('*')) continue;
+        const int printedAt = versions.at(0).positionOf(record);
+        undecided << (printedAt == record
+                          ? QStringLiteral("question %1").arg(record)
+                          : QStringLiteral("question %1 (printed as %2 on this sheet)")
+                                .arg(record)
+                                .arg(printedAt));
+        QVERIFY2(firstPage.contains(QRegularExpression(QStringLiteral("\\bQ%1\\b").arg(record))),
+                 qPrintable(QString::number(record)));
+    }
+    QVERIFY(undecided.size() >= 4);
+    QVERIFY(undecided.join(QString()).contains(QStringLiteral("printed as")));
+    QVERIFY2(firstPage.contains(QStringLiteral("Undecided: %1.").arg(undecided.join("; "))),
+             qPrintable(firstPage));
+    // The second sheet of 1234 was read but left out: it says so, and why.
+    const QString leftOut = reviewPages.at(2).simplified();
+    QVERIFY2(leftOut.contains(
+                 QStringLiteral("Not graded: student 1234 again (first on pile.pdf: page 1).")),
+             qPrintable(leftOut));
+    QVERIFY(!leftOut.contains(QStringLiteral("ndecided")));
+    QVERIFY(!leftOut.contains(QRegularExpression(QStringLiteral("\\bQ\\d+\\b"))));
     if (qEnvironmentVariableIsSet("BREVOX_KEEP_REVIEW")) {
         QFile::copy(dir.filePath(QStringLiteral("review.pdf")),
                     qEnvironmentVariable("BREVOX_KEEP_REVIEW"));
@@ -550,11 +577,12 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
         if (expected.at(p - 1) == QLatin1Char('*')) undecided << p;
     }
     QCOMPARE(sheet.questions.size(), undecided.size());
-    // The mean grey inside a bubble of a cut row.
-    auto grey = [](const QImage& row, int position, int option) {
-        const QPointF centre = (sheet::answerBubbleCentre(position, option) * kReviewScale) -
-                               QPointF(questionRowRect(position).topLeft());
-        const double r = sheet::kBubble / 2 * kReviewScale * 0.8;
+    // The mean grey inside a bubble of a picture cut from the sheet straightened
+    // at scale pixels a millimetre, its corner at the sheet's pixel origin.
+    auto greyAt = [](const QImage& row, QPoint origin, double scale, int position, int option) {
+        const QPointF centre =
+            (sheet::answerBubbleCentre(position, option) * scale) - QPointF(origin);
+        const double r = sheet::kBubble / 2 * scale * 0.8;
         double sum = 0;
         int n = 0;
         for (int y = int(centre.y() - r); y <= int(centre.y() + r); ++y) {
@@ -566,6 +594,9 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
         }
         return sum / n;
     };
+    auto grey = [&](const QImage& row, int position, int option) {
+        return greyAt(row, questionViewRect(position).topLeft(), kReviewScale, position, option);
+    };
     for (qsizetype i = 0; i < undecided.size(); ++i) {
         const UndecidedQuestion& q = sheet.questions.at(i);
         const int p = undecided.at(i);
@@ -573,7 +604,10 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
         QCOMPARE(q.record, version.recordAt(p));
         const QList<int> offered = proof::offeredOptions(*data, version, p);
         QCOMPARE(q.offered, offered);
-        QCOMPARE(q.row.size(), questionRowRect(p).size());
+        // The row with paper around it, and where the row lies in the picture.
+        QCOMPARE(q.row.size(), questionViewRect(p).size());
+        QCOMPARE(q.rowArea, questionRowRect(p).translated(-questionViewRect(p).topLeft()));
+        QVERIFY(QRect(QPoint(0, 0), q.row.size()).contains(q.rowArea));
         // markSheet marks offered[p % n] (and offered[(p + 1) % n]); a third stays empty.
         const int pick = offered.at(p % offered.size());
         const double marked = grey(q.row, p, pick);
@@ -585,6 +619,27 @@ void ScanTest::keepsUndecidedQuestionsForReview() {
                     QStringLiteral("question %1: %2 against %3").arg(p).arg(marked).arg(empty)));
         }
     }
+
+    // The whole sheet, small and grey, kept to show the row among the others:
+    // a filled bubble of a decided question is dark in it, an empty one light.
+    QCOMPARE(sheet.sheet.format(), QImage::Format_Grayscale8);
+    QCOMPARE(sheet.sheet.size(), (sheet::kFrame * kSheetThumbScale).toSize());
+    QVERIFY(sheet.sheet.sizeInBytes() < 250 * 1024);
+    int compared = 0;
+    for (int p = 10; p <= kCount; p += 10) {  // markSheet fills these whole
+        const QList<int> offered = proof::offeredOptions(*data, version, p);
+        if (offered.size() < 3) continue;
+        const int pick = offered.at(p % offered.size());
+        const int empty = offered.at((p + 2) % offered.size());
+        QCOMPARE(expected.at(p - 1), QChar(u'A' + pick - 1));
+        const double filled = greyAt(sheet.sheet, {}, kSheetThumbScale, p, pick);
+        const double paper = greyAt(sheet.sheet, {}, kSheetThumbScale, p, empty);
+        QVERIFY2(
+            filled < paper - 60,
+            qPrintable(QStringLiteral("question %1: %2 against %3").arg(p).arg(filled).arg(paper)));
+        ++compared;
+    }
+    QVERIFY(compared > 0);
 
     // Decisions in printed letters: the first taken as the letter printed under
     // bubble A, the second as blank, the rest left as they were.
@@ -618,6 +673,31 @@ void ScanTest::questionRowsStayInTheirPlace() {
             QRectF(bubbleA.topLeft() * kReviewScale, bubbleD.bottomRight() * kReviewScale)));
         if (p % sheet::kRows != 0) QVERIFY(!row.intersects(questionRowRect(p + 1)));
         if (p <= 75) QVERIFY(!row.intersects(questionRowRect(p + sheet::kRows)));
+
+        // The picture shown for review: the row with paper all round, so no
+        // ring touches its edge; of the rows beside, never a whole bubble; and
+        // nothing of the next column.
+        const QRect view = questionViewRect(p);
+        QVERIFY2(sheetPixels.contains(view) && view.contains(row), qPrintable(QString::number(p)));
+        const double ring = 1.0;  // mm past a bubble's outline its printed ring may reach
+        const QRectF rings(bubbleA.topLeft() - QPointF(ring, ring),
+                           bubbleD.bottomRight() + QPointF(ring, ring));
+        QVERIFY2(QRectF(view).contains(
+                     QRectF(rings.topLeft() * kReviewScale, rings.bottomRight() * kReviewScale)),
+                 qPrintable(QString::number(p)));
+        for (int next : {p - 1, p + 1}) {
+            if (next < 1 || next > 100 || (next - 1) / sheet::kRows != (p - 1) / sheet::kRows)
+                continue;
+            const QRectF bubble =
+                sheet::circleAround(sheet::answerBubbleCentre(next, 1), sheet::kBubble);
+            QVERIFY(!QRectF(view).contains(
+                QRectF(bubble.topLeft() * kReviewScale, bubble.bottomRight() * kReviewScale)));
+        }
+        if (p <= 75) QVERIFY(!view.intersects(questionRowRect(p + sheet::kRows)));
+        // The same place on the small sheet.
+        const QRect small = questionViewRect(p, kSheetThumbScale);
+        QVERIFY(qAbs(small.center().y() - view.center().y() * kSheetThumbScale / kReviewScale) <=
+                1);
     }
 }
 

@@ -29,6 +29,7 @@
 #include "paper/AnswerSheet.h"
 #include "paper/AnswersCsv.h"
 #include "paper/PageSource.h"
+#include "paper/SheetLayout.h"
 #include "paper/SheetMarker.h"
 #include "paper/Versions.h"
 #include "platform/ScriptedPlatform.h"
@@ -223,6 +224,7 @@ class TeacherScanTest : public QObject {
         return found;
     }
     static void everyControlNamed(QWidget* root);
+    void checkRowPicture(QWidget* review, int position);
     QString path(const QString& name) const { return dir_.filePath(name); }
 
     QTemporaryDir dir_;
@@ -252,6 +254,85 @@ void TeacherScanTest::everyControlNamed(QWidget* root) {
         QVERIFY2(!w->objectName().isEmpty(), qPrintable(what));
         QVERIFY2(!w->accessibleName().isEmpty(), qPrintable(what));
     }
+}
+
+// The darkest and the lightest grey of a part of a picture.
+std::pair<int, int> greyRange(const QImage& image, const QRect& part) {
+    int darkest = 255, lightest = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            darkest = qMin(darkest, qGray(image.pixel(x, y)));
+            lightest = qMax(lightest, qGray(image.pixel(x, y)));
+        }
+    }
+    return {darkest, lightest};
+}
+
+// The question's row as the review shows it: as wide as its pane, large
+// enough to judge a faint mark, paper around it, the rows above and below
+// veiled; and beside it the whole sheet, the same row outlined in red.
+void TeacherScanTest::checkRowPicture(QWidget* review, int position) {
+    auto* rowLabel = child<QLabel>(review, "reviewRowImage");
+    // Once laid out, the buttons come below the row, not over it.
+    QTRY_VERIFY(child<QPushButton>(review, "reviewBlankButton")->geometry().top() >
+                rowLabel->geometry().bottom());
+    QCOMPARE(rowLabel->height(), rowLabel->pixmap().height() + 2 * rowLabel->frameWidth());
+    const QImage row = rowLabel->pixmap().toImage();
+    const QRect view = questionViewRect(position);
+    QCOMPARE(row.width(), rowLabel->contentsRect().width());
+    QVERIFY(qAbs(row.height() - view.height() * row.width() / view.width()) <= 1);
+    const double pxPerMm = row.width() / (view.width() / kReviewScale);
+    QVERIFY2(pxPerMm >= 10, qPrintable(QString::number(pxPerMm)));
+    // The row in the picture, from questionRowRect, with a pixel's leeway.
+    const double zoom = double(row.width()) / view.width();
+    const QRect rowArea = questionRowRect(position).translated(-view.topLeft());
+    const int top = qRound(rowArea.top() * zoom), bottom = qRound((rowArea.bottom() + 1) * zoom);
+    QVERIFY(top > 0 && bottom < row.height());
+    // Its bubbles' outlines and the marks are dark, the paper light.
+    const auto [darkest, lightest] =
+        greyRange(row, QRect(0, top + 2, row.width(), bottom - top - 4));
+    QVERIFY2(darkest < 90 && lightest > 200,
+             qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(lightest)));
+    // Above and below, the neighbours' bubbles show through a veil, never dark;
+    // the margins left and right of the row are paper: no ring is cut at an edge.
+    const QList<QRect> light{QRect(0, 0, row.width(), top - 2),
+                             QRect(0, bottom + 2, row.width(), row.height() - bottom - 2),
+                             QRect(0, top + 2, 2, bottom - top - 4),
+                             QRect(row.width() - 2, top + 2, 2, bottom - top - 4)};
+    for (const QRect& part : light) {
+        const int veiled = greyRange(row, part).first;
+        QVERIFY2(veiled > 160, qPrintable(QStringLiteral("%1 in %2,%3 %4x%5")
+                                              .arg(veiled)
+                                              .arg(part.x())
+                                              .arg(part.y())
+                                              .arg(part.width())
+                                              .arg(part.height())));
+    }
+
+    // The sheet beside it, whole, the row outlined where the row lies.
+    auto* sheetLabel = child<QLabel>(review, "reviewSheetImage");
+    QVERIFY(sheetLabel->isVisibleTo(review));
+    const QImage sheet = sheetLabel->pixmap().toImage();
+    QCOMPARE(sheet.height(), 320);
+    QVERIFY(qAbs(sheet.width() - 320 * sheet::kFrame.width() / sheet::kFrame.height()) <= 1);
+    QVERIFY(sheetLabel->geometry().left() >= rowLabel->geometry().right());
+    QRect red;
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            const QColor c = sheet.pixelColor(x, y);
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) red |= QRect(x, y, 1, 1);
+        }
+    }
+    const double small = sheet.height() / sheet::kFrame.height();  // pixels a millimetre
+    const QPointF centre = sheet::answerBubbleCentre(position, 2) * small;
+    QVERIFY2(red.contains(centre.toPoint()) && red.height() < 6 * sheet::kRowPitch * small,
+             qPrintable(QStringLiteral("(%1, %2) in %3,%4 %5x%6")
+                            .arg(centre.x())
+                            .arg(centre.y())
+                            .arg(red.x())
+                            .arg(red.y())
+                            .arg(red.width())
+                            .arg(red.height())));
 }
 
 void TeacherScanTest::scanActionNeedsATest() {
@@ -308,9 +389,23 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     everyControlNamed(review);
 
     // Pictures to look at: BREVOX_SHOT_DIR=/tmp/shots
+    QTRY_VERIFY(child<QPushButton>(review, "reviewBlankButton")->geometry().top() >
+                child<QLabel>(review, "reviewRowImage")->geometry().bottom());
     if (qEnvironmentVariableIsSet("BREVOX_SHOT_DIR"))
         review->grab().save(
             QDir(qEnvironmentVariable("BREVOX_SHOT_DIR")).filePath("scan-review.png"));
+
+    // The row follows the pane's width: a wider window, a larger row.
+    {
+        auto* rowLabel = child<QLabel>(review, "reviewRowImage");
+        const int before = rowLabel->pixmap().width();
+        const QSize size = review->size();
+        review->resize(size + QSize(300, 0));
+        QTRY_VERIFY(rowLabel->pixmap().width() > before + 100);
+        QCOMPARE(rowLabel->pixmap().width(), rowLabel->contentsRect().width());
+        review->resize(size);
+        QTRY_COMPARE(rowLabel->pixmap().width(), before);
+    }
 
     int index = 0;
     for (const auto& [position, doubt] : pile_.doubts) {
@@ -329,18 +424,8 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
             QCOMPARE(child<QPushButton>(review, qPrintable(name))->isVisibleTo(review),
                      offered.contains(option));
         }
-        // The row shown is the scanned row, zoomed: its bubbles' outlines and the marks are dark.
-        const QImage row = child<QLabel>(review, "reviewRowImage")->pixmap().toImage();
-        QCOMPARE(row.size(), questionRowRect(position).size() * 4);
-        int darkest = 255, lightest = 0;
-        for (int y = 0; y < row.height(); ++y) {
-            for (int x = 0; x < row.width(); ++x) {
-                darkest = qMin(darkest, qGray(row.pixel(x, y)));
-                lightest = qMax(lightest, qGray(row.pixel(x, y)));
-            }
-        }
-        QVERIFY2(darkest < 90 && lightest > 200,
-                 qPrintable(QStringLiteral("%1 to %2").arg(darkest).arg(lightest)));
+        checkRowPicture(review, position);
+        if (QTest::currentTestFailed()) return;
         child<QPushButton>(review, doubt.button)->click();
         ++index;
     }
