@@ -14,12 +14,14 @@ class QPainter;
 // sheet as it was straightened, every mark that was read circled (green where
 // the question was decided, red where it was not), each undecided question
 // highlighted, and a line naming the page, the student and the undecided
-// questions. Needs a QGuiApplication for its fonts.
+// questions. A sheet whose student ID was left undecided says why, with the
+// ID grid highlighted. Needs a QGuiApplication for its fonts.
 class ReviewPdf {
   public:
     explicit ReviewPdf(QIODevice* device);
     ~ReviewPdf();
-    void add(const QString& pageName, const ReadSheet& sheet);
+    // idProblem: why the ID was left undecided, empty when it was read.
+    void add(const QString& pageName, const ReadSheet& sheet, const QString& idProblem = {});
     int pages() const { return pages_; }
 
   private:
