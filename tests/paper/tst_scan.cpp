@@ -171,7 +171,9 @@ void ScanTest::readsMarkedSheets() {
 // Phone photos of sheets marked at random (the benchmark's mix): a blurred
 // filled bubble near a corner was once taken for the corner mark, which moved
 // every bubble around it, and filled answers were read as blanks or as their
-// neighbours without a flag. Whatever is read must be the mark or a flag.
+// neighbours without a flag. Whatever is read must be the mark or a flag, on
+// careful sheets and on a class's (ticks, crosses, light fills, IDs bubbled
+// the same way).
 void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
@@ -180,11 +182,13 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     QVERIFY(!blank.isNull());
     const proof::PageFrame frame(QPageSize::A4, 200);
     const SheetReader reader(*data, kCount, fingerprint);
-    for (quint32 seed = 1; seed <= 8; ++seed) {
+    for (quint32 seed = 1; seed <= 16; ++seed) {
         QRandomGenerator random(seed);
         QImage page = blank.copy();
+        const auto hand = seed <= 8 ? proof::Hand::Careful : proof::Hand::Class;
         const proof::RandomMarks marks =
-            proof::markRandomly(page, frame, *data, version, kCount, QStringLiteral("52"), random);
+            proof::markRandomly(page, frame, *data, version, kCount, QStringLiteral("52031"),
+                                random, proof::kPencil, hand);
         const double degrees = 8 * random.generateDouble() - 4;
         const ReadSheet read = reader.read(
             proof::damaged(page, Damage{degrees, false, 0.06, 1.0, 12, 40, 0.45}, seed));
@@ -199,7 +203,7 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
                                         .arg(read.printed.at(p))));
             }
         }
-        QVERIFY(read.idUndecided || read.studentId == QStringLiteral("52"));
+        QVERIFY(read.idUndecided || read.studentId == QStringLiteral("52031"));
     }
 }
 
