@@ -228,8 +228,21 @@ EmptyLevel emptyLevel(const std::vector<Measure>& all) {
 enum class Seen {
     Empty,     // nothing but the paper and the printed letter
     Clear,     // a mark plainly meant: a fill, a tick or cross, an even light fill
+    Faint,     // a faint grey, lighter than any erasure or light fill: the back's
+               // marks showing through, a shadow's edge; no mark
     Doubtful,  // something: a half fill, an erasure's shadow, a smudge
 };
+
+// The most a faint grey can be: below an erasure's shadow (about 0.27) and a
+// light fill (about 0.3).
+constexpr double kFaint = 0.2;
+// The least a light fill is (a light pencil grey gives about 0.3); between a
+// faint grey and this, an even grey is doubtful.
+constexpr double kLightFill = 0.25;
+// Beside a clear mark a faint grey is passed over only when it stands at most
+// this share as far above the empty bubbles as the mark does (by the mark's
+// mean or, for a tick or a cross, its strokes); nearer, the two are doubtful.
+constexpr double kFaintBeside = 0.4;
 
 Seen seen(const Measure& m, const EmptyLevel& e) {
     // Empty: no darker on the whole, nor in its darkest strokes, than the
@@ -250,21 +263,28 @@ Seen seen(const Measure& m, const EmptyLevel& e) {
         m.solid <= 0.55 * m.strokes)
         return Seen::Clear;
     // A light fill: grey all over, evenly: its solid part about as dark as
-    // its mean, and no darker strokes in it.
-    if (m.mean >= std::max(kAnyMark, e.mean + 0.14) && m.solid >= 0.75 * m.mean &&
+    // its mean, and no darker strokes in it; clearly darker than a faint grey.
+    if (m.mean >= std::max(kLightFill, e.mean + 0.16) && m.solid >= 0.75 * m.mean &&
         m.strokes <= m.mean + 0.2)
         return Seen::Clear;
+    if (m.mean < kFaint && m.strokes <= e.strokes + 0.2) return Seen::Faint;
     return Seen::Doubtful;
 }
 
 // The one option marked among some bubbles: its index, -1 when none is, -2
 // when it cannot be decided. One bubble clearly marked with every other
-// clearly empty is read; two marks, or a doubtful one anywhere, are not.
+// clearly empty, or only faintly grey well below it, is read; a faint grey
+// alone is no mark; two marks, a doubtful one anywhere, or a faint grey near
+// the mark's darkness are not read.
 int chosen(const std::vector<Measure>& bubbles, const EmptyLevel& empty) {
     int marked = -1;
+    std::vector<size_t> faint;
     for (size_t i = 0; i < bubbles.size(); ++i) {
         switch (seen(bubbles[i], empty)) {
             case Seen::Empty:
+                break;
+            case Seen::Faint:
+                faint.push_back(i);
                 break;
             case Seen::Doubtful:
                 return -2;
@@ -273,6 +293,12 @@ int chosen(const std::vector<Measure>& bubbles, const EmptyLevel& empty) {
                 marked = int(i);
                 break;
         }
+    }
+    if (faint.empty() || marked == -1) return marked;
+    const Measure& chosen = bubbles[size_t(marked)];
+    const double mark = std::max(chosen.mean, chosen.strokes) - empty.mean;
+    for (size_t i : faint) {
+        if (bubbles[i].mean - empty.mean > kFaintBeside * mark) return -2;
     }
     return marked;
 }

@@ -113,6 +113,8 @@ class ScanTest : public QObject {
     void findsTheSheetWhereverItLies();
     void oneCoveredCornerMarkIsReadOrNamed_data();
     void oneCoveredCornerMarkIsReadOrNamed();
+    void faintGreyIsNoMark_data();
+    void faintGreyIsNoMark();
     void bubbledIdIsReadOrLeftUndecided_data();
     void bubbledIdIsReadOrLeftUndecided();
     void sheetWithoutAStudentIsKeptForReview();
@@ -383,6 +385,73 @@ void ScanTest::oneCoveredCornerMarkIsReadOrNamed() {
 }
 
 bool writeScannedPdf(const QString& path, const QList<QImage>& pages);
+QList<proof::Mark> marksOf(const QString& letters);
+
+// A faint even grey in a bubble, as the back's marks show through thin paper or
+// a shadow's edge leaves it (about 0.14 against the paper): no mark alone, and
+// passed over beside a fill, a tick or a light fill at least twice as dark. A
+// grey near a light fill's darkness (about 0.22 against 0.31) makes the
+// question doubtful.
+void ScanTest::faintGreyIsNoMark_data() {
+    QTest::addColumn<QString>("mark");  // of option A, by letter (marksOf), "" none
+    QTest::addColumn<int>("grey");      // of option B
+    QTest::addColumn<QChar>("read");
+    QTest::addColumn<Damage>("damage");
+    const Damage scan{0.7, false, 0, 0.5, 4, 0, 0};
+    const Damage phone{-3, false, 0.06, 1.0, 12, 40, 0.45};
+    for (const auto& [name, damage] : {std::pair{"scan", scan}, std::pair{"phone", phone}}) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)));
+        };
+        row("alone") << "" << 220 << QChar(u'-') << damage;
+        row("beside a fill") << "F" << 220 << QChar(u'A') << damage;
+        row("beside a tick") << "T" << 220 << QChar(u'A') << damage;
+        row("beside a light fill") << "L" << 220 << QChar(u'A') << damage;
+        row("darker, beside a light fill") << "L" << 198 << QChar(u'*') << damage;
+        row("darker, alone") << "" << 198 << QChar(u'*') << damage;
+    }
+}
+
+void ScanTest::faintGreyIsNoMark() {
+    QFETCH(QString, mark);
+    QFETCH(int, grey);
+    QFETCH(QChar, read);
+    QFETCH(Damage, damage);
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::original(kCount);
+    QImage page = quizSheet(*data, version, fingerprint);
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    // Every question but the first ten filled in, so that the sheet has its
+    // own fills and empty bubbles to judge by.
+    for (int p = 11; p <= kCount; ++p) {
+        proof::markQuestion(page, frame, p, 1, 2, 1, proof::Answering::Filled);
+    }
+    // Questions 1 to 10 (two to four options, B in each): option B faintly
+    // grey, option A marked as the row says.
+    for (int p = 1; p <= 10; ++p) {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(grey, grey, grey));
+        const double r = sheet::kBubble / 2 * frame.scale;
+        painter.drawEllipse(frame.at(sheet::answerBubbleCentre(p, 2)), r * 0.9, r * 0.9);
+        painter.end();
+        if (!mark.isEmpty()) {
+            proof::mark(page, frame, sheet::answerBubbleCentre(p, 1), sheet::kBubble,
+                        marksOf(mark).first());
+        }
+    }
+    const ReadSheet sheet =
+        SheetReader(*data, kCount, fingerprint).read(proof::damaged(page, damage, 4));
+    QCOMPARE(sheet.problem, QString());
+    QCOMPARE(sheet.printed.left(10), QString(10, read));
+    // The faint grey is lighter than an erasure's shadow or a light fill.
+    for (int p = 1; grey == 220 && p <= 10; ++p) {
+        QVERIFY2(sheet.darkness.at(p - 1)[1] > 0.08 && sheet.darkness.at(p - 1)[1] < 0.2,
+                 qPrintable(QString::number(sheet.darkness.at(p - 1)[1])));
+    }
+}
 
 // The ID grid, digit by digit under the same rule as the answers: a tick, a
 // cross or a light fill alone in its column is the digit; a half fill, a
