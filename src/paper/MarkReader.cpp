@@ -67,7 +67,8 @@ void span(double cx, double halfWidth, const Test& test, int* lo, int* hi) {
 struct Measure {
     double mean = 0;
     double strokes = 0;
-    double solid = 0;
+    double solid = 0;  // set by solidPart, for the bubbles that are not empty
+    double paper = 255;
 };
 
 constexpr double kStrokeShare = 0.03;
@@ -143,12 +144,22 @@ Measure measure(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
     Measure m;
     m.mean = dark(double(inside) / n);
     m.strokes = dark(ranked(disc, int(n * kStrokeShare)));
+    m.paper = paper;
+    return m;
+}
 
-    // The solid part: each pixel of the disc set to the brightest within
-    // kSolidReach of it (a rectangle, then a diamond: an octagon near a
-    // circle's shape), so that only ink wider than a pen's stroke stays dark;
-    // its darkest pixel. A half fill keeps its dark middle; the crossing of a
-    // cross, seen through a square, would not go.
+// Sets m->solid: each pixel of the disc set to the brightest within
+// kSolidReach of it (a rectangle, then a diamond: an octagon near a circle's
+// shape), so that only ink wider than a pen's stroke stays dark; its darkest
+// pixel. A half fill keeps its dark middle; the crossing of a cross, seen
+// through a square, would not go. The filter costs more than the rest of a
+// bubble's measuring, so it runs only where a bubble is not plainly empty.
+void solidPart(const cv::Mat& canon, QPointF centreMm, double diameterMm, Measure* m) {
+    const BubbleArea a(centreMm, diameterMm);
+    const double cx = a.cx;
+    const double cy = a.cy;
+    const double inner2 = a.inner * a.inner;
+    const auto dark = [&](double grey) { return std::clamp(1.0 - grey / m->paper, 0.0, 1.0); };
     const int side = int(std::lround(kSolidReach * kCanon * 0.5));
     const int steps = int(std::lround(kSolidReach * kCanon)) - side;
     const int half = int(a.inner) + side + steps + 1;
@@ -169,9 +180,8 @@ Measure measure(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
                 if (rx * rx + ry * ry <= inner2) darkest = std::min(darkest, int(row[x]));
             }
         }
-        m.solid = dark(darkest);
+        m->solid = dark(darkest);
     }
-    return m;
 }
 
 // A sheet's own empty bubbles: where their measures lie and how far they
@@ -204,10 +214,8 @@ EmptyLevel emptyLevel(const std::vector<Measure>& all) {
     // more than a C): the strokes of the bubbles that hold nothing by their
     // mean, taken at the 90th percentile, stand for them all.
     std::vector<double> strokes;
-    std::vector<double> filled;
     for (const Measure& m : all) {
         if (m.mean <= e.mean + std::max(0.03, 3 * e.meanSpread)) strokes.push_back(m.strokes);
-        if (m.mean >= kFilledMark && m.solid >= kFilledMark) filled.push_back(m.mean);
     }
     if (strokes.size() >= 6) {
         std::sort(strokes.begin(), strokes.end());
@@ -215,13 +223,34 @@ EmptyLevel emptyLevel(const std::vector<Measure>& all) {
         e.strokes = at(0.9);
         e.strokesSpread = (at(0.9) - at(0.1)) / 2.56;
     }
-    // A sheet filled in a soft pencil or a pale ballpoint has lighter fills
-    // than one in a dark pencil; a half fill is about half of either.
+    return e;
+}
+
+// Empty by its mean and its darkest strokes: nothing but the paper and the
+// printed letter, as the sheet's empty bubbles are, by a margin of their
+// spread never so narrow that noise shows as a mark nor so wide that a light
+// fill (0.3 on paper) or an erasure's shadow is taken for paper.
+bool plainlyEmpty(const Measure& m, const EmptyLevel& e) {
+    return m.mean <= e.mean + std::clamp(4 * e.meanSpread, 0.05, 0.09) &&
+           m.strokes <= e.strokes + std::clamp(2 * e.strokesSpread, 0.06, 0.15);
+}
+
+// The solid part of every bubble that is not plainly empty, and the level of
+// the sheet's fills: a sheet filled in a soft pencil or a pale ballpoint has
+// lighter fills than one in a dark pencil; a half fill is about half of either.
+void judgeMarks(const cv::Mat& canon, const std::vector<QPointF>& centres, double diameterMm,
+                std::vector<Measure>* all, EmptyLevel* e) {
+    std::vector<double> filled;
+    for (size_t i = 0; i < all->size(); ++i) {
+        Measure& m = (*all)[i];
+        if (plainlyEmpty(m, *e)) continue;
+        solidPart(canon, centres[i], diameterMm, &m);
+        if (m.mean >= kFilledMark && m.solid >= kFilledMark) filled.push_back(m.mean);
+    }
     if (filled.size() >= 3) {
         std::nth_element(filled.begin(), filled.begin() + filled.size() / 2, filled.end());
-        e.filled = filled[filled.size() / 2];
+        e->filled = filled[filled.size() / 2];
     }
-    return e;
 }
 
 // What a bubble shows a careful reader.
@@ -245,13 +274,7 @@ constexpr double kLightFill = 0.25;
 constexpr double kFaintBeside = 0.4;
 
 Seen seen(const Measure& m, const EmptyLevel& e) {
-    // Empty: no darker on the whole, nor in its darkest strokes, than the
-    // sheet's empty bubbles are, by a margin of their spread, never so narrow
-    // that noise shows as a mark nor so wide that a light fill (0.3 on paper)
-    // or an erasure's shadow is taken for paper.
-    const bool meanEmpty = m.mean <= e.mean + std::clamp(4 * e.meanSpread, 0.05, 0.09);
-    const bool strokesEmpty = m.strokes <= e.strokes + std::clamp(2 * e.strokesSpread, 0.06, 0.15);
-    if (meanEmpty && strokesEmpty) return Seen::Empty;
+    if (plainlyEmpty(m, e)) return Seen::Empty;
 
     // Filled: solid ink, about as dark on the whole as the sheet's own fills.
     if (m.solid >= kFilledMark && m.mean >= std::max(kFilledMark, 0.75 * e.filled))
@@ -323,28 +346,34 @@ std::vector<cv::Rect> bubbleAreas(int count, bool idGrid) {
 
 void readAnswers(const cv::Mat& canon, const TestProgram& data, int count, ReadSheet* sheet) {
     const Version& version = sheet->version;
-    std::vector<std::vector<Measure>> questions;
-    std::vector<QList<int>> offered;
+    // Every bubble of the sheet, question by question: a question's bubbles
+    // from first[q] to first[q + 1].
     std::vector<Measure> all;
+    std::vector<QPointF> centres;
+    std::vector<size_t> first;
+    std::vector<QList<int>> offered;
     for (int p = 1; p <= count; ++p) {
         const QuestionRecord printed = version.printedRecord(data, p);
-        std::vector<Measure> marks;
+        first.push_back(all.size());
         QList<int> options;
         std::array<double, 4> means{-1, -1, -1, -1};
         for (int option = 1; option <= 4; ++option) {
             if (!sheetOffers(printed, option)) continue;
             options << option;
-            marks.push_back(measure(canon, answerBubbleCentre(p, option), kBubble));
-            means[option - 1] = marks.back().mean;
-            all.push_back(marks.back());
+            centres.push_back(answerBubbleCentre(p, option));
+            all.push_back(measure(canon, centres.back(), kBubble));
+            means[option - 1] = all.back().mean;
         }
         sheet->darkness << means;
-        questions.push_back(std::move(marks));
         offered.push_back(options);
     }
-    const EmptyLevel empty = emptyLevel(all);
-    for (size_t q = 0; q < questions.size(); ++q) {
-        const int pick = chosen(questions[q], empty);
+    first.push_back(all.size());
+    EmptyLevel empty = emptyLevel(all);
+    judgeMarks(canon, centres, kBubble, &all, &empty);
+    for (size_t q = 0; q < offered.size(); ++q) {
+        const std::vector<Measure> bubbles(all.begin() + long(first[q]),
+                                           all.begin() + long(first[q + 1]));
+        const int pick = chosen(bubbles, empty);
         sheet->printed += pick == -1   ? QLatin1Char('-')
                           : pick == -2 ? QLatin1Char('*')
                                        : QChar(u'A' + offered[q].at(pick) - 1);
@@ -354,19 +383,22 @@ void readAnswers(const cv::Mat& canon, const TestProgram& data, int count, ReadS
 
 void readStudentId(const cv::Mat& canon, ReadSheet* sheet) {
     // The grid's bubbles are smaller than the answers' and hold digits: they
-    // are judged against the grid's own empty ones.
-    std::vector<std::vector<Measure>> columns(kIdDigits);
+    // are judged against the grid's own empty ones. A column's ten bubbles
+    // from 10 c on.
     std::vector<Measure> all;
+    std::vector<QPointF> centres;
     for (int c = 0; c < kIdDigits; ++c) {
         for (int d = 0; d <= 9; ++d) {
-            columns[size_t(c)].push_back(measure(canon, idBubbleCentre(c, d), kIdBubble));
-            all.push_back(columns[size_t(c)].back());
+            centres.push_back(idBubbleCentre(c, d));
+            all.push_back(measure(canon, centres.back(), kIdBubble));
         }
     }
-    const EmptyLevel empty = emptyLevel(all);
+    EmptyLevel empty = emptyLevel(all);
+    judgeMarks(canon, centres, kIdBubble, &all, &empty);
     bool ended = false;
     for (int c = 0; c < kIdDigits; ++c) {
-        const int digit = chosen(columns[size_t(c)], empty);
+        const std::vector<Measure> column(all.begin() + 10 * c, all.begin() + 10 * (c + 1));
+        const int digit = chosen(column, empty);
         if (digit == -2 || (digit >= 0 && ended)) {
             sheet->idUndecided = true;
             break;
