@@ -4,11 +4,13 @@
 // of clean fills and doubtful marks, SheetMarker.h) and damaged, to make
 // 20,000 questions; each reading is counted against the known marks.
 //
-//   paper_bench [--conditions 1,6,9] [sheets per condition [condition [first sheet]]]
+//   paper_bench [--conditions 1,6,9] [--class] [sheets per condition [condition [first sheet]]]
 //
 // (scripts/bench runs it.) --conditions picks conditions by number or by a
 // word of their names ("--conditions desk,border"); the list is printed first.
-// e.g. "paper_bench 1 2 154" reads only the sheet of seed 2000154. With
+// e.g. "paper_bench 1 2 154" reads only the sheet of seed 2000154. --class
+// marks the sheets as a class hands them in (SheetMarker.h's kClassMix: many
+// ticks, crosses and light fills, IDs bubbled the same way). With
 // PAPER_BENCH_KEEP=folder every page read wrong or not at all is saved there;
 // PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler.
 //
@@ -112,7 +114,7 @@ QString describe(const Sheet& s, int p) {
         .arg(d[3], 0, 'f', 2);
 }
 
-Tally run(int index, const Condition& c, int sheets, int firstSheet) {
+Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand hand) {
     const std::unique_ptr<TestProgram> test = proof::hundredQuestions();
     const TestProgram& data = *test;
     const QString fingerprint = testFingerprint(testFileBytes(data, kQuestions));
@@ -162,7 +164,7 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet) {
                                : random.bounded(2) == 0 ? proof::kBallpoint
                                                         : proof::kSoftPencil;
             s.marks = proof::markRandomly(page, frame, data, versions.at(s.version), kQuestions,
-                                          s.id, random, ink);
+                                          s.id, random, ink, hand);
             Damage d = c.damage;
             const double r = 2 * random.generateDouble() - 1;
             d.degrees = r < 0 ? -c.minDegrees + (c.maxDegrees - c.minDegrees) * r
@@ -233,10 +235,15 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QStringList picked;
+    proof::Hand hand = proof::Hand::Careful;
     for (int i = 0; i < args.size(); ++i) {
         if (args.at(i) == QLatin1String("--conditions") && i + 1 < args.size()) {
             picked = args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
             args.remove(i, 2);
+            --i;
+        } else if (args.at(i) == QLatin1String("--class")) {
+            hand = proof::Hand::Class;
+            args.remove(i);
             --i;
         } else if (args.at(i).startsWith(QLatin1String("--conditions="))) {
             picked = args.at(i).mid(13).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -305,10 +312,21 @@ int main(int argc, char** argv) {
     std::printf("Reading marked sheets: %d sheets of %d questions a condition, %d threads\n",
                 sheets, kQuestions, kThreads);
     std::printf("Marks (per question): ");
-    for (const auto& e : proof::kMarkMix) std::printf("%d.%d%% ", e.perMille / 10, e.perMille % 10);
-    std::printf(
-        "(filled, blank, filled + stray dot, half, light, tick, cross, "
-        "filled + erasure, two filled)\n\n");
+    const auto mix = [](const auto& entries) {
+        for (const auto& e : entries) {
+            static const char* names[] = {
+                "blank", "filled", "filled + stray dot", "light",     "tick",
+                "cross", "half",   "filled + erasure",   "two filled"};
+            std::printf("%s %d.%d%%, ", names[int(e.how)], e.perMille / 10, e.perMille % 10);
+        }
+    };
+    if (hand == proof::Hand::Class) {
+        mix(proof::kClassMix);
+        std::printf("IDs: 3 digits in 10 ticked, crossed or light\n\n");
+    } else {
+        mix(proof::kMarkMix);
+        std::printf("IDs filled\n\n");
+    }
     struct Row {
         const Condition* c;
         Tally t;
@@ -322,7 +340,7 @@ int main(int argc, char** argv) {
         }
         std::printf("%s ...\n", c.name);
         std::fflush(stdout);
-        rows.push_back({&c, run(++index, c, sheets, first)});
+        rows.push_back({&c, run(++index, c, sheets, first, hand)});
     }
     std::printf("\n%-64s %9s %7s %6s %8s %9s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
                 "found", "silent", "flagged", "needless", "doubt->", "ID?", "sheets/s", "per core",

@@ -150,6 +150,12 @@ ClassGradingResult gradeClass(const TestProgram& test, int count, QIODevice& ans
         }
         const QString& id = record.studentId;
         const QString& name = record.name;
+        if (isUndecidedStudentId(id)) {
+            leaveOut(record.line,
+                     QStringLiteral("the scan could not decide the student ID (*): put "
+                                    "the student's ID in its place to grade the row"));
+            continue;
+        }
         const QByteArray& versionText = record.versionText;
         const int version = record.version;
         if (!options.chosenSheets.isEmpty()) {

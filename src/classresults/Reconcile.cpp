@@ -39,6 +39,10 @@ ClassReconciliation reconcileWithRoster(const QList<Student>& roster, const QLis
     QHash<QString, qsizetype> duplicate;  // ID -> index into result.duplicates
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QString id = rows.at(i).id.trimmed();
+        // A sheet whose ID the scan left undecided ('*') is no one's yet:
+        // neither a stranger to the roster nor a second sheet of a student
+        // (grading names its line).
+        if (isUndecidedStudentId(id)) continue;
         if (!roster.isEmpty() && !onRoster.contains(id)) result.unknown << rows.at(i);
         const auto seen = firstRow.constFind(id);
         if (seen == firstRow.cend()) {

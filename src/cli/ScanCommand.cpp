@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
+#include "classresults/Roster.h"
 #include "cli/Command.h"
 #include "paper/AnswersCsv.h"
 #include "paper/ReviewPdf.h"
@@ -22,6 +23,15 @@ const QCommandLineOption& reviewOption() {
     return option;
 }
 
+const QCommandLineOption& rosterOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("roster"),
+        QStringLiteral("The class (name,student ID): an ID bubbled that is not on it is "
+                       "undecided."),
+        QStringLiteral("CSV"));
+    return option;
+}
+
 int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
@@ -33,6 +43,11 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (!loadQuestions(path, *data, count, io)) return ToolFault;
     QList<ScanPage> pages;
     QString error;
+    // The roster first, so that a broken one stops the scan before it starts.
+    ScanOptions options;
+    if (parser.isSet(rosterOption()) &&
+        !readRosterFile(parser.value(rosterOption()), &options.roster, &error))
+        return io.fail(ToolFault, error);
     // A folder may hold this scan's own review from a run before: not a scan.
     QStringList outputs{parser.value(outputOption())};
     if (parser.isSet(reviewOption())) outputs << parser.value(reviewOption());
@@ -55,15 +70,16 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
 
     // A long scan shows how far it is, on a terminal only.
     const bool terminal = isatty(fileno(stderr));
-    const ScanSummary summary = scanPages(
-        *data, count, testFingerprint(testFileBytes(*data, count)), pages, 200,
-        [&](int done, int total) {
-            if (!terminal) return;
-            io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
-            if (done == total) io.err << '\n';
-            io.err.flush();
-        },
-        review.get());
+    options.dpi = 200;
+    options.review = review.get();
+    options.progress = [&](int done, int total) {
+        if (!terminal) return;
+        io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
+        if (done == total) io.err << '\n';
+        io.err.flush();
+    };
+    const ScanSummary summary =
+        scanPages(*data, count, testFingerprint(testFileBytes(*data, count)), pages, options);
     if (review) {
         const bool any = review->pages() > 0;
         review.reset();  // ends the PDF
@@ -109,14 +125,20 @@ const Command& scanCommand() {
             "student_id,name,version,answers_in_test_order: the ID (bubbled, or from a roster's "
             "sheet), the "
             "roster's name, the version (0: the test's own order), and one character a "
-            "question in the test's own order: A to D, - blank, * undecided. It never "
-            "guesses: two marks on a question, a faint or half mark, a tick, a cross or the "
-            "shadow of an erasure make the question undecided, and the sheet is reported for "
-            "review. --review writes a PDF of every sheet found, each mark read circled "
+            "question in the test's own order: A to D, - blank, * undecided. Each question is "
+            "judged against the sheet's own empty and filled bubbles: one bubble clearly marked "
+            "(filled, ticked, crossed or evenly filled in light pencil) with the others empty "
+            "is read; it never guesses: two marks on a question, a half fill or the shadow of an "
+            "erasure beside a mark make the question undecided, and the sheet is reported for "
+            "review. A sheet whose bubbled ID cannot be decided, is not filled in, or (with "
+            "--roster) is not on the roster is written with the ID * and reported for review; "
+            "grade leaves such a row out, naming its line, until an ID is put in. --review writes "
+            "a PDF of every sheet found, each mark "
+            "read circled "
             "(green where the question was decided, red where not) and each undecided question "
             "highlighted and named by the test's number and the number printed on the sheet; a "
-            "sheet found but not graded says why. A page of another test, a page without a sheet, a sheet whose ID cannot "
-            "be read, and a second sheet of the same student are reported by file and page "
+            "sheet found but not graded says why. A page of another test, a page without a "
+            "sheet and a second sheet of the same student are reported by file and page "
             "and not graded; so are a page with two sheets on it (one is read), a page that "
             "takes more than 60 s, and an input that gives no page: a PDF without pages or with "
             "a password, a file that cannot be opened, what a folder holds that is no file (a "
@@ -125,14 +147,16 @@ const Command& scanCommand() {
             "a folder given as INPUT is refused: it would "
             "be read as a scan."),
         {QStringLiteral("0  every page read, nothing undecided"),
-         QStringLiteral("3  the answers were written, but pages were not graded or questions "
-                        "are undecided"),
+         QStringLiteral(
+             "3  the answers were written, but pages were not graded, or questions or IDs "
+             "are undecided"),
          QStringLiteral("1  the test or an input cannot be read, no sheet could be read, or "
                         "ANSWERS.csv cannot be written"),
          QStringLiteral("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(outputOption());
             p.addOption(reviewOption());
+            p.addOption(rosterOption());
             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
             p.addPositionalArgument(QStringLiteral("INPUT"),
                                     QStringLiteral("Scanned PDFs, images, or folders of them."),

@@ -17,6 +17,8 @@
 // answers in a version's printed order.
 //
 // - student_id: the ID bubbled on a blank sheet or printed on a roster's sheet;
+//   '*' where the scan could not decide it (a doubtful bubble, none filled in,
+//   an ID not on the roster): a person must put the student's ID there;
 // - name: the roster's name, empty on a blank sheet;
 // - version: 0 for the test's own order, otherwise the version 1..N printed;
 // - answers: one character a question, in the test file's own question order
@@ -39,6 +41,10 @@ struct AnswerRow {
                answers == o.answers;
     }
 };
+
+// The ID field of a sheet whose student the scan could not decide.
+inline QString undecidedStudentId() { return QStringLiteral("*"); }
+inline bool isUndecidedStudentId(const QString& id) { return id.trimmed() == QLatin1String("*"); }
 
 inline const char* answersCsvHeading() { return "student_id,name,version,answers_in_test_order"; }
 

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <opencv2/imgproc.hpp>
+#include <vector>
 
 #include "paper/AnswerSheet.h"
 #include "paper/SheetLayout.h"
@@ -55,9 +57,24 @@ void span(double cx, double halfWidth, const Test& test, int* lo, int* hi) {
     while (test(*hi + 1)) ++*hi;
 }
 
-// Darkness of a bubble in the straightened frame: the mean of its disc against
-// the paper's brightness in the ring around it.
-double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
+// What a bubble holds, each against the paper's brightness in the ring
+// around it (0 white, 1 black): its mean darkness over the disc; the darkness
+// of its darkest strokes (the disc's pixel darker than all but kStrokeShare of
+// it); and the darkness of what is solid in it, ink that fills a patch wider
+// than a pen's stroke (the darkest of the disc after a bright-wins filter
+// reaching kSolidReach), which a fill or a half fill has and a tick, a cross
+// or the printed letter have not.
+struct Measure {
+    double mean = 0;
+    double strokes = 0;
+    double solid = 0;  // set by solidPart, for the bubbles that are not empty
+    double paper = 255;
+};
+
+constexpr double kStrokeShare = 0.03;
+constexpr double kSolidReach = 0.8;  // millimetres
+
+Measure measure(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
     const BubbleArea a(centreMm, diameterMm);
     const double cx = a.cx;
     const double cy = a.cy;
@@ -70,6 +87,7 @@ double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
     qint64 inside = 0;
     int n = 0;
     std::array<int, 256> around{};
+    std::array<int, 256> disc{};
     int ringPixels = 0;
     const int x0 = std::max(0, int(cx) - a.reach);
     const int x1 = std::min(canon.cols - 1, int(cx) + a.reach);
@@ -90,6 +108,7 @@ double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
             cx, half(inner2), [&](int x) { return r2(x) <= inner2; }, &lo, &hi);
         for (int x = std::max(lo, x0); x <= std::min(hi, x1); ++x) {
             inside += row[x];
+            ++disc[row[x]];
             ++n;
         }
         // The ring: ring <= r <= outer, the row's chord of the outer circle
@@ -109,32 +128,202 @@ double darkness(const cv::Mat& canon, QPointF centreMm, double diameterMm) {
         count(lo, holeLo - 1);
         count(holeHi + 1, hi);
     }
-    if (n == 0 || ringPixels == 0) return 0;
+    if (n == 0 || ringPixels == 0) return {};
+    // The grey of the pixel of a rank (from the darkest) among counted ones.
+    const auto ranked = [](const std::array<int, 256>& counts, int rank) {
+        int v = 0;
+        for (int below = counts[0]; below <= rank && v < 255; below += counts[++v]) {
+        }
+        return v;
+    };
     // The paper's own brightness here: a bright share of the ring around, which
     // uneven light and shadows change from place to place. The ring's pixel of
     // rank 0.8 by brightness.
-    const int rank = int(ringPixels * 0.8);
-    int v = 0;
-    for (int below = around[0]; below <= rank; below += around[++v]) {
+    const double paper = std::max(1.0, double(ranked(around, int(ringPixels * 0.8))));
+    const auto dark = [&](double grey) { return std::clamp(1.0 - grey / paper, 0.0, 1.0); };
+    Measure m;
+    m.mean = dark(double(inside) / n);
+    m.strokes = dark(ranked(disc, int(n * kStrokeShare)));
+    m.paper = paper;
+    return m;
+}
+
+// Sets m->solid: each pixel of the disc set to the brightest within
+// kSolidReach of it (a rectangle, then a diamond: an octagon near a circle's
+// shape), so that only ink wider than a pen's stroke stays dark; its darkest
+// pixel. A half fill keeps its dark middle; the crossing of a cross, seen
+// through a square, would not go. The filter costs more than the rest of a
+// bubble's measuring, so it runs only where a bubble is not plainly empty.
+void solidPart(const cv::Mat& canon, QPointF centreMm, double diameterMm, Measure* m) {
+    const BubbleArea a(centreMm, diameterMm);
+    const double cx = a.cx;
+    const double cy = a.cy;
+    const double inner2 = a.inner * a.inner;
+    const auto dark = [&](double grey) { return std::clamp(1.0 - grey / m->paper, 0.0, 1.0); };
+    const int side = int(std::lround(kSolidReach * kCanon * 0.5));
+    const int steps = int(std::lround(kSolidReach * kCanon)) - side;
+    const int half = int(a.inner) + side + steps + 1;
+    const cv::Rect box = cv::Rect(int(cx) - half, int(cy) - half, 2 * half + 1, 2 * half + 1) &
+                         cv::Rect(0, 0, canon.cols, canon.rows);
+    if (!box.empty()) {
+        cv::Mat bright;
+        cv::dilate(canon(box), bright,
+                   cv::getStructuringElement(cv::MORPH_RECT, cv::Size(2 * side + 1, 2 * side + 1)));
+        cv::dilate(bright, bright, cv::getStructuringElement(cv::MORPH_CROSS, cv::Size(3, 3)),
+                   cv::Point(-1, -1), steps);
+        int darkest = 255;
+        for (int y = 0; y < bright.rows; ++y) {
+            const double ry = box.y + y + 0.5 - cy;
+            const uchar* row = bright.ptr(y);
+            for (int x = 0; x < bright.cols; ++x) {
+                const double rx = box.x + x + 0.5 - cx;
+                if (rx * rx + ry * ry <= inner2) darkest = std::min(darkest, int(row[x]));
+            }
+        }
+        m->solid = dark(darkest);
     }
-    const double paper = std::max(1.0, double(v));
-    return std::clamp(1.0 - (double(inside) / n) / paper, 0.0, 1.0);
+}
+
+// A sheet's own empty bubbles: where their measures lie and how far they
+// spread. Light, toner, the pencil's grey and the printed letters differ from
+// sheet to sheet; a mark is judged against the paper it is on.
+struct EmptyLevel {
+    double mean = 0.1, meanSpread = 0.02;
+    double strokes = 0.3, strokesSpread = 0.04;
+    double filled = 0.8;  // and the mean of its filled bubbles
+};
+
+// The level and spread of the lowest values: most bubbles of a sheet are empty
+// (a question has one mark among two to four bubbles), so its lower share is
+// empty paper whatever is marked. The 30th percentile is the level; the spread,
+// from the 10th to the 50th, as a normal spread would give it.
+void lowerLevel(std::vector<double> values, double* level, double* spread) {
+    if (values.size() < 6) return;
+    std::sort(values.begin(), values.end());
+    const auto at = [&](double share) { return values[size_t(share * (values.size() - 1))]; };
+    *level = at(0.3);
+    *spread = (at(0.5) - at(0.1)) / 2.56;
+}
+
+EmptyLevel emptyLevel(const std::vector<Measure>& all) {
+    EmptyLevel e;
+    std::vector<double> mean;
+    for (const Measure& m : all) mean.push_back(m.mean);
+    lowerLevel(mean, &e.mean, &e.meanSpread);
+    // The printed letters and digits differ in their darkest strokes (a B has
+    // more than a C): the strokes of the bubbles that hold nothing by their
+    // mean, taken at the 90th percentile, stand for them all.
+    std::vector<double> strokes;
+    for (const Measure& m : all) {
+        if (m.mean <= e.mean + std::max(0.03, 3 * e.meanSpread)) strokes.push_back(m.strokes);
+    }
+    if (strokes.size() >= 6) {
+        std::sort(strokes.begin(), strokes.end());
+        const auto at = [&](double share) { return strokes[size_t(share * (strokes.size() - 1))]; };
+        e.strokes = at(0.9);
+        e.strokesSpread = (at(0.9) - at(0.1)) / 2.56;
+    }
+    return e;
+}
+
+// Empty by its mean and its darkest strokes: nothing but the paper and the
+// printed letter, as the sheet's empty bubbles are, by a margin of their
+// spread never so narrow that noise shows as a mark nor so wide that a light
+// fill (0.3 on paper) or an erasure's shadow is taken for paper.
+bool plainlyEmpty(const Measure& m, const EmptyLevel& e) {
+    return m.mean <= e.mean + std::clamp(4 * e.meanSpread, 0.05, 0.09) &&
+           m.strokes <= e.strokes + std::clamp(2 * e.strokesSpread, 0.06, 0.15);
+}
+
+// The solid part of every bubble that is not plainly empty, and the level of
+// the sheet's fills: a sheet filled in a soft pencil or a pale ballpoint has
+// lighter fills than one in a dark pencil; a half fill is about half of either.
+void judgeMarks(const cv::Mat& canon, const std::vector<QPointF>& centres, double diameterMm,
+                std::vector<Measure>* all, EmptyLevel* e) {
+    std::vector<double> filled;
+    for (size_t i = 0; i < all->size(); ++i) {
+        Measure& m = (*all)[i];
+        if (plainlyEmpty(m, *e)) continue;
+        solidPart(canon, centres[i], diameterMm, &m);
+        if (m.mean >= kFilledMark && m.solid >= kFilledMark) filled.push_back(m.mean);
+    }
+    if (filled.size() >= 3) {
+        std::nth_element(filled.begin(), filled.begin() + filled.size() / 2, filled.end());
+        e->filled = filled[filled.size() / 2];
+    }
+}
+
+// What a bubble shows a careful reader.
+enum class Seen {
+    Empty,     // nothing but the paper and the printed letter
+    Clear,     // a mark plainly meant: a fill, a tick or cross, an even light fill
+    Faint,     // a faint grey, lighter than any erasure or light fill: the back's
+               // marks showing through, a shadow's edge; no mark
+    Doubtful,  // something: a half fill, an erasure's shadow, a smudge
+};
+
+// The most a faint grey can be: below an erasure's shadow (about 0.27) and a
+// light fill (about 0.3).
+constexpr double kFaint = 0.2;
+// The least a light fill is (a light pencil grey gives about 0.3); between a
+// faint grey and this, an even grey is doubtful.
+constexpr double kLightFill = 0.25;
+// Beside a clear mark a faint grey is passed over only when it stands at most
+// this share as far above the empty bubbles as the mark does (by the mark's
+// mean or, for a tick or a cross, its strokes); nearer, the two are doubtful.
+constexpr double kFaintBeside = 0.4;
+
+Seen seen(const Measure& m, const EmptyLevel& e) {
+    if (plainlyEmpty(m, e)) return Seen::Empty;
+
+    // Filled: solid ink, about as dark on the whole as the sheet's own fills.
+    if (m.solid >= kFilledMark && m.mean >= std::max(kFilledMark, 0.75 * e.filled))
+        return Seen::Clear;
+    // A tick or a cross: dark strokes, well above the printed letter's, that
+    // cover a share of the bubble, with nothing solid as dark as they are (a
+    // half fill keeps its dark middle through the filter).
+    if (m.strokes >= std::max(0.45, e.strokes + 0.25) && m.mean >= e.mean + 0.08 &&
+        m.solid <= 0.55 * m.strokes)
+        return Seen::Clear;
+    // A light fill: grey all over, evenly: its solid part about as dark as
+    // its mean, and no darker strokes in it; clearly darker than a faint grey.
+    if (m.mean >= std::max(kLightFill, e.mean + 0.16) && m.solid >= 0.75 * m.mean &&
+        m.strokes <= m.mean + 0.2)
+        return Seen::Clear;
+    if (m.mean < kFaint && m.strokes <= e.strokes + 0.2) return Seen::Faint;
+    return Seen::Doubtful;
 }
 
 // The one option marked among some bubbles: its index, -1 when none is, -2
-// when it cannot be decided.
-int chosen(const QList<double>& darknesses) {
-    int filled = -1;
-    for (int i = 0; i < darknesses.size(); ++i) {
-        const double d = darknesses.at(i);
-        if (d >= kFilledMark) {
-            if (filled != -1) return -2;
-            filled = i;
-        } else if (d >= kAnyMark) {
-            return -2;
+// when it cannot be decided. One bubble clearly marked with every other
+// clearly empty, or only faintly grey well below it, is read; a faint grey
+// alone is no mark; two marks, a doubtful one anywhere, or a faint grey near
+// the mark's darkness are not read.
+int chosen(const std::vector<Measure>& bubbles, const EmptyLevel& empty) {
+    int marked = -1;
+    std::vector<size_t> faint;
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+        switch (seen(bubbles[i], empty)) {
+            case Seen::Empty:
+                break;
+            case Seen::Faint:
+                faint.push_back(i);
+                break;
+            case Seen::Doubtful:
+                return -2;
+            case Seen::Clear:
+                if (marked != -1) return -2;
+                marked = int(i);
+                break;
         }
     }
-    return filled;
+    if (faint.empty() || marked == -1) return marked;
+    const Measure& chosen = bubbles[size_t(marked)];
+    const double mark = std::max(chosen.mean, chosen.strokes) - empty.mean;
+    for (size_t i : faint) {
+        if (bubbles[i].mean - empty.mean > kFaintBeside * mark) return -2;
+    }
+    return marked;
 }
 
 }  // namespace
@@ -157,32 +346,59 @@ std::vector<cv::Rect> bubbleAreas(int count, bool idGrid) {
 
 void readAnswers(const cv::Mat& canon, const TestProgram& data, int count, ReadSheet* sheet) {
     const Version& version = sheet->version;
+    // Every bubble of the sheet, question by question: a question's bubbles
+    // from first[q] to first[q + 1].
+    std::vector<Measure> all;
+    std::vector<QPointF> centres;
+    std::vector<size_t> first;
+    std::vector<QList<int>> offered;
     for (int p = 1; p <= count; ++p) {
         const QuestionRecord printed = version.printedRecord(data, p);
-        QList<double> marks;
+        first.push_back(all.size());
         QList<int> options;
-        std::array<double, 4> all{-1, -1, -1, -1};
+        std::array<double, 4> means{-1, -1, -1, -1};
         for (int option = 1; option <= 4; ++option) {
             if (!sheetOffers(printed, option)) continue;
             options << option;
-            marks << darkness(canon, answerBubbleCentre(p, option), kBubble);
-            all[option - 1] = marks.last();
+            centres.push_back(answerBubbleCentre(p, option));
+            all.push_back(measure(canon, centres.back(), kBubble));
+            means[option - 1] = all.back().mean;
         }
-        sheet->darkness << all;
-        const int pick = chosen(marks);
+        sheet->darkness << means;
+        offered.push_back(options);
+    }
+    first.push_back(all.size());
+    EmptyLevel empty = emptyLevel(all);
+    judgeMarks(canon, centres, kBubble, &all, &empty);
+    for (size_t q = 0; q < offered.size(); ++q) {
+        const std::vector<Measure> bubbles(all.begin() + long(first[q]),
+                                           all.begin() + long(first[q + 1]));
+        const int pick = chosen(bubbles, empty);
         sheet->printed += pick == -1   ? QLatin1Char('-')
                           : pick == -2 ? QLatin1Char('*')
-                                       : QChar(u'A' + options.at(pick) - 1);
+                                       : QChar(u'A' + offered[q].at(pick) - 1);
     }
     sheet->answers = version.toOriginalOrder(sheet->printed);
 }
 
 void readStudentId(const cv::Mat& canon, ReadSheet* sheet) {
+    // The grid's bubbles are smaller than the answers' and hold digits: they
+    // are judged against the grid's own empty ones. A column's ten bubbles
+    // from 10 c on.
+    std::vector<Measure> all;
+    std::vector<QPointF> centres;
+    for (int c = 0; c < kIdDigits; ++c) {
+        for (int d = 0; d <= 9; ++d) {
+            centres.push_back(idBubbleCentre(c, d));
+            all.push_back(measure(canon, centres.back(), kIdBubble));
+        }
+    }
+    EmptyLevel empty = emptyLevel(all);
+    judgeMarks(canon, centres, kIdBubble, &all, &empty);
     bool ended = false;
     for (int c = 0; c < kIdDigits; ++c) {
-        QList<double> marks;
-        for (int d = 0; d <= 9; ++d) marks << darkness(canon, idBubbleCentre(c, d), kIdBubble);
-        const int digit = chosen(marks);
+        const std::vector<Measure> column(all.begin() + 10 * c, all.begin() + 10 * (c + 1));
+        const int digit = chosen(column, empty);
         if (digit == -2 || (digit >= 0 && ended)) {
             sheet->idUndecided = true;
             break;

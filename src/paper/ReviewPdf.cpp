@@ -49,7 +49,8 @@ QString undecidedText(const ReadSheet& sheet) {
 
 }  // namespace
 
-void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded) {
+void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded,
+                    const QString& idProblem) {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(writer_.get());
     } else {
@@ -63,7 +64,9 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QStri
     const bool graded = notGraded.isEmpty();
     p.setFont(printfont::sans(9));
     p.setPen(Qt::black);
-    QString head = QStringLiteral("%1    student %2").arg(pageName, sheet.studentId);
+    QString head = idProblem.isEmpty()
+                       ? QStringLiteral("%1    student %2").arg(pageName, sheet.studentId)
+                       : QStringLiteral("%1    student * (%2)").arg(pageName, idProblem);
     if (!sheet.code.name.isEmpty()) head += QStringLiteral(" (%1)").arg(sheet.code.name);
     if (sheet.code.version > 0) head += QStringLiteral("    version %1").arg(sheet.code.version);
     const QString state =
@@ -89,6 +92,10 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QStri
     const QPointF origin((width - frame.width() * scale) / 2, headHeight);
     p.drawImage(QRectF(origin, frame * scale), sheet.straightened);
     auto at = [&](QPointF mm) { return origin + mm * scale; };
+    if (!idProblem.isEmpty()) {
+        const QRectF grid = sheet::idGridArea();
+        p.fillRect(QRectF(at(grid.topLeft()), grid.size() * scale), QColor(255, 60, 60, 70));
+    }
 
     for (int pos = 1; pos <= sheet.darkness.size(); ++pos) {
         const bool open = sheet.printed.at(pos - 1) == QLatin1Char('*');

@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <QHash>
+#include <QSet>
 
 #include "paper/AnswerSheet.h"
 #include "paper/ReviewPdf.h"
@@ -14,12 +15,14 @@ namespace {
 // What a person needs to decide a sheet's undecided questions; their rows are
 // cut out now, so a long scan keeps a few kilobytes a question, not every page.
 SheetToReview toReview(const TestProgram& data, const ReadSheet& sheet, const ScanPage& page,
-                       qsizetype row) {
+                       qsizetype row, const QString& idProblem) {
     SheetToReview review;
     review.row = row;
     review.page = page;
     review.pageName = pageName(page);
-    review.studentId = sheet.studentId;
+    review.studentId = idProblem.isEmpty() ? sheet.studentId : undecidedStudentId();
+    review.idProblem = idProblem;
+    if (!idProblem.isEmpty()) review.idGrid = sheet.straightened.copy(idGridRect());
     review.name = sheet.code.name;
     review.version = sheet.version;
     review.printed = sheet.printed;
@@ -46,7 +49,25 @@ SheetToReview toReview(const TestProgram& data, const ReadSheet& sheet, const Sc
     return review;
 }
 
+// Why the student of a sheet cannot be decided, or empty when the ID stands.
+// An ID printed on a roster's sheet came from the code and stands; one bubbled
+// must be read whole and, with a roster, be one of the class's.
+QString idProblem(const ReadSheet& sheet, const QSet<QString>& roster) {
+    if (!sheet.code.studentId.isEmpty()) return {};
+    if (sheet.idUndecided) return QStringLiteral("the student ID cannot be decided");
+    if (sheet.studentId.isEmpty()) return QStringLiteral("the student ID is not filled in");
+    if (!roster.isEmpty() && !roster.contains(sheet.studentId))
+        return QStringLiteral("the student ID %1 is not on the roster").arg(sheet.studentId);
+    return {};
+}
+
 }  // namespace
+
+QRect idGridRect(double scale) {
+    const QRectF mm = sheet::idGridArea();
+    return QRect(QPoint(qRound(mm.left() * scale), qRound(mm.top() * scale)),
+                 QPoint(qRound(mm.right() * scale), qRound(mm.bottom() * scale)) - QPoint(1, 1));
+}
 
 QString pageName(const ScanPage& page) {
     return page.page == 0 ? page.file : QStringLiteral("%1: page %2").arg(page.file).arg(page.page);
@@ -107,6 +128,8 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
     const SheetReader reader(data, count, fingerprint);
     ScanPageLoader loader;
     QHash<QString, QString> seen;  // student ID -> the page it was read on
+    QSet<QString> roster;
+    for (const Student& student : options.roster) roster.insert(student.id.trimmed());
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (options.cancelled && options.cancelled()) {
             summary.cancelled = true;
@@ -149,33 +172,39 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                          .arg(sheet.sheets);
             }
             const qsizetype leftOutBefore = summary.notGraded.size();
+            const QString whyNoId =
+                sheet.status == ReadSheet::Read ? idProblem(sheet, roster) : QString();
             if (sheet.status == ReadSheet::Stopped) {
                 summary.notGraded << overTimeText;
             } else if (sheet.status != ReadSheet::Read) {
                 summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
-            } else if (sheet.idUndecided || sheet.studentId.isEmpty()) {
-                summary.notGraded << QStringLiteral("%1: the student ID %2")
-                                         .arg(name, sheet.idUndecided
-                                                        ? QStringLiteral("cannot be decided")
-                                                        : QStringLiteral("is not filled in"));
-            } else if (seen.contains(sheet.studentId)) {
+            } else if (whyNoId.isEmpty() && seen.contains(sheet.studentId)) {
                 summary.notGraded << QStringLiteral("%1: student %2 again (first on %3)")
                                          .arg(name, sheet.studentId, seen.value(sheet.studentId));
             } else {
-                seen.insert(sheet.studentId, name);
-                summary.rows.append(
-                    {sheet.studentId, sheet.code.name, sheet.code.version, sheet.answers});
+                const QString id = whyNoId.isEmpty() ? sheet.studentId : undecidedStudentId();
+                if (whyNoId.isEmpty()) seen.insert(id, name);
+                summary.rows.append({id, sheet.code.name, sheet.code.version, sheet.answers});
                 const QStringList undecided = sheet.undecidedNumbers();
-                if (!undecided.isEmpty()) {
+                const QString questions =
+                    undecided.isEmpty()
+                        ? QString()
+                        : QStringLiteral("%1 %2 undecided")
+                              .arg(undecided.size() == 1 ? QStringLiteral("question")
+                                                         : QStringLiteral("questions"),
+                                   undecided.join(QStringLiteral(", ")));
+                if (!whyNoId.isEmpty()) {
                     summary.toReview
-                        << QStringLiteral("%1: student %2: %3 %4 undecided")
-                               .arg(name, sheet.studentId,
-                                    undecided.size() == 1 ? QStringLiteral("question")
-                                                          : QStringLiteral("questions"),
-                                    undecided.join(QStringLiteral(", ")));
-                    if (options.keepReview) {
-                        summary.review << toReview(data, sheet, page, summary.rows.size() - 1);
-                    }
+                        << QStringLiteral("%1: %2, written as %3%4")
+                               .arg(name, whyNoId, id,
+                                    questions.isEmpty() ? QString()
+                                                        : QStringLiteral("; ") + questions);
+                } else if (!questions.isEmpty()) {
+                    summary.toReview << QStringLiteral("%1: student %2: %3")
+                                            .arg(name, sheet.studentId, questions);
+                }
+                if (options.keepReview && (!whyNoId.isEmpty() || !questions.isEmpty())) {
+                    summary.review << toReview(data, sheet, page, summary.rows.size() - 1, whyNoId);
                 }
             }
             // The review has every sheet found; one left out says why, as above.
@@ -183,7 +212,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                 const QString why = summary.notGraded.size() > leftOutBefore
                                         ? summary.notGraded.last().mid(name.size() + 2)
                                         : QString();
-                options.review->add(name, sheet, why);
+                options.review->add(name, sheet, why, whyNoId);
             }
         }
         if (options.progress) options.progress(int(i + 1), int(pages.size()));

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "classresults/Roster.h"
 #include "model/TestProgram.h"
 #include "paper/AnswersCsv.h"
 #include "paper/Scanner.h"
@@ -30,15 +31,21 @@ struct UndecidedQuestion {
 // millimetre, grey: 380 x 514 pixels, about 200 kB a sheet.
 constexpr double kSheetThumbScale = 2.0;
 
-// A graded sheet with undecided questions, kept for a person to review.
+// A graded sheet with undecided questions or an undecided student ID, kept
+// for a person to review.
 struct SheetToReview {
     qsizetype row = 0;  // its row in ScanSummary::rows
     ScanPage page;
     QString pageName;   // "scan.pdf: page 3", the file as it was given
-    QString studentId;
-    QString name;       // the roster's name, empty on a blank sheet
-    Version version;    // the form it was printed in, to map decisions back
-    QString printed;    // as read, in printed order ('*' where undecided)
+    QString studentId;  // as written in the row: '*' when undecided
+    // Why the ID was left undecided ("the student ID cannot be decided"), empty
+    // when it was read; then the ID grid cut from the straightened sheet
+    // (kReviewScale px/mm), with the digits as bubbled.
+    QString idProblem;
+    QImage idGrid;
+    QString name;     // the roster's name, empty on a blank sheet
+    Version version;  // the form it was printed in, to map decisions back
+    QString printed;  // as read, in printed order ('*' where undecided)
     QList<UndecidedQuestion> questions;
     QImage sheet;  // the whole straightened sheet, 8-bit grey, kSheetThumbScale px/mm
 };
@@ -49,7 +56,10 @@ struct SheetToReview {
 struct ScanSummary {
     QList<AnswerRow> rows;  // one a graded sheet, in the order of the pages
     QStringList notGraded;  // "FILE: page N: why", a page left out
-    QStringList toReview;   // "FILE: page N: student ID: questions 3, 9 undecided"
+    // "FILE: page N: student ID: questions 3, 9 undecided", or for a sheet
+    // whose ID was written as '*': "FILE: page N: the student ID cannot be
+    // decided, written as *" (and "; questions 3, 9 undecided").
+    QStringList toReview;
     int pages = 0;  // pages read or tried; not the inputs that gave none
     QList<SheetToReview> review;  // only with ScanOptions::keepReview
     bool cancelled = false;       // stopped by ScanOptions::cancelled: rows are partial
@@ -67,14 +77,20 @@ struct ScanOptions {
     qint64 pageBudgetMs = 60'000;
     // Every sheet found, graded or not, goes into the review when one is given.
     ReviewPdf* review = nullptr;
-    // Keep each graded sheet with undecided questions in ScanSummary::review.
+    // Keep each graded sheet with undecided questions or ID in ScanSummary::review.
     bool keepReview = false;
+    // The class: an ID bubbled on a blank sheet that is not one of theirs is
+    // undecided. Empty: any ID read is taken.
+    QList<Student> roster;
 };
 
-// Reads the pages. A page of another test, a page without a sheet, a sheet
-// whose student ID cannot be read, a second sheet of a student already read, a
-// page that took longer than its budget and an input that gave no page are
-// left out and reported; a page with two sheets on it is named.
+// Reads the pages. A page of another test, a page without a sheet, a second
+// sheet of a student already read, a page that took longer than its budget and
+// an input that gave no page are left out and reported; a page with two sheets
+// on it is named. A sheet whose student ID cannot be decided (a doubtful
+// bubble, none filled in, not on the roster) is kept, its ID written as '*',
+// and reported for review: its answers are never lost, and never put under a
+// student by a guess.
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, const ScanOptions& options);
 
@@ -95,6 +111,9 @@ QRect questionRowRect(int position, double scale = kReviewScale);
 // The question's row with some paper around it, inside the sheet: enough that
 // no bubble's ring touches the edge, and part of the rows above and below.
 QRect questionViewRect(int position, double scale = kReviewScale);
+// The ID grid of a blank sheet, its boxes and bubbles, in pixels of a sheet
+// straightened at scale pixels a millimetre.
+QRect idGridRect(double scale = kReviewScale);
 
 // A reviewed sheet's answers in the test's own order: the answers as read,
 // with decisions[i] (a printed letter A-D, '-' for blank, '*' to leave it)

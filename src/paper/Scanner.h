@@ -14,9 +14,13 @@
 #include "paper/Versions.h"
 
 // Reads marked answer sheets made by answerSheetsPdf from scanned or
-// photographed pages. It never guesses: a question with two marks, or a mark
-// that is neither clearly filled nor clearly empty (a faint or half fill, an
-// erasure's shadow, a tick), is undecided ('*') and flagged for review.
+// photographed pages. Each bubble is judged against the sheet's own empty and
+// filled bubbles: one bubble clearly marked (filled, ticked, crossed, or
+// filled evenly in light pencil) with every other bubble of its question
+// clearly empty is read. It never guesses: two marks, or a mark a careful
+// reader would question (a half fill, an erasure's shadow beside a mark), make
+// the question undecided ('*') and flagged for review; the ID's grid is read
+// by the same rule, and an ID with a doubtful digit is undecided.
 struct ReadSheet {
     enum Status {
         Read,       // the sheet was found and read
@@ -44,9 +48,9 @@ struct ReadSheet {
     QStringList undecidedNumbers() const;
 };
 
-// A bubble's darkness against the paper around it: 0 white, 1 black. Below
-// kAnyMark it is empty (the grey letter alone gives about 0.1); from
-// kFilledMark on it is filled; anything between is a mark that cannot be decided.
+// A bubble's darkness against the paper around it: 0 white, 1 black. The
+// review circles bubbles from kAnyMark on (the grey letter alone gives about
+// 0.1); a fill is at least kFilledMark, solid, and near the sheet's own fills.
 constexpr double kAnyMark = 0.22;
 constexpr double kFilledMark = 0.55;
 constexpr double kReviewScale = 4.0;

@@ -57,6 +57,14 @@ inline QPointF answerBubbleCentre(int position, int option) {
             kAnswerTop + row * kRowPitch};
 }
 
+// The ID grid whole, from its boxes to past the row of nines, with 1 mm of
+// paper round it.
+inline QRectF idGridArea() {
+    const double top = kIdBoxTop - 1;
+    return {kIdLeft - 1, top, kIdDigits * kIdPitch + 2,
+            kIdFirstRow + 9 * kIdPitch + kIdBubble / 2 + 1 - top};
+}
+
 inline QRectF circleAround(QPointF centre, double diameter) {
     return {centre.x() - diameter / 2, centre.y() - diameter / 2, diameter, diameter};
 }

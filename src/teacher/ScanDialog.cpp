@@ -108,6 +108,20 @@ ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& su
     reviewRow->addWidget(reviewBrowse);
     layout->addLayout(reviewRow);
 
+    auto* rosterRow = new QHBoxLayout;
+    auto* rosterLabel = named(new QLabel(tr("R&oster (optional):")),
+                              QStringLiteral("scanRosterLabel"), tr("Roster"));
+    roster_ = named(new QLineEdit, QStringLiteral("scanRosterEdit"), tr("Roster"));
+    roster_->setPlaceholderText(tr("the class: a bubbled ID not on it is left to you"));
+    rosterLabel->setBuddy(roster_);
+    auto* rosterBrowse =
+        named(new QPushButton(tr("Brow&se...")), QStringLiteral("scanRosterBrowseButton"),
+              tr("Browse for the roster"));
+    rosterRow->addWidget(rosterLabel);
+    rosterRow->addWidget(roster_, 1);
+    rosterRow->addWidget(rosterBrowse);
+    layout->addLayout(rosterRow);
+
     auto* box = named(new QDialogButtonBox(QDialogButtonBox::Cancel),
                       QStringLiteral("scanInputsButtons"), tr("Scan or cancel"));
     scan_ = named(box->addButton(tr("S&can"), QDialogButtonBox::AcceptRole),
@@ -124,6 +138,11 @@ ScanInputsDialog::ScanInputsDialog(const QString& startFolder, const QString& su
     });
     connect(browse, &QPushButton::clicked, this,
             [this] { chooseFileFor(answers_, tr("Answers File"), tr("CSV files (*.csv)")); });
+    connect(rosterBrowse, &QPushButton::clicked, this, [this] {
+        const QString path =
+            QFileDialog::getOpenFileName(this, tr("Roster"), lastFolder(), tr("CSV files (*.csv)"));
+        if (!path.isEmpty()) roster_->setText(QDir::toNativeSeparators(path));
+    });
     connect(reviewBrowse, &QPushButton::clicked, this,
             [this] { chooseFileFor(review_, tr("Review PDF"), tr("PDF files (*.pdf)")); });
     connect(inputs_, &QListWidget::itemSelectionChanged, this, &ScanInputsDialog::updateButtons);
@@ -151,6 +170,8 @@ QString ScanInputsDialog::typedPath(const QLineEdit* edit) const {
 
 QString ScanInputsDialog::answersPath() const { return typedPath(answers_); }
 QString ScanInputsDialog::reviewPath() const { return typedPath(review_); }
+
+QString ScanInputsDialog::rosterPath() const { return typedPath(roster_); }
 
 void ScanInputsDialog::addInputs(const QStringList& paths) {
     const QStringList present = inputs();
@@ -208,7 +229,7 @@ void ScanInputsDialog::dropEvent(QDropEvent* event) {
 bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
                       const QString& fingerprint, const QList<ScanPage>& pages,
                       ScanSummary* summary, QIODevice* reviewDevice, int* reviewPages,
-                      const std::function<void(int, int)>& pageRead) {
+                      const std::function<void(int, int)>& pageRead, const QList<Student>& roster) {
     const int total = int(pages.size());
     QProgressDialog progress(parent);
     progress.setObjectName(QStringLiteral("scanProgress"));
@@ -247,6 +268,7 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     ScanOptions options;
     options.dpi = 200;  // as tsttool reads PDFs
     options.keepReview = true;
+    options.roster = roster;
     options.cancelled = [&stop] { return stop.load(); };
     options.progress = [&](int done, int all) {
         // On the scan's thread: hand the figures to the window's.

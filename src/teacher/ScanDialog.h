@@ -30,6 +30,7 @@ class ScanInputsDialog : public QDialog {
     QStringList inputs() const;
     QString answersPath() const;
     QString reviewPath() const;  // empty: no review PDF
+    QString rosterPath() const;  // empty: no roster to check bubbled IDs against
     void addInputs(const QStringList& paths);
 
   protected:
@@ -49,6 +50,7 @@ class ScanInputsDialog : public QDialog {
     QListWidget* inputs_ = nullptr;
     QLineEdit* answers_ = nullptr;
     QLineEdit* review_ = nullptr;
+    QLineEdit* roster_ = nullptr;
     QPushButton* remove_ = nullptr;
     QPushButton* scan_ = nullptr;
 };
@@ -57,10 +59,11 @@ class ScanInputsDialog : public QDialog {
 // M"), the window kept responsive. Cancel stops within the page being read;
 // then it returns false and *summary is to be thrown away. With reviewDevice, the review PDF
 // is written to it as the scan goes (*reviewPages: its pages). pageRead is told
-// on the window's thread after each page (pages done, pages in all). Needs a
-// QGuiApplication.
+// on the window's thread after each page (pages done, pages in all). A bubbled
+// ID not on roster (when given) is left undecided. Needs a QGuiApplication.
 bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
                       const QString& fingerprint, const QList<ScanPage>& pages,
                       ScanSummary* summary, QIODevice* reviewDevice = nullptr,
                       int* reviewPages = nullptr,
-                      const std::function<void(int, int)>& pageRead = {});
+                      const std::function<void(int, int)>& pageRead = {},
+                      const QList<Student>& roster = {});

@@ -1,20 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "teacher/ScanReview.h"
-#include "teacher/Named.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "paper/Versions.h"
+#include "teacher/Named.h"
 
 namespace {
 
@@ -50,22 +53,28 @@ QString choiceText(QChar c) {
 
 }  // namespace
 
-ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
-    : QDialog(parent), sheets_(summary.review), rows_(summary.rows) {
+ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
+                                   const QList<Student>& roster)
+    : QDialog(parent), sheets_(summary.review), rows_(summary.rows), roster_(roster) {
     setObjectName(QStringLiteral("scanReview"));
     setWindowTitle(tr("Review the Scan"));
     for (int s = 0; s < sheets_.size(); ++s) {
         decisions_ << QList<QChar>(sheets_.at(s).questions.size(), QLatin1Char('*'));
         for (int q = 0; q < sheets_.at(s).questions.size(); ++q) items_.append({s, q});
+        if (!sheets_.at(s).idProblem.isEmpty()) idSheets_ << s;
     }
 
     auto* layout = new QVBoxLayout(this);
     QString heading =
         tr("%1 read from %2.")
             .arg(plural(rows_.size(), "sheet", "sheets"), plural(summary.pages, "page", "pages"));
-    heading += items_.isEmpty() ? tr(" Nothing to decide.")
-                                : tr(" %1 to decide: click the letter the student meant.")
-                                      .arg(plural(items_.size(), "question", "questions"));
+    heading += items_.isEmpty() && idSheets_.isEmpty() ? tr(" Nothing to decide.")
+               : items_.isEmpty()                      ? QString()
+                                  : tr(" %1 to decide: click the letter the student meant.")
+                                        .arg(plural(items_.size(), "question", "questions"));
+    if (!idSheets_.isEmpty())
+        heading += tr(" %1 without a student: give each its student ID.")
+                       .arg(plural(idSheets_.size(), "sheet", "sheets"));
     auto* headingLabel = named(new QLabel, QStringLiteral("reviewHeading"), tr("Scan summary"));
     setSpokenText(headingLabel, heading);
     headingLabel->setWordWrap(true);
@@ -165,6 +174,51 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     questionBox->setVisible(!items_.isEmpty());
     listBox->setVisible(!items_.isEmpty());
 
+    // The sheets without a student: the ID grid as scanned, and the student.
+    auto* idBox = new QWidget;
+    auto* idLayout = new QHBoxLayout(idBox);
+    idLayout->setContentsMargins(0, 0, 0, 0);
+    idList_ =
+        named(new QListWidget, QStringLiteral("reviewIdList"), tr("Sheets without a student"));
+    for (int i = 0; i < idSheets_.size(); ++i) idList_->addItem(idText(i));
+    connect(idList_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0 && row != currentId_) showId(row);
+    });
+    idImage_ = named(new QLabel, QStringLiteral("reviewIdImage"), tr("The ID grid as scanned"));
+    idImage_->setAlignment(Qt::AlignCenter);
+    idImage_->setFrameShape(QFrame::Box);
+    idImage_->setBackgroundRole(QPalette::Base);
+    idImage_->setAutoFillBackground(true);
+    auto* idForm = new QVBoxLayout;
+    auto* idLabel =
+        named(new QLabel(tr("S&tudent ID:")), QStringLiteral("reviewIdLabel"), tr("Student ID"));
+    idEdit_ = named(new QComboBox, QStringLiteral("reviewIdEdit"), tr("Student ID"));
+    idEdit_->setEditable(true);
+    idEdit_->setInsertPolicy(QComboBox::NoInsert);
+    named(idEdit_->lineEdit(), QStringLiteral("reviewIdTyped"), tr("Student ID"));
+    idEdit_->setToolTip(roster_.isEmpty() ? tr("Type the student's ID as the grid shows it")
+                                          : tr("Pick the student, or type the ID"));
+    for (const Student& student : roster_)
+        idEdit_->addItem(QStringLiteral("%1 (%2)").arg(student.id, student.name), student.id);
+    idEdit_->setCurrentIndex(-1);
+    idLabel->setBuddy(idEdit_);
+    auto* setId = named(new QPushButton(tr("Set &Student")), QStringLiteral("reviewIdButton"),
+                        tr("Set the student"));
+    setId->setAutoDefault(false);
+    connect(setId, &QPushButton::clicked, this, [this] { setStudent(idEdit_->currentText()); });
+    idProblem_ = named(new QLabel, QStringLiteral("reviewIdProblem"), tr("Why"));
+    idProblem_->setWordWrap(true);
+    idForm->addWidget(idProblem_);
+    idForm->addWidget(idLabel);
+    idForm->addWidget(idEdit_);
+    idForm->addWidget(setId);
+    idForm->addStretch(1);
+    idLayout->addWidget(idImage_, 3);
+    idLayout->addLayout(idForm, 2);
+    idLayout->addWidget(idList_, 2);
+    idBox->setVisible(!idSheets_.isEmpty());
+    layout->addWidget(idBox, 1);
+
     auto* notGradedLabel = named(new QLabel(tr("&Pages not graded:")),
                                  QStringLiteral("notGradedLabel"), tr("Pages not graded"));
     auto* notGraded =
@@ -198,6 +252,7 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent)
     layout->addLayout(finish);
 
     if (!items_.isEmpty()) showQuestion(0);
+    if (!idSheets_.isEmpty()) showId(0);
     resize(1240, 640);
 }
 
@@ -211,6 +266,76 @@ int ScanReviewDialog::undecidedCount() const {
     int n = 0;
     for (const QList<QChar>& sheet : decisions_) n += int(sheet.count(QLatin1Char('*')));
     return n;
+}
+
+int ScanReviewDialog::undecidedIdCount() const {
+    int n = 0;
+    for (int s : idSheets_) n += isUndecidedStudentId(rows_.at(sheets_.at(s).row).studentId);
+    return n;
+}
+
+QString ScanReviewDialog::idText(int index) const {
+    const SheetToReview& sheet = sheets_.at(idSheets_.at(index));
+    const AnswerRow& row = rows_.at(sheet.row);
+    QString page = QFileInfo(sheet.page.file).fileName();
+    if (sheet.page.page > 0) page += tr(": page %1").arg(sheet.page.page);
+    if (isUndecidedStudentId(row.studentId)) return tr("%1: student to decide").arg(page);
+    return row.name.isEmpty() ? tr("%1: student %2").arg(page, row.studentId)
+                              : tr("%1: student %2 (%3)").arg(page, row.studentId, row.name);
+}
+
+void ScanReviewDialog::showId(int index) {
+    if (index < 0 || index >= idSheets_.size()) return;
+    currentId_ = index;
+    const SheetToReview& sheet = sheets_.at(idSheets_.at(index));
+    setSpokenText(idProblem_, tr("%1: %2.").arg(sheet.pageName, sheet.idProblem));
+    // The grid is cut at 4 pixels a millimetre; twice that shows each digit's mark.
+    if (sheet.idGrid.isNull()) {
+        idImage_->setText(tr("(no picture of the ID grid)"));
+    } else {
+        idImage_->setPixmap(QPixmap::fromImage(sheet.idGrid.scaled(
+            sheet.idGrid.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    }
+    idImage_->setAccessibleDescription(tr("ID grid of the sheet %1").arg(sheet.pageName));
+    const AnswerRow& row = rows_.at(sheet.row);
+    idEdit_->setCurrentIndex(-1);
+    idEdit_->setEditText(isUndecidedStudentId(row.studentId) ? QString() : row.studentId);
+    const QSignalBlocker quiet(idList_);
+    idList_->setCurrentRow(index);
+}
+
+bool ScanReviewDialog::setStudent(const QString& typed) {
+    if (currentId_ < 0 || currentId_ >= idSheets_.size()) return false;
+    QString id = typed.trimmed();
+    QString name;
+    // A roster entry as listed, "ID (name)", or an ID on the roster typed alone.
+    for (const Student& student : roster_) {
+        if (id == QStringLiteral("%1 (%2)").arg(student.id, student.name) || id == student.id) {
+            id = student.id;
+            name = student.name;
+            break;
+        }
+    }
+    const bool control = std::any_of(id.cbegin(), id.cend(),
+                                     [](QChar c) { return c.category() == QChar::Other_Control; });
+    if (id.isEmpty() || isUndecidedStudentId(id) || control) {
+        setSpokenText(idProblem_, tr("Give the student's ID: it cannot be empty or *."));
+        return false;
+    }
+    AnswerRow& row = rows_[sheets_.at(idSheets_.at(currentId_)).row];
+    row.studentId = id;
+    if (row.name.isEmpty()) row.name = name;
+    idList_->item(currentId_)->setText(idText(currentId_));
+    // On to the next sheet still without a student.
+    for (int step = 1; step < idSheets_.size(); ++step) {
+        const int next = (currentId_ + step) % int(idSheets_.size());
+        if (isUndecidedStudentId(rows_.at(sheets_.at(idSheets_.at(next)).row).studentId)) {
+            showId(next);
+            return true;
+        }
+    }
+    showId(currentId_);
+    return true;
 }
 
 QChar& ScanReviewDialog::decision(int index) {
@@ -328,7 +453,8 @@ void ScanReviewDialog::decide(QChar choice) {
             return;
         }
     }
-    accept();
+    // Every question decided: the review ends, unless a sheet still waits for its student.
+    if (undecidedIdCount() == 0) accept();
 }
 
 void ScanReviewDialog::reject() { accept(); }

@@ -6,6 +6,7 @@
 
 #include "paper/ScanRun.h"
 
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -19,10 +20,14 @@ class QPushButton;
 // the last question, with Save Answers and Grade, or when the window is closed;
 // however it ends, answerRows() holds every sheet read with the decisions made
 // so far (a question not decided stays '*', as tsttool writes it).
+// Sheets whose student ID the scan left undecided ('*') are listed apart, each
+// with its ID grid cut from the sheet, zoomed; the teacher picks the student
+// from the roster (when there is one) or types the ID, or leaves it '*'.
 class ScanReviewDialog : public QDialog {
     Q_OBJECT
   public:
-    explicit ScanReviewDialog(const ScanSummary& summary, QWidget* parent = nullptr);
+    explicit ScanReviewDialog(const ScanSummary& summary, QWidget* parent = nullptr,
+                              const QList<Student>& roster = {});
 
     // The answers CSV's rows, the decisions put in, in the test's own order.
     QList<AnswerRow> answerRows() const;
@@ -30,6 +35,13 @@ class ScanReviewDialog : public QDialog {
     int current() const { return current_; }
     int decidedCount() const;
     int undecidedCount() const;  // left undecided, or not reached
+    int undecidedIdCount() const;  // sheets whose student is still '*'
+
+    // Shows the ID grid of the index-th sheet whose ID is undecided.
+    void showId(int index);
+    // Puts the student in for the sheet shown: a roster entry as listed, or an
+    // ID typed. False, saying why beside the field, for an empty ID or '*'.
+    bool setStudent(const QString& typed);
 
     // Records a choice for the question shown: a printed letter 'A' to 'D', '-'
     // for blank, '*' to leave it; then shows the next question to decide, or
@@ -58,6 +70,14 @@ class ScanReviewDialog : public QDialog {
     QList<SheetToReview> sheets_;
     QList<AnswerRow> rows_;
     QList<QList<QChar>> decisions_;  // per sheet, per undecided question
+    QList<Student> roster_;
+    QList<int> idSheets_;  // the sheets whose ID is undecided
+    int currentId_ = -1;
+    QListWidget* idList_ = nullptr;
+    QLabel* idImage_ = nullptr;
+    QComboBox* idEdit_ = nullptr;
+    QLabel* idProblem_ = nullptr;
+    QString idText(int index) const;
     QList<Item> items_;
     int current_ = -1;
 

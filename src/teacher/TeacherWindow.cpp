@@ -451,7 +451,8 @@ void TeacherWindow::openScanInputs(const QStringList& inputs) {
         QMetaObject::invokeMethod(
             this,
             [this, inputs = dialog->inputs(), answers = dialog->answersPath(),
-             review = dialog->reviewPath()] { scanSheets(inputs, answers, review); },
+             review = dialog->reviewPath(),
+             roster = dialog->rosterPath()] { scanSheets(inputs, answers, review, roster); },
             Qt::QueuedConnection);
     });
     dialog->open();
@@ -491,11 +492,17 @@ bool TeacherWindow::takeScanDrop(QDropEvent* event) {
 }
 
 bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath,
-                               const QString& reviewPath) {
+                               const QString& reviewPath, const QString& rosterPath) {
     if (!session_.hasTest() || scanReview_) return false;
     const ScanPlan plan = session_.planScan(inputs, answersPath, reviewPath);
     if (!plan.error.isEmpty()) {
         showError(plan.error);
+        return false;
+    }
+    QList<Student> roster;
+    QString rosterError;
+    if (!rosterPath.isEmpty() && !readRosterFile(rosterPath, &roster, &rosterError)) {
+        showError(rosterError);
         return false;
     }
     // Asked now, not when the answers are saved: a "no" after the review
@@ -520,9 +527,10 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     ScanSummary summary;
     int reviewPages = 0;
     const QString fingerprint = session_.fingerprint();
-    const bool done = scanWithProgress(this, *session_.test(), session_.count(), fingerprint,
-                                       plan.pages, &summary, reviewFile.get(), &reviewPages,
-                                       [this](int d, int total) { emit scanPageRead(d, total); });
+    const bool done = scanWithProgress(
+        this, *session_.test(), session_.count(), fingerprint, plan.pages, &summary,
+        reviewFile.get(), &reviewPages, [this](int d, int total) { emit scanPageRead(d, total); },
+        roster);
     if (!done) {
         if (reviewFile) reviewFile->cancelWriting();
         statusBar()->showMessage(tr("Scan cancelled; nothing was written."));
@@ -541,7 +549,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         finishScan(summary.rows, 0);
         return session_.hasClass();
     }
-    scanReview_ = new ScanReviewDialog(summary, this);
+    scanReview_ = new ScanReviewDialog(summary, this, roster);
     scanReview_->setAttribute(Qt::WA_DeleteOnClose);
     scanReview_->setWindowModality(Qt::WindowModal);
     connect(scanReview_, &QDialog::finished, this, [this] {

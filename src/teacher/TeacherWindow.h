@@ -80,9 +80,9 @@ public:
     // graded at once, and the result is whether that succeeded. With
     // reviewPath, the review PDF (every sheet found, marks circled) is
     // written there once the scan is through.
-    bool scanSheets(const QStringList& inputs, const QString& answersPath,
-                    const QString& reviewPath = QString());
-    ScanReviewDialog* scanReview() const;
+  bool scanSheets(const QStringList& inputs, const QString& answersPath,
+                  const QString& reviewPath = QString(), const QString& rosterPath = QString());
+  ScanReviewDialog* scanReview() const;
 
 signals:
     void scanPageRead(int done, int total);  // on the window's thread, after each page

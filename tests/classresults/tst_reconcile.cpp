@@ -77,6 +77,11 @@ void ReconcileTest::againstTheRoster_data() {
     QTest::newRow("no roster: duplicates only")
         << QByteArray() << QByteArray("1,Ann,0,AB\n1,Ann,0,AB\n") << QStringList() << QStringList()
         << QStringList{"1:1,2"};
+    // A scan writes '*' for each sheet whose student it could not decide:
+    // none of them is a stranger or a second sheet (grading names each line).
+    QTest::newRow("sheets whose ID the scan left undecided")
+        << roster << QByteArray("1,,1,AB\n*,,1,AB\n2,,2,AB\n *,,2,BA\n3,,1,AB\n4,,1,AB\n")
+        << QStringList() << QStringList() << QStringList();
     QTest::newRow("bad rows are grading's to report")
         << roster << QByteArray("1,Ann,0,AB\n2,Bo,AB\n\n3,Cy,0,AB,extra\n4,Dee,0,AB\n")
         << QStringList{"2", "3"} << QStringList() << QStringList();

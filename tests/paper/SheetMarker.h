@@ -121,12 +121,13 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
     }
 }
 
-// Bubbles the digits of a student ID on a blank sheet, one column each.
+// Bubbles the digits of a student ID on a blank sheet, one column each, each
+// digit with the mark kinds gives it (a fill where kinds is short).
 inline void markId(QImage& page, const PageFrame& frame, const QString& id,
-                   const QColor& ink = kPencil) {
+                   const QColor& ink = kPencil, const QList<Mark>& kinds = {}) {
     for (int c = 0; c < id.size(); ++c) {
         mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
-             Mark::Filled, ink);
+             c < kinds.size() ? kinds.at(c) : Mark::Filled, ink);
     }
 }
 
@@ -135,10 +136,10 @@ enum class Answering {
     Blank,              // left alone: '-'
     Filled,             // one bubble filled: its letter
     FilledAndStrayDot,  // one filled, a dot between two bubbles: the filled letter
+    Light,              // one bubble filled lightly but evenly: its letter
+    Tick,               // a tick in one bubble: its letter
+    Cross,              // a cross in one bubble: its letter
     Half,               // undecided from here on
-    Light,
-    Tick,
-    Cross,
     FilledOverErasure,  // one filled, another rubbed out
     TwoFilled,
 };
@@ -177,13 +178,13 @@ inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, in
             break;
         case Answering::Light:
             put(pick, Mark::Light);
-            break;
+            return letter;
         case Answering::Tick:
             put(pick, Mark::Tick);
-            break;
+            return letter;
         case Answering::Cross:
             put(pick, Mark::Cross);
-            break;
+            return letter;
         case Answering::FilledOverErasure:
             put(pick, Mark::Filled);
             put(other, Mark::Erased);
@@ -215,13 +216,37 @@ inline constexpr MixEntry kMarkMix[] = {
     {Answering::TwoFilled, 1},
 };
 
-inline Answering randomAnswering(QRandomGenerator& random) {
+// How a class hands its sheets in: many answer with a tick, a cross or a light
+// pencil fill rather than a dark fill, and bubble their IDs the same way.
+inline constexpr MixEntry kClassMix[] = {
+    {Answering::Filled, 700},
+    {Answering::Blank, 40},
+    {Answering::FilledAndStrayDot, 30},
+    {Answering::Light, 80},
+    {Answering::Tick, 70},
+    {Answering::Cross, 60},
+    {Answering::Half, 5},
+    {Answering::FilledOverErasure, 10},
+    {Answering::TwoFilled, 5},
+};
+
+// Whose sheets: careful ones (kMarkMix, IDs filled) or a class's (kClassMix,
+// and three digits in ten of an ID ticked, crossed or lightly filled).
+enum class Hand { Careful, Class };
+
+template <size_t N>
+Answering randomAnswering(QRandomGenerator& random, const MixEntry (&mix)[N]) {
     int roll = int(random.bounded(1000));
-    for (const MixEntry& e : kMarkMix) {
+    for (const MixEntry& e : mix) {
         if (roll < e.perMille) return e.how;
         roll -= e.perMille;
     }
     return Answering::Filled;
+}
+
+inline Answering randomAnswering(QRandomGenerator& random, Hand hand = Hand::Careful) {
+    return hand == Hand::Class ? randomAnswering(random, kClassMix)
+                               : randomAnswering(random, kMarkMix);
 }
 
 // What a sheet marked at random must read as, question by question (printed
@@ -235,7 +260,8 @@ struct RandomMarks {
 // Marks questions 1..count of a sheet of this version and bubbles the ID.
 inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const TestProgram& data,
                                 const Version& version, int count, const QString& id,
-                                QRandomGenerator& random, const QColor& ink = kPencil) {
+                                QRandomGenerator& random, const QColor& ink = kPencil,
+                                Hand hand = Hand::Careful) {
     RandomMarks marks;
     for (int p = 1; p <= count; ++p) {
         const QList<int> offered = offeredOptions(data, version, p);
@@ -243,13 +269,21 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
         const int pick = offered.at(i);
         const int other =
             offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) % offered.size());
-        const Answering how = randomAnswering(random);
+        const Answering how = randomAnswering(random, hand);
         marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how, ink);
         marks.meant += how == Answering::Blank       ? QLatin1Char('-')
                        : how == Answering::TwoFilled ? QLatin1Char('?')
                                                      : QChar(u'A' + pick - 1);
     }
-    markId(page, frame, id, ink);
+    QList<Mark> digits;
+    if (hand == Hand::Class) {
+        static constexpr Mark kinds[] = {Mark::Tick, Mark::Cross, Mark::Light};
+        for (qsizetype c = 0; c < id.size(); ++c) {
+            const int roll = int(random.bounded(10));
+            digits << (roll < 3 ? kinds[roll] : Mark::Filled);
+        }
+    }
+    markId(page, frame, id, ink, digits);
     return marks;
 }
 

@@ -63,10 +63,17 @@ QImage quizSheet(const TestProgram& data, const Version& version, const QString&
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// Marks every printed question one way or another; returns what a careful
-// reader must make of them, in printed order.
+// The ID's digits bubbled as a class bubbles them: a tick, a cross, a light
+// fill and a fill, in turn.
+const QList<proof::Mark> kHandBubbledId{proof::Mark::Tick, proof::Mark::Filled, proof::Mark::Cross,
+                                        proof::Mark::Light};
+
+// Marks every printed question one way or another, and the ID's digits with
+// idMarks (fills where it is short); returns what a careful reader must make
+// of the questions, in printed order.
 QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram& data,
-                  const Version& version, const QString& id, const QColor& ink = proof::kPencil) {
+                  const Version& version, const QString& id, const QColor& ink = proof::kPencil,
+                  const QList<proof::Mark>& idMarks = kHandBubbledId) {
     using proof::Answering;
     // Every kind of marking, in turn down the sheet.
     static constexpr Answering kinds[10] = {
@@ -89,7 +96,7 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         expected +=
             proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10], ink);
     }
-    proof::markId(page, frame, id, ink);
+    proof::markId(page, frame, id, ink, idMarks);
     return expected;
 }
 
@@ -107,6 +114,12 @@ class ScanTest : public QObject {
     void findsTheSheetWhereverItLies();
     void oneCoveredCornerMarkIsReadOrNamed_data();
     void oneCoveredCornerMarkIsReadOrNamed();
+    void faintGreyIsNoMark_data();
+    void faintGreyIsNoMark();
+    void bubbledIdIsReadOrLeftUndecided_data();
+    void bubbledIdIsReadOrLeftUndecided();
+    void sheetWithoutAStudentIsKeptForReview();
+    void tsttoolWritesUndecidedIdsAsStars();
     void rosterSheetTakesItsStudentFromTheCode();
     void refusesWhatIsNotOurSheet();
     void tsttoolScansAPileOfPages();
@@ -161,7 +174,9 @@ void ScanTest::readsMarkedSheets() {
 // Phone photos of sheets marked at random (the benchmark's mix): a blurred
 // filled bubble near a corner was once taken for the corner mark, which moved
 // every bubble around it, and filled answers were read as blanks or as their
-// neighbours without a flag. Whatever is read must be the mark or a flag.
+// neighbours without a flag. Whatever is read must be the mark or a flag, on
+// careful sheets and on a class's (ticks, crosses, light fills, IDs bubbled
+// the same way).
 void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     auto data = fortyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
@@ -170,11 +185,13 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     QVERIFY(!blank.isNull());
     const proof::PageFrame frame(QPageSize::A4, 200);
     const SheetReader reader(*data, kCount, fingerprint);
-    for (quint32 seed = 1; seed <= 8; ++seed) {
+    for (quint32 seed = 1; seed <= 16; ++seed) {
         QRandomGenerator random(seed);
         QImage page = blank.copy();
+        const auto hand = seed <= 8 ? proof::Hand::Careful : proof::Hand::Class;
         const proof::RandomMarks marks =
-            proof::markRandomly(page, frame, *data, version, kCount, QStringLiteral("52"), random);
+            proof::markRandomly(page, frame, *data, version, kCount, QStringLiteral("52031"),
+                                random, proof::kPencil, hand);
         const double degrees = 8 * random.generateDouble() - 4;
         const ReadSheet read = reader.read(
             proof::damaged(page, Damage{degrees, false, 0.06, 1.0, 12, 40, 0.45}, seed));
@@ -189,7 +206,7 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
                                         .arg(read.printed.at(p))));
             }
         }
-        QVERIFY(read.idUndecided || read.studentId == QStringLiteral("52"));
+        QVERIFY(read.idUndecided || read.studentId == QStringLiteral("52031"));
     }
 }
 
@@ -292,6 +309,8 @@ void ScanTest::findsTheSheetWhereverItLies_data() {
     colour.bleed = 0.15;
     colour.canvas = QSize(3000, 4000);
     QTest::newRow("colour photo, ballpoint, bleed-through") << 250 << colour << proof::kBallpoint;
+    QTest::newRow("colour photo, soft pencil, bleed-through")
+        << 250 << colour << proof::kSoftPencil;
 }
 
 void ScanTest::findsTheSheetWhereverItLies() {
@@ -364,6 +383,356 @@ void ScanTest::oneCoveredCornerMarkIsReadOrNamed() {
                                 "near it are not where the other three marks put them")
                      .arg(QLatin1String(names[corner])));
     }
+}
+
+bool writeScannedPdf(const QString& path, const QList<QImage>& pages);
+QList<proof::Mark> marksOf(const QString& letters);
+
+// A faint even grey in a bubble, as the back's marks show through thin paper or
+// a shadow's edge leaves it (about 0.14 against the paper): no mark alone, and
+// passed over beside a fill, a tick or a light fill at least twice as dark. A
+// grey near a light fill's darkness (about 0.22 against 0.31) makes the
+// question doubtful.
+void ScanTest::faintGreyIsNoMark_data() {
+    QTest::addColumn<QString>("mark");  // of option A, by letter (marksOf), "" none
+    QTest::addColumn<int>("grey");      // of option B
+    QTest::addColumn<QChar>("read");
+    QTest::addColumn<Damage>("damage");
+    const Damage scan{0.7, false, 0, 0.5, 4, 0, 0};
+    const Damage phone{-3, false, 0.06, 1.0, 12, 40, 0.45};
+    for (const auto& [name, damage] : {std::pair{"scan", scan}, std::pair{"phone", phone}}) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)));
+        };
+        row("alone") << "" << 220 << QChar(u'-') << damage;
+        row("beside a fill") << "F" << 220 << QChar(u'A') << damage;
+        row("beside a tick") << "T" << 220 << QChar(u'A') << damage;
+        row("beside a light fill") << "L" << 220 << QChar(u'A') << damage;
+        row("darker, beside a light fill") << "L" << 198 << QChar(u'*') << damage;
+        row("darker, alone") << "" << 198 << QChar(u'*') << damage;
+    }
+}
+
+void ScanTest::faintGreyIsNoMark() {
+    QFETCH(QString, mark);
+    QFETCH(int, grey);
+    QFETCH(QChar, read);
+    QFETCH(Damage, damage);
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::original(kCount);
+    QImage page = quizSheet(*data, version, fingerprint);
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    // Every question but the first ten filled in, so that the sheet has its
+    // own fills and empty bubbles to judge by.
+    for (int p = 11; p <= kCount; ++p) {
+        proof::markQuestion(page, frame, p, 1, 2, 1, proof::Answering::Filled);
+    }
+    // Questions 1 to 10 (two to four options, B in each): option B faintly
+    // grey, option A marked as the row says.
+    for (int p = 1; p <= 10; ++p) {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(grey, grey, grey));
+        const double r = sheet::kBubble / 2 * frame.scale;
+        painter.drawEllipse(frame.at(sheet::answerBubbleCentre(p, 2)), r * 0.9, r * 0.9);
+        painter.end();
+        if (!mark.isEmpty()) {
+            proof::mark(page, frame, sheet::answerBubbleCentre(p, 1), sheet::kBubble,
+                        marksOf(mark).first());
+        }
+    }
+    const ReadSheet sheet =
+        SheetReader(*data, kCount, fingerprint).read(proof::damaged(page, damage, 4));
+    QCOMPARE(sheet.problem, QString());
+    QCOMPARE(sheet.printed.left(10), QString(10, read));
+    // The faint grey is lighter than an erasure's shadow or a light fill.
+    for (int p = 1; grey == 220 && p <= 10; ++p) {
+        QVERIFY2(sheet.darkness.at(p - 1)[1] > 0.08 && sheet.darkness.at(p - 1)[1] < 0.2,
+                 qPrintable(QString::number(sheet.darkness.at(p - 1)[1])));
+    }
+}
+
+// The ID grid, digit by digit under the same rule as the answers: a tick, a
+// cross or a light fill alone in its column is the digit; a half fill, a
+// second bubble or an erasure beside the digit leaves the whole ID undecided,
+// never a digit guessed (another student's ID).
+// Marks by letter: F filled, H half, L light, T tick, X cross, E erased.
+QList<proof::Mark> marksOf(const QString& letters) {
+    using proof::Mark;
+    QList<Mark> marks;
+    for (const QChar c : letters) {
+        static const QString kinds = QStringLiteral("FHLTXE");
+        static constexpr Mark mark[] = {Mark::Filled, Mark::Half,  Mark::Light,
+                                        Mark::Tick,   Mark::Cross, Mark::Erased};
+        marks << mark[kinds.indexOf(c)];
+    }
+    return marks;
+}
+
+void ScanTest::bubbledIdIsReadOrLeftUndecided_data() {
+    QTest::addColumn<QString>("marks");  // of the digits of 30571, by letter (marksOf)
+    QTest::addColumn<int>("column");     // a second mark in this column, -1 none
+    QTest::addColumn<int>("digit");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QString>("read");  // empty: undecided
+    const Damage scan{0.7, false, 0, 0.5, 4, 0, 0};
+    const Damage phone{-3, false, 0.06, 1.0, 12, 40, 0.45};
+    for (const auto& [name, damage] : {std::pair{"scan", scan}, std::pair{"phone", phone}}) {
+        const auto row = [&](const char* what) -> QTestData& {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(name, what)));
+        };
+        row("ticks, crosses, a light fill")
+            << "TXLFT" << -1 << 0 << "F" << damage << QStringLiteral("30571");
+        row("a half fill") << "FFHFF" << -1 << 0 << "F" << damage << QString();
+        row("two digits in a column") << "TXLFT" << 1 << 8 << "F" << damage << QString();
+        row("a tick beside a cross") << "TXLFT" << 3 << 2 << "X" << damage << QString();
+        row("a digit beside an erasure") << "TXLFT" << 4 << 6 << "E" << damage << QString();
+    }
+}
+
+void ScanTest::bubbledIdIsReadOrLeftUndecided() {
+    QFETCH(QString, marks);
+    QFETCH(int, column);
+    QFETCH(int, digit);
+    QFETCH(QString, second);
+    QFETCH(Damage, damage);
+    QFETCH(QString, read);
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 2);
+    QImage page = quizSheet(*data, version, fingerprint);
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    const QString expected = markSheet(page, frame, *data, version, QStringLiteral("30571"),
+                                       proof::kPencil, marksOf(marks));
+    if (column >= 0) {
+        proof::mark(page, frame, sheet::idBubbleCentre(column, digit), sheet::kIdBubble,
+                    marksOf(second).first());
+    }
+    const ReadSheet sheet =
+        SheetReader(*data, kCount, fingerprint).read(proof::damaged(page, damage, 9));
+    QCOMPARE(sheet.problem, QString());
+    QCOMPARE(sheet.printed, expected);
+    QCOMPARE(sheet.studentId, read);
+    QCOMPARE(sheet.idUndecided, read.isEmpty());
+}
+
+// A sheet whose student cannot be decided keeps its answers: its row is
+// written with the ID '*', and the review holds why, with the ID grid cut
+// from the sheet for a person to read. A roster makes a bubbled ID that is
+// none of its students' undecided, never a new student; a roster's own sheet
+// keeps the ID its code carries.
+void ScanTest::sheetWithoutAStudentIsKeptForReview() {
+    QTemporaryDir dir;
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 1);
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    using proof::Mark;
+    struct Case {
+        QString id;
+        QList<Mark> marks;
+        QList<Student> printedFor;  // a roster's sheet
+        QString file;
+    };
+    const QList<Case> cases{
+        {"1234", kHandBubbledId, {}, "on-roster.png"},
+        {"1235", kHandBubbledId, {}, "off-roster.png"},
+        {"4321", {Mark::Filled, Mark::Half, Mark::Filled, Mark::Filled}, {}, "half.png"},
+        {"", {}, {}, "no-id.png"},
+        {"", {}, {{"Ann Lee", "A-1"}}, "ann.png"},
+    };
+    QList<ScanPage> pages;
+    QStringList answers;
+    for (const Case& c : cases) {
+        QImage page = quizSheet(*data, version, fingerprint, QPageSize::A4, 200, c.printedFor);
+        const QString printed =
+            markSheet(page, frame, *data, version, c.id, proof::kPencil, c.marks);
+        answers << version.toOriginalOrder(printed);
+        QVERIFY(page.save(dir.filePath(c.file)));
+        pages << ScanPage{dir.filePath(c.file), 0};
+    }
+    ScanOptions options;
+    options.keepReview = true;
+    options.roster = {{"Bo Diaz", "1234"}, {"Ann Lee", "A-1"}, {"Cy Ng", "77"}};
+    const ScanSummary summary = scanPages(*data, kCount, fingerprint, pages, options);
+    QCOMPARE(summary.notGraded, QStringList());
+    QCOMPARE(summary.rows, (QList<AnswerRow>{{"1234", "", 1, answers.at(0)},
+                                             {"*", "", 1, answers.at(1)},
+                                             {"*", "", 1, answers.at(2)},
+                                             {"*", "", 1, answers.at(3)},
+                                             {"A-1", "Ann Lee", 1, answers.at(4)}}));
+    const QString questions = QStringLiteral("; questions ");
+    const QStringList why{"", "the student ID 1235 is not on the roster",
+                          "the student ID cannot be decided", "the student ID is not filled in",
+                          ""};
+    QCOMPARE(summary.toReview.size(), 5);
+    QCOMPARE(summary.review.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        const SheetToReview& r = summary.review.at(i);
+        QCOMPARE(r.row, i);
+        QCOMPARE(r.idProblem, why.at(i));
+        QCOMPARE(r.studentId, summary.rows.at(i).studentId);
+        QVERIFY(!r.questions.isEmpty());  // markSheet leaves doubtful marks on every sheet
+        if (why.at(i).isEmpty()) {
+            QVERIFY(r.idGrid.isNull());
+            QVERIFY2(summary.toReview.at(i).startsWith(
+                         QStringLiteral("%1: student %2: questions ")
+                             .arg(pageName(pages.at(i)), summary.rows.at(i).studentId)),
+                     qPrintable(summary.toReview.at(i)));
+            continue;
+        }
+        QVERIFY2(summary.toReview.at(i).startsWith(
+                     QStringLiteral("%1: %2, written as *%3")
+                         .arg(pageName(pages.at(i)), why.at(i), questions)),
+                 qPrintable(summary.toReview.at(i)));
+        // The grid cut out whole: each digit bubbled shows darker than an empty
+        // bubble of its column.
+        QCOMPARE(r.idGrid.size(), idGridRect().size());
+        const auto grey = [&](int column, int digit) {
+            const QPointF at = sheet::idBubbleCentre(column, digit) * kReviewScale -
+                               QPointF(idGridRect().topLeft());
+            const double radius = (sheet::kIdBubble / 2 - 0.5) * kReviewScale;
+            double sum = 0;
+            int n = 0;
+            for (int y = int(at.y() - radius); y <= int(at.y() + radius); ++y) {
+                for (int x = int(at.x() - radius); x <= int(at.x() + radius); ++x) {
+                    if (QLineF(at, QPointF(x, y)).length() > radius) continue;
+                    sum += qGray(r.idGrid.pixel(x, y));
+                    ++n;
+                }
+            }
+            return sum / n;
+        };
+        const QString id = cases.at(i).id;
+        for (int c = 0; c < id.size(); ++c) {
+            const int digit = id.at(c).digitValue();
+            const double marked = grey(c, digit);
+            const double empty = grey(c, (digit + 5) % 10);
+            QVERIFY2(marked < empty - 15, qPrintable(QStringLiteral("%1, digit %2: %3 against %4")
+                                                         .arg(id)
+                                                         .arg(c)
+                                                         .arg(marked)
+                                                         .arg(empty)));
+        }
+    }
+}
+
+// tsttool scan --roster: the rows of undecided IDs written as '*' and named on
+// stderr, the exit 3 of a scan with something to review; grading them then
+// leaves each out by its line, grading the rest.
+void ScanTest::tsttoolWritesUndecidedIdsAsStars() {
+    QTemporaryDir dir;
+    auto data = fortyQuestions();
+    const QByteArray testBytes = testFileBytes(*data, kCount);
+    QFile test(dir.filePath(QStringLiteral("quiz.tst")));
+    QVERIFY(test.open(QIODevice::WriteOnly) && test.write(testBytes) == testBytes.size());
+    test.close();
+    const QString fingerprint = testFingerprint(testBytes);
+    const Version version = Version::scrambled(*data, kCount, defaultSeed(fingerprint), 1);
+    const proof::PageFrame frame(QPageSize::A4, 200);
+    QList<QImage> pile;
+    for (const char* id : {"1234", "9999", "5678"}) {
+        QImage page = quizSheet(*data, version, fingerprint);
+        markSheet(page, frame, *data, version, QLatin1String(id));
+        pile << page;
+    }
+    QVERIFY(writeScannedPdf(dir.filePath(QStringLiteral("pile.pdf")), pile));
+    QFile roster(dir.filePath(QStringLiteral("roster.csv")));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    roster.write("name,id\nBo Diaz,1234\nCy Ng,5678\n");
+    roster.close();
+
+    const auto run = [&](const QStringList& arguments, QString* out, QStringList* err) {
+        QProcess tool;
+        tool.setWorkingDirectory(dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        tool.setProcessEnvironment(env);
+        tool.start(QStringLiteral(TSTTOOL_PATH), arguments);
+        if (!tool.waitForFinished(120000)) return -1;
+        *out = QString::fromUtf8(tool.readAllStandardOutput());
+        *err = QString::fromUtf8(tool.readAllStandardError())
+                   .split(QLatin1Char('\n'))
+                   .filter(QStringLiteral("tsttool: "));
+        return tool.exitCode();
+    };
+    QString out;
+    QStringList err;
+    QCOMPARE(run({"scan", "quiz.tst", "pile.pdf", "-o", "answers.csv", "--roster", "roster.csv",
+                  "--review", "review.pdf"},
+                 &out, &err),
+             3);
+    QCOMPARE(out, QStringLiteral("answers.csv: 3 sheets read, 3 sheets to review\n"));
+    QCOMPARE(err.size(), 3);
+    QVERIFY2(err.at(1).startsWith(QStringLiteral("tsttool: pile.pdf: page 2: the student ID 9999 "
+                                                 "is not on the roster, written as *; questions ")),
+             qPrintable(err.at(1)));
+    QFile csv(dir.filePath(QStringLiteral("answers.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QList<AnswerRow> rows;
+    int line = 0;
+    QString error;
+    QVERIFY2(readAnswersCsv(csv.readAll(), &rows, &line, &error), qPrintable(error));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(0).studentId, QStringLiteral("1234"));
+    QCOMPARE(rows.at(1).studentId, QStringLiteral("*"));
+    QCOMPARE(rows.at(2).studentId, QStringLiteral("5678"));
+    QCOMPARE(rows.at(1).answers, rows.at(0).answers);  // the same marks, kept whole
+
+    // The review names the sheet without a student.
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("review.pdf")),
+                QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QStringList reviewPages = QString::fromUtf8(text.readAllStandardOutput())
+                                        .split(QLatin1Char('\f'), Qt::SkipEmptyParts)
+                                        .filter(QStringLiteral("student"));
+    QCOMPARE(reviewPages.size(), 3);
+    QVERIFY2(reviewPages.at(1).contains(
+                 QStringLiteral("student * (the student ID 9999 is not on the roster)")),
+             qPrintable(reviewPages.at(1)));
+
+    // Without the roster the same ID stands as read.
+    QCOMPARE(run({"scan", "quiz.tst", "pile.pdf", "-o", "open.csv"}, &out, &err), 3);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("open.csv"))) ||
+            QFile(dir.filePath(QStringLiteral("open.csv"))).size() > 0);
+    QFile open(dir.filePath(QStringLiteral("open.csv")));
+    QVERIFY(open.open(QIODevice::ReadOnly));
+    QVERIFY2(readAnswersCsv(open.readAll(), &rows, &line, &error), qPrintable(error));
+    QCOMPARE(rows.at(1).studentId, QStringLiteral("9999"));
+
+    // A broken roster stops the scan before anything is written.
+    roster.open(QIODevice::WriteOnly);
+    roster.write("name,id\nBo Diaz,1234\nCy Ng,1234\n");
+    roster.close();
+    QCOMPARE(run({"scan", "quiz.tst", "pile.pdf", "-o", "none.csv", "--roster", "roster.csv"}, &out,
+                 &err),
+             1);
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.csv"))));
+
+    // Grading leaves the '*' row out by its line and grades the others.
+    QCOMPARE(run({"grade", "quiz.tst", "--answers", "answers.csv", "-o", "grades.csv"}, &out, &err),
+             3);
+    QVERIFY2(!err.filter(QStringLiteral("tsttool: answers.csv:3: the scan could not decide the "
+                                        "student ID (*): put the student's ID in its place to "
+                                        "grade the row"))
+                  .isEmpty(),
+             qPrintable(err.join(QLatin1Char('\n'))));
+    QCOMPARE(err.filter(QStringLiteral("answers.csv:3:")).size(), 1);
+    // The two graded rows' undecided questions, the '*' row's not among them.
+    QVERIFY2(
+        !err.filter(QStringLiteral("answers.csv: 24 undecided answers counted wrong")).isEmpty(),
+        qPrintable(err.join(QLatin1Char('\n'))));
+    QFile grades(dir.filePath(QStringLiteral("grades.csv")));
+    QVERIFY(grades.open(QIODevice::ReadOnly));
+    const QByteArray graded = grades.readAll();
+    QVERIFY(graded.contains("\n1234,") || graded.contains("\r\n1234,"));
+    QVERIFY(graded.contains("5678,"));
+    QVERIFY(!graded.contains("\n*,"));
 }
 
 void ScanTest::rosterSheetTakesItsStudentFromTheCode() {

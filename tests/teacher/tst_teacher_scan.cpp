@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -133,9 +134,9 @@ struct Pile {
         v2 = Version::scrambled(test, kCount, defaultSeed(fingerprint), 2);
 
         // On 1002's sheet: a half fill on a four-option question (the teacher
-        // reads B), two filled on a true/false one (left undecided), a tick in C
-        // of a three-option one (C), a light grey in D of another four-option
-        // one (the teacher calls it blank).
+        // reads B), two filled on a true/false one (left undecided), a half
+        // fill in C of a three-option one (C), D filled beside A rubbed out on
+        // another four-option one (the teacher calls it blank).
         int fours = 0;
         for (int p = 1; p <= kCount; ++p) {
             const int offered = int(proof::offeredOptions(test, v2, p).size());
@@ -143,13 +144,14 @@ struct Pile {
                 doubts[p] = {Answering::Half, 2, 0, "reviewOptionB", QLatin1Char('B')};
                 ++fours;
             } else if (offered == 4 && fours == 1) {
-                doubts[p] = {Answering::Light, 4, 0, "reviewBlankButton", QLatin1Char('-')};
+                doubts[p] = {Answering::FilledOverErasure, 4, 1, "reviewBlankButton",
+                             QLatin1Char('-')};
                 ++fours;
             } else if (offered == 2 && !doubts.count(-2)) {
                 doubts[p] = {Answering::TwoFilled, 1, 2, "reviewLeaveButton", QLatin1Char('*')};
                 doubts[-2] = {};  // one is enough
             } else if (offered == 3 && !doubts.count(-3)) {
-                doubts[p] = {Answering::Tick, 3, 0, "reviewOptionC", QLatin1Char('C')};
+                doubts[p] = {Answering::Half, 3, 0, "reviewOptionC", QLatin1Char('C')};
                 doubts[-3] = {};
             }
         }
@@ -206,6 +208,7 @@ class TeacherScanTest : public QObject {
     void reviewsFlaggedQuestionsThenSavesAndGrades();
     void closingTheReviewKeepsTheRestUndecided();
     void cleanScanIsSavedAndGradedAtOnce();
+    void sheetWithoutAStudentGetsItsIdInTheReview();
     void nothingGradableWritesNothing();
     void cancelWritesNothing();
     void asksBeforeReplacingTheAnswers();
@@ -492,6 +495,83 @@ void TeacherScanTest::cleanScanIsSavedAndGradedAtOnce() {
              QString::number(pile_.right(pile_.v1.toOriginalOrder(pile_.printed1001))));
     QVERIFY(!child<QCheckBox>(&window, "printedOrderCheck")->isChecked());
     QVERIFY(child<QAction>(&window, "saveGradebookAction")->isEnabled());
+}
+
+// A sheet whose ID grid holds a half-filled bubble: the scan keeps it with
+// the ID '*', and the review shows the grid as scanned, zoomed, for the
+// teacher to type the ID; '*' or nothing is refused, and the answers are saved
+// and graded under the ID given.
+void TeacherScanTest::sheetWithoutAStudentGetsItsIdInTheReview() {
+    const QString fingerprint = testFingerprint(testFileBytes(pile_.test, kCount));
+    QImage page = pile_.sheet(pile_.v1, fingerprint);
+    const QString printed = pile_.mark(page, pile_.v1, QStringLiteral("1005"), {});
+    proof::mark(page, proof::PageFrame(QPageSize::A4, kDpi), sheet::idBubbleCentre(4, 7),
+                sheet::kIdBubble, proof::Mark::Half);
+    QVERIFY(page.save(path("noid.png")));
+
+    TeacherWindow window;
+    QVERIFY(window.openTest(pile_.testPath));
+    QVERIFY(window.scanSheets({path("noid.png")}, path("answers.csv")));
+    ScanReviewDialog* review = window.scanReview();
+    QVERIFY(review);
+    QCOMPARE(review->questionCount(), 0);
+    QCOMPARE(review->undecidedIdCount(), 1);
+    QCOMPARE(child<QLabel>(review, "reviewHeading")->text(),
+             QStringLiteral("1 sheet read from 1 page. 1 sheet without a student: give each its "
+                            "student ID."));
+    QCOMPARE(texts(child<QListWidget>(review, "reviewIdList")),
+             QStringList(QStringLiteral("noid.png: student to decide")));
+    QVERIFY(child<QLabel>(review, "reviewIdProblem")
+                ->text()
+                .contains(QStringLiteral("the student ID cannot be decided")));
+    // The grid as scanned, twice its size: the bubbles' outlines and the marks dark.
+    const QImage grid = child<QLabel>(review, "reviewIdImage")->pixmap().toImage();
+    QCOMPARE(grid.size(), idGridRect().size() * 2);
+    int darkest = 255;
+    for (int y = 0; y < grid.height(); ++y) {
+        for (int x = 0; x < grid.width(); ++x) darkest = qMin(darkest, qGray(grid.pixel(x, y)));
+    }
+    QVERIFY2(darkest < 90, qPrintable(QString::number(darkest)));
+    everyControlNamed(review);
+
+    auto* edit = child<QComboBox>(review, "reviewIdEdit");
+    for (const QString& refused : {QString(), QStringLiteral(" * ")}) {
+        edit->setEditText(refused);
+        child<QPushButton>(review, "reviewIdButton")->click();
+        QCOMPARE(review->undecidedIdCount(), 1);
+    }
+    edit->setEditText(QStringLiteral("1005"));
+    child<QPushButton>(review, "reviewIdButton")->click();
+    QCOMPARE(review->undecidedIdCount(), 0);
+    QCOMPARE(texts(child<QListWidget>(review, "reviewIdList")),
+             QStringList(QStringLiteral("noid.png: student 1005")));
+    child<QPushButton>(review, "reviewSaveButton")->click();
+    QVERIFY(!window.scanReview());
+    QCOMPARE(readRows(path("answers.csv")),
+             (QList<AnswerRow>{{"1005", "", 1, pile_.v1.toOriginalOrder(printed)}}));
+    QCOMPARE(child<QTableView>(&window, "gradebookTable")->model()->rowCount(), 1);
+
+    // With the class's roster the teacher picks the student from it; the
+    // roster's name goes into the row.
+    QFile roster(path("roster.csv"));
+    QVERIFY(roster.open(QIODevice::WriteOnly));
+    roster.write("name,id\nEve Park,1005\nFay Ng,1006\n");
+    roster.close();
+    QFile::remove(path("answers.csv"));
+    QVERIFY(
+        window.scanSheets({path("noid.png")}, path("answers.csv"), QString(), path("roster.csv")));
+    review = window.scanReview();
+    QVERIFY(review);
+    auto* picker = child<QComboBox>(review, "reviewIdEdit");
+    QCOMPARE(picker->count(), 2);
+    QCOMPARE(picker->itemText(0), QStringLiteral("1005 (Eve Park)"));
+    picker->setCurrentIndex(0);
+    child<QPushButton>(review, "reviewIdButton")->click();
+    QCOMPARE(texts(child<QListWidget>(review, "reviewIdList")),
+             QStringList(QStringLiteral("noid.png: student 1005 (Eve Park)")));
+    child<QPushButton>(review, "reviewSaveButton")->click();
+    QCOMPARE(readRows(path("answers.csv")),
+             (QList<AnswerRow>{{"1005", "Eve Park", 1, pile_.v1.toOriginalOrder(printed)}}));
 }
 
 // Only pages that cannot be graded: the review lists them with their reasons,
