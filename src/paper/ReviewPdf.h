@@ -1,10 +1,4 @@
-// SPD// highlighted and labelled with the test's number, and a heading naming the
-// page, the student and the undecided questions by the test's numbers and, on
-// a scrambled version, the numbers printed on the sheet. A sheet that was read
-// but left out of the answers (a second sheet of a student) says so and why; a
-// sheet whose student ID was left undecided says why, with the ID grid
-// highlighted. Needs a QGuiApplication for its fonts.
--License-Identifier: GPL-3.0-or-later
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QIODevice>
@@ -19,15 +13,21 @@ class QPainter;
 // The review of a scan, a page a sheet read, written as the scan goes: the
 // sheet as it was straightened, every mark that was read circled (green where
 // the question was decided, red where it was not), each undecided question
-    // notGraded: why the sheet was left out of the answers, empty when graded;
-    // idProblem: why its ID was left undecided, empty when it was read.
-    void add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded = {},
-             const QString& idProblem = {});
+// highlighted and labelled with the test's number, and a heading naming the
+// page, the student and the undecided questions by the test's numbers and, on
+// a scrambled version, the numbers printed on the sheet. A sheet that was read
+// but left out of the answers (a second sheet of a student) says so and why; a
+// sheet whose student ID was left undecided says why, with the ID grid
+// highlighted. Needs a QGuiApplication for its fonts.
 class ReviewPdf {
   public:
     explicit ReviewPdf(QIODevice* device);
     ~ReviewPdf();
-X    int pages() const { return pages_; }
+    // notGraded: why the sheet was left out of the answers, empty when graded;
+    // idProblem: why its ID was left undecided, empty when it was read.
+    void add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded = {},
+             const QString& idProblem = {});
+    int pages() const { return pages_; }
 
   private:
     std::unique_ptr<QPdfWriter> writer_;
