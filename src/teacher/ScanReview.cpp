@@ -171,8 +171,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     split->setStretchFactor(1, 1);
     split->setSizes({860, 360});  // the row and the sheet, and a line of the list whole
     layout->addWidget(split, 1);
-    questionBox->setVisible(!items_.isEmpty());
-    listBox->setVisible(!items_.isEmpty());
+    // With no question to decide the splitter goes too, so the IDs get its room.
+    split->setVisible(!items_.isEmpty());
 
     // The sheets without a student: the ID grid as scanned, and the student.
     auto* idBox = new QWidget;
@@ -189,6 +189,10 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     idImage_->setFrameShape(QFrame::Box);
     idImage_->setBackgroundRole(QPalette::Base);
     idImage_->setAutoFillBackground(true);
+    // The grid is drawn to the pane's size (fitIdPicture), not the pane to the grid's.
+    idImage_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    idImage_->setMinimumSize(240, 200);
+    idImage_->installEventFilter(this);
     auto* idForm = new QVBoxLayout;
     auto* idLabel =
         named(new QLabel(tr("S&tudent ID:")), QStringLiteral("reviewIdLabel"), tr("Student ID"));
@@ -289,13 +293,7 @@ void ScanReviewDialog::showId(int index) {
     currentId_ = index;
     const SheetToReview& sheet = sheets_.at(idSheets_.at(index));
     setSpokenText(idProblem_, tr("%1: %2.").arg(sheet.pageName, sheet.idProblem));
-    // The grid is cut at 4 pixels a millimetre; twice that shows each digit's mark.
-    if (sheet.idGrid.isNull()) {
-        idImage_->setText(tr("(no picture of the ID grid)"));
-    } else {
-        idImage_->setPixmap(QPixmap::fromImage(sheet.idGrid.scaled(
-            sheet.idGrid.size() * 2, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
-    }
+    fitIdPicture();
     idImage_->setAccessibleDescription(tr("ID grid of the sheet %1").arg(sheet.pageName));
     const AnswerRow& row = rows_.at(sheet.row);
     idEdit_->setCurrentIndex(-1);
@@ -392,6 +390,7 @@ void ScanReviewDialog::showQuestion(int index) {
 
 bool ScanReviewDialog::eventFilter(QObject* watched, QEvent* event) {
     if (watched == rowImage_ && event->type() == QEvent::Resize) fitRowPicture();
+    if (watched == idImage_ && event->type() == QEvent::Resize) fitIdPicture();
     return QDialog::eventFilter(watched, event);
 }
 
@@ -411,6 +410,22 @@ void ScanReviewDialog::fitRowPicture() {
     rowImage_->setPixmap(QPixmap::fromImage(picture));
     // Only the height follows: the width is the pane's.
     rowImage_->setFixedHeight(picture.height() + rowImage_->frameWidth() * 2);
+}
+
+void ScanReviewDialog::fitIdPicture() {
+    if (currentId_ < 0 || currentId_ >= idSheets_.size()) return;
+    const QImage& grid = sheets_.at(idSheets_.at(currentId_)).idGrid;
+    if (grid.isNull()) {
+        idImage_->setText(tr("(no picture of the ID grid)"));
+        return;
+    }
+    // The whole grid in sight, as large as the pane allows (the grid is cut at
+    // 4 pixels a millimetre; the pane's usual size shows it about twice that).
+    const QSize room = idImage_->contentsRect().size() - QSize(8, 8);
+    QSize size = grid.size().scaled(room, Qt::KeepAspectRatio);
+    if (size.isEmpty()) size = grid.size();
+    idImage_->setPixmap(QPixmap::fromImage(
+        grid.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
 }
 
 void ScanReviewDialog::showSheetPicture() {

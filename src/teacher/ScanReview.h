@@ -58,6 +58,7 @@ class ScanReviewDialog : public QDialog {
   private:
     void fitRowPicture();     // the current row, as wide as its pane
     void showSheetPicture();  // the current sheet, small, the row outlined
+    void fitIdPicture();      // the current ID grid, whole, as large as its pane
 
     struct Item {
         int sheet;

@@ -526,13 +526,24 @@ void TeacherScanTest::sheetWithoutAStudentGetsItsIdInTheReview() {
                 .contains(QStringLiteral("the student ID cannot be decided")));
     // The grid as scanned, twice its size: the bubbles' outlines and the marks dark.
     const QImage grid = child<QLabel>(review, "reviewIdImage")->pixmap().toImage();
-    QCOMPARE(grid.size(), idGridRect().size() * 2);
+    // The whole grid, its shape kept, inside its pane and no smaller than cut.
+    const QSize cut = idGridRect().size();
+    const QRect pane = child<QLabel>(review, "reviewIdImage")->contentsRect();
+    QVERIFY2(grid.width() >= cut.width() && grid.height() <= pane.height() &&
+                 grid.width() <= pane.width(),
+             qPrintable(QStringLiteral("%1x%2 in %3x%4").arg(grid.width()).arg(grid.height())
+                            .arg(pane.width()).arg(pane.height())));
+    QVERIFY(qAbs(grid.width() * cut.height() - grid.height() * cut.width()) <=
+            qMax(cut.width(), cut.height()));
     int darkest = 255;
     for (int y = 0; y < grid.height(); ++y) {
         for (int x = 0; x < grid.width(); ++x) darkest = qMin(darkest, qGray(grid.pixel(x, y)));
     }
     QVERIFY2(darkest < 90, qPrintable(QString::number(darkest)));
     everyControlNamed(review);
+    if (qEnvironmentVariableIsSet("BREVOX_SHOT_DIR"))
+        review->grab().save(
+            QDir(qEnvironmentVariable("BREVOX_SHOT_DIR")).filePath("scan-review-id.png"));
 
     auto* edit = child<QComboBox>(review, "reviewIdEdit");
     for (const QString& refused : {QString(), QStringLiteral(" * ")}) {
