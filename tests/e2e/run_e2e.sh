@@ -6,6 +6,9 @@
 #
 #   run_e2e.sh PROGRAM WORKDIR [WM]
 #
+# E2E_SCRIPT names another script of this folder to run in road.py's place
+# (given PROGRAM, WORKDIR and E2E_ARGS).
+#
 # WORKDIR is emptied first; the test's files and the screenshot of the results
 # window end up there. WM (openbox) runs the road under that window manager,
 # started on the display before the program, with the checks that need one.
@@ -81,4 +84,9 @@ if [ -n "$wm" ]; then
     echo "$(wmctrl -m | head -1) manages $DISPLAY"
 fi
 
-dbus-run-session -- /usr/bin/python3 "$here/road.py" "$program" "$work" $wm
+if [ -n "${E2E_SCRIPT:-}" ]; then
+    # shellcheck disable=SC2086 # E2E_ARGS is a list of paths without blanks
+    dbus-run-session -- /usr/bin/python3 "$here/$E2E_SCRIPT" "$program" "$work" ${E2E_ARGS:-}
+else
+    dbus-run-session -- /usr/bin/python3 "$here/road.py" "$program" "$work" $wm
+fi
