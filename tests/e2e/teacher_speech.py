@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader hears from the teacher's window, read through AT-SPI.
 
 Started by run_e2e.sh on a display and a D-Bus session of its own:
