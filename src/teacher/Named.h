@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QAction>
 #include <QObject>
 #include <QString>
 #include <QTabBar>
@@ -16,6 +17,12 @@ W* named(W* widget, const QString& objectName, const QString& accessibleName) {
     widget->setObjectName(objectName);
     widget->setAccessibleName(accessibleName);
     return widget;
+}
+
+// Names an action for the tests.
+inline QAction* namedAction(QAction* action, const QString& objectName) {
+    action->setObjectName(objectName);
+    return action;
 }
 
 // A label whose text changes (a summary, a progress line) keeps its fixed

@@ -3,7 +3,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLocale>
 #include <QObject>
+#include <QPageSize>
 #include <QString>
 
 // "1 student", "2 students": the windows ship no translations, so tr()'s %n
@@ -19,4 +21,10 @@ inline QString native(const QString& path) { return QDir::toNativeSeparators(pat
 inline QString besideFile(const QString& path, const QString& ending) {
     const QFileInfo file(path);
     return file.absoluteDir().filePath(file.completeBaseName() + ending);
+}
+
+// The paper of the desktop's locale, as tsttool takes it.
+QPageSize::PageSizeId localPaper() {
+    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                              : QPageSize::A4;
 }

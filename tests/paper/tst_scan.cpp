@@ -23,6 +23,16 @@ using proof::Damage;
 
 namespace {
 
+// The pages of a review PDF that name a student, as pdftotext lays them out.
+QStringList reviewPagesOf(const QString& pdf) {
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(60000)) return {};
+    return QString::fromUtf8(text.readAllStandardOutput())
+        .split(QLatin1Char('\f'), Qt::SkipEmptyParts)
+        .filter(QStringLiteral("student"));
+}
+
 constexpr int kCount = 40;
 
 std::unique_ptr<TestProgram> fortyQuestions() {
@@ -683,14 +693,7 @@ void ScanTest::tsttoolWritesUndecidedIdsAsStars() {
     QCOMPARE(rows.at(1).answers, rows.at(0).answers);  // the same marks, kept whole
 
     // The review names the sheet without a student.
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("review.pdf")),
-                QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(60000));
-    const QStringList reviewPages = QString::fromUtf8(text.readAllStandardOutput())
-                                        .split(QLatin1Char('\f'), Qt::SkipEmptyParts)
-                                        .filter(QStringLiteral("student"));
+    const QStringList reviewPages = reviewPagesOf(dir.filePath(QStringLiteral("review.pdf")));
     QCOMPARE(reviewPages.size(), 3);
     QVERIFY2(reviewPages.at(1).contains(
                  QStringLiteral("student * (the student ID 9999 is not on the roster)")),
@@ -846,14 +849,7 @@ void ScanTest::tsttoolScansAPileOfPages() {
         qPrintable(err.at(2)));
 
     // The review: every sheet found (not the other test's), marks circled.
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"),
-               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("review.pdf")),
-                QStringLiteral("-")});
-    QVERIFY(text.waitForFinished(60000));
-    const QStringList reviewPages = QString::fromUtf8(text.readAllStandardOutput())
-                                        .split(QLatin1Char('\f'), Qt::SkipEmptyParts)
-                                        .filter(QStringLiteral("student"));
+    const QStringList reviewPages = reviewPagesOf(dir.filePath(QStringLiteral("review.pdf")));
     QCOMPARE(reviewPages.size(), 4);
     QVERIFY(reviewPages.at(0).contains(QStringLiteral("pile.pdf: page 1")));
     QVERIFY(reviewPages.at(2).contains(QStringLiteral("pile.pdf: page 4")));

@@ -1,0 +1,164 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The teacher's window: scanning answer sheets, from the menu or a drop,
+// through the scan dialog and the review.
+#include "teacher/TeacherWindow.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMimeData>
+#include <QSaveFile>
+#include <QStatusBar>
+
+#include "paper/ScanRun.h"
+#include "teacher/ClassPage.h"
+#include "teacher/Named.h"
+#include "teacher/ScanDialog.h"
+#include "teacher/ScanReview.h"
+
+void TeacherWindow::addScanMenu(QMenu* menu) {
+    scanAction_ = namedAction(
+        menu->addAction(tr("S&can Answer Sheets..."), this, &TeacherWindow::chooseScan),
+        QStringLiteral("scanAction"));
+    scanAction_->setStatusTip(tr("Read marked answer sheets from a scanner's PDF or images"));
+}
+
+ScanReviewDialog* TeacherWindow::scanReview() const { return scanReview_; }
+
+void TeacherWindow::chooseScan() { openScanInputs({}); }
+
+void TeacherWindow::openScanInputs(const QStringList& inputs) {
+    if (!session_.hasTest() || scanReview_) return;
+    auto* dialog = new ScanInputsDialog(
+        QFileInfo(session_.testPath()).absolutePath(),
+        native(besideFile(session_.testPath(), QStringLiteral("-answers.csv"))), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->addInputs(inputs);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        // After the dialog has gone: the scan runs an event loop of its own.
+        QMetaObject::invokeMethod(
+            this,
+            [this, inputs = dialog->inputs(), answers = dialog->answersPath(),
+             review = dialog->reviewPath(),
+             roster = dialog->rosterPath()] { scanSheets(inputs, answers, review, roster); },
+            Qt::QueuedConnection);
+    });
+    dialog->open();
+}
+
+namespace {
+
+// Local PDFs, images and folders, as listScanPages reads them; empty when any
+// dropped item is something else (a test file is opened, not scanned).
+QStringList droppedScans(const QMimeData* mime) {
+    QStringList paths;
+    for (const QUrl& url : mime->urls()) {
+        const QFileInfo info(url.toLocalFile());
+        if (!url.isLocalFile() || !isScanInput(info)) return {};
+        paths << info.absoluteFilePath();
+    }
+    return paths;
+}
+
+}  // namespace
+
+bool TeacherWindow::acceptScanDrag(QDragEnterEvent* event) {
+    if (!session_.hasTest() || scanReview_ || droppedScans(event->mimeData()).isEmpty())
+        return false;
+    event->acceptProposedAction();
+    return true;
+}
+
+bool TeacherWindow::takeScanDrop(QDropEvent* event) {
+    if (!session_.hasTest() || scanReview_) return false;
+    const QStringList scans = droppedScans(event->mimeData());
+    if (scans.isEmpty()) return false;
+    event->acceptProposedAction();
+    // Not from inside the drop: the drag's source waits until it returns.
+    QMetaObject::invokeMethod(this, [this, scans] { openScanInputs(scans); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath,
+                               const QString& reviewPath, const QString& rosterPath) {
+    if (!session_.hasTest() || scanReview_) return false;
+    const ScanPlan plan = session_.planScan(inputs, answersPath, reviewPath);
+    if (!plan.error.isEmpty()) {
+        showError(plan.error);
+        return false;
+    }
+    QList<Student> roster;
+    QString rosterError;
+    if (!rosterPath.isEmpty() && !readRosterFile(rosterPath, &roster, &rosterError)) {
+        showError(rosterError);
+        return false;
+    }
+    // Asked now, not when the answers are saved: a "no" after the review
+    // would throw its decisions away.
+    if (QFileInfo::exists(answersPath) &&
+        !askYes(tr("%1 already exists. Replace it with the answers of this scan?")
+                    .arg(native(answersPath)))) {
+        statusBar()->showMessage(
+            tr("Scan not started; %1 is kept. Choose another answers file.").arg(native(answersPath)));
+        return false;
+    }
+    // The review replaces its file only when the scan is through.
+    std::unique_ptr<QSaveFile> reviewFile;
+    if (!reviewPath.isEmpty()) {
+        reviewFile = std::make_unique<QSaveFile>(reviewPath);
+        if (!reviewFile->open(QIODevice::WriteOnly)) {
+            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
+            return false;
+        }
+    }
+
+    ScanSummary summary;
+    int reviewPages = 0;
+    const QString fingerprint = session_.fingerprint();
+    const bool done = scanWithProgress(
+        this, *session_.test(), session_.count(), fingerprint, plan.pages, &summary,
+        reviewFile.get(), &reviewPages, [this](int d, int total) { emit scanPageRead(d, total); },
+        roster);
+    if (!done) {
+        if (reviewFile) reviewFile->cancelWriting();
+        statusBar()->showMessage(tr("Scan cancelled; nothing was written."));
+        return false;
+    }
+    if (reviewFile) {
+        if (reviewPages == 0) {
+            reviewFile->cancelWriting();  // no sheet found: no empty PDF
+        } else if (!reviewFile->commit()) {
+            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
+        }
+    }
+    scanAnswersPath_ = answersPath;
+    scanFingerprint_ = fingerprint;
+    if (summary.review.isEmpty() && summary.notGraded.isEmpty()) {
+        finishScan(summary.rows, 0);
+        return session_.hasClass();
+    }
+    scanReview_ = new ScanReviewDialog(summary, this, roster);
+    scanReview_->setAttribute(Qt::WA_DeleteOnClose);
+    scanReview_->setWindowModality(Qt::WindowModal);
+    connect(scanReview_, &QDialog::finished, this, [this] {
+        ScanReviewDialog* review = scanReview_;
+        if (!review) return;
+        scanReview_.clear();  // the scan is over whatever finishScan finds
+        finishScan(review->answerRows(), review->undecidedCount());
+    });
+    scanReview_->open();
+    statusBar()->showMessage(tr("Scanned %1: review the questions it could not decide.")
+                                 .arg(plural(summary.pages, "page", "pages")));
+    return true;
+}
+
+void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
+    // Graded from the answers as saved, in the test's own order, whatever
+    // order the grading options name for typed answers.
+    const StepResult result = session_.saveAndGradeScan(rows, undecided, scanAnswersPath_,
+                                                       scanFingerprint_, classPage_->choice().versions);
+    if (result.classChanged) classPage_->showTestOrder();
+    showGraded(result);
+}
+
