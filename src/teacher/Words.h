@@ -24,7 +24,7 @@ inline QString besideFile(const QString& path, const QString& ending) {
 }
 
 // The paper of the desktop's locale, as tsttool takes it.
-QPageSize::PageSizeId localPaper() {
+inline QPageSize::PageSizeId localPaper() {
     return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                               : QPageSize::A4;
 }
