@@ -141,7 +141,7 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     below->addLayout(reconcileColumn, 1);
     leftLayout->addLayout(below, 1);
     // A few lines each; they scroll.
-    const int lines = fontMetrics().height() * 5 + 8;
+    const int lines = fontMetrics().height() * 4 + 8;
     leftOut_->setMaximumHeight(lines);
     reconcileList_->setMaximumHeight(lines);
     for (QWidget* w :
@@ -160,16 +160,24 @@ ClassPage::ClassPage(QWidget* parent) : QWidget(parent) {
     optionsScroll->setWidget(optionsChart_);
     optionsScroll->setWidgetResizable(true);
     charts->addTab(scoresChart_, tr("Scores"));
-    charts->addTab(buildQuestionsTab(), tr("Questions"));
+    // The two question charts need some 380 pixels; on a short screen they
+    // scroll rather than take the gradebook's rows.
+    auto* questionsScroll =
+        named(new QScrollArea, QStringLiteral("questionsScroll"), tr("Questions"));
+    questionsScroll->setWidget(buildQuestionsTab());
+    questionsScroll->setWidgetResizable(true);
+    questionsScroll->setFrameShape(QFrame::NoFrame);
+    charts->addTab(questionsScroll, tr("Questions"));
     charts->addTab(optionsScroll, tr("Options"));
     sayCurrentTab(charts);
     split->addWidget(charts);
     // The gradebook above the charts, across the whole width: at 1280 pixels
     // every answer column of a test of 24 questions shows without scrolling.
     split->setOrientation(Qt::Vertical);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
-    split->setSizes({360, 320});
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+    // The gradebook's rows first: some nine of them beside the lists at 1280x800.
+    split->setSizes({420, 300});
     layout->addWidget(split, 1);
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPainter>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -125,6 +126,17 @@ int main(int argc, char* argv[]) {
     if (!QTest::qWaitForWindowExposed(&window) || !window.openTest(test) ||
         !window.gradeClass(answers) || !window.setRoster(rosterPath))
         return 1;
+    // The class page as it opens on a graded class set against its roster, at
+    // the size of a small laptop's screen.
+    window.resize(1280, 800);
+    QTest::qWait(200);
+    const QString classPath = dir.filePath(QStringLiteral("brevoxteacher-class.png"));
+    window.grab().save(classPath);
+    QTextStream(stdout) << classPath << '\n';
+    window.resize(1180, 900);
+    QTest::qWait(200);
+    // The teacher drags the divider down to see both question charts whole.
+    window.findChild<QSplitter*>(QStringLiteral("classSplitter"))->setSizes({300, 480});
     window.findChild<QTabWidget*>(QStringLiteral("chartTabs"))->setCurrentIndex(1);
     auto* questions = window.findChild<QListWidget*>(QStringLiteral("questionList"));
     questions->setCurrentRow(5);
