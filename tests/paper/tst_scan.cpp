@@ -14,6 +14,7 @@
 
 #include "SheetMarker.h"
 #include "paper/AnswerSheet.h"
+#include "paper/ReviewPdf.h"
 #include "paper/ScanRun.h"
 #include "paper/Scanner.h"
 #include "paper/SheetLayout.h"
@@ -346,6 +347,21 @@ void ScanTest::findsTheSheetWhereverItLies() {
     QCOMPARE(read.code.version, 3);
     QCOMPARE(read.studentId, QStringLiteral("3094"));
     QCOMPARE(read.printed, expected);
+
+    // Pictures to look at: BREVOX_SHOT_DIR=/tmp/shots, the photo as taken and
+    // the review's page of it.
+    if (qEnvironmentVariableIsSet("BREVOX_SHOT_DIR")) {
+        const QDir shots(qEnvironmentVariable("BREVOX_SHOT_DIR"));
+        const QString name = QString::fromLatin1(QTest::currentDataTag())
+                                 .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")),
+                                          QStringLiteral("-"));
+        scanned.scaledToHeight(1000, Qt::SmoothTransformation)
+            .save(shots.filePath(name + QStringLiteral(".jpg")), "JPG", 85);
+        QFile pdf(shots.filePath(name + QStringLiteral("-review.pdf")));
+        QVERIFY(pdf.open(QIODevice::WriteOnly));
+        ReviewPdf review(&pdf);
+        review.add(QStringLiteral("photo.jpg"), read);
+    }
 }
 
 // A thumb or a staple over one corner mark. The code beside the top-right
