@@ -81,10 +81,11 @@ constexpr double kRoomForTwo = 1.6;
 
 // ZXing tries every three finder patterns (the squares in three corners of a
 // QR code) of an image together: a page printed over with thousands of them
-// kept it busy for many minutes, and nothing stops it partway. A page of ours
-// shows three, and a few more where a photo's background holds other codes;
-// one with more than this many is not searched.
-constexpr double kMaxFinderPatterns = 150;
+// (2,900 on one such page) kept it busy for many minutes, and nothing stops it
+// partway. A page of ours shows three, but a photo's background counts too: a
+// wooden desk's grain at a slant counts 150 to 250 in this rough count. A page
+// with more than this many is not searched as a whole.
+constexpr double kMaxFinderPatterns = 800;
 
 // About how many finder patterns the image shows: rows of dark, light, dark,
 // light, dark in the proportions 1:1:3:1:1, each counted once for every row

@@ -123,6 +123,7 @@ class ScanTest : public QObject {
     void findsTheCornerMarksFarFromTheCode();
     void findsTheSheetWhereverItLies_data();
     void findsTheSheetWhereverItLies();
+    void aDesksGrainIsNoPageOfCodes();
     void oneCoveredCornerMarkIsReadOrNamed_data();
     void oneCoveredCornerMarkIsReadOrNamed();
     void faintGreyIsNoMark_data();
@@ -361,6 +362,32 @@ void ScanTest::findsTheSheetWhereverItLies() {
         QVERIFY(pdf.open(QIODevice::WriteOnly));
         ReviewPdf review(&pdf);
         review.add(QStringLiteral("photo.jpg"), read);
+    }
+}
+
+// A wooden desk's grain, photographed at a slant, holds many runs that look
+// like a code's squares in one row; a page is refused as covered with codes
+// only far beyond what any desk shows, and each of these photos is read.
+void ScanTest::aDesksGrainIsNoPageOfCodes() {
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 2);
+    Damage desk{20, false, 0.3, 1.0, 10, 60, 0.3};
+    desk.surround = proof::Surround::WoodDesk;
+    desk.foreshorten = 0.15;
+    desk.shadowBand = 0.45;
+    desk.hand = true;
+    desk.canvas = QSize(3000, 4000);
+    const SheetReader reader(*data, kCount, fingerprint);
+    for (quint32 seed = 10; seed < 16; ++seed) {
+        QImage page = quizSheet(*data, version, fingerprint, QPageSize::A4, 250);
+        const QString expected = markSheet(page, proof::PageFrame(QPageSize::A4, 250), *data,
+                                           version, QStringLiteral("4711"));
+        desk.degrees = -30.0 + 12.0 * (seed - 10);
+        const ReadSheet read = reader.read(proof::damaged(page, desk, seed));
+        QVERIFY2(read.status == ReadSheet::Read,
+                 qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(read.problem)));
+        QCOMPARE(read.printed, expected);
     }
 }
 
