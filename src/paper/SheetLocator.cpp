@@ -535,8 +535,16 @@ std::optional<Frame> frameFrom(const std::array<cv::Point2f, 4>& marks,
         const double ratio = areas[size_t(corner)] / (kMark * kMark * scale * scale);
         if (ratio < 0.65 || ratio > 1.5) return std::nullopt;
     }
-    const std::optional<double> off = outlineOffset(gray, mmToImage, corners[3], bubbles);
-    if (off && *off > 0.6) return std::nullopt;
+    // Both bottom corners: a frame that one wrong mark skews shows there, and
+    // at least one of them must show its bubbles where the frame puts them.
+    bool seen = false;
+    for (const int corner : {3, 2}) {
+        const std::optional<double> off =
+            outlineOffset(gray, mmToImage, corners[size_t(corner)], bubbles);
+        if (off && *off > 0.6) return std::nullopt;
+        seen = seen || off.has_value();
+    }
+    if (!seen) return std::nullopt;
     std::vector<cv::Point2f> marksCanon;
     for (const cv::Point2f& m : corners) marksCanon.push_back(m * float(kCanon));
     frame.canonToImage = cv::getPerspectiveTransform(marksCanon, frame.marksPx);
