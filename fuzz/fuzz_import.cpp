@@ -12,19 +12,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "FuzzCheck.h"
 #include "formats/Conversion.h"
 #include "formats/HtmlText.h"
 #include "formats/ImportedTest.h"
 
 namespace {
-
-#define FUZZ_CHECK(cond)                                                                        \
-    do {                                                                                        \
-        if (!(cond)) {                                                                          \
-            std::fprintf(stderr, "invariant broken at %s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                       \
-        }                                                                                       \
-    } while (0)
 
 enum class Reader { Gift, MoodleXml, Aiken, Csv, Html };
 

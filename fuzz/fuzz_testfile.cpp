@@ -11,18 +11,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzCheck.h"
 #include "testfile/TestFile.h"
 
 namespace {
 
 // Stops the run with a message that libFuzzer keeps beside the crashing input.
-#define FUZZ_CHECK(cond)                                                                        \
-    do {                                                                                        \
-        if (!(cond)) {                                                                          \
-            std::fprintf(stderr, "invariant broken at %s:%d: %s\n", __FILE__, __LINE__, #cond); \
-            std::abort();                                                                       \
-        }                                                                                       \
-    } while (0)
 
 // Hands out the bytes a few at a time, as a pipe or a slow share would, so that
 // items, quotes and CR LF pairs fall across the reader's buffer refills.
