@@ -24,6 +24,11 @@ using proof::Damage;
 
 namespace {
 
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
 // The pages of a review PDF that name a student, as pdftotext lays them out.
 QStringList reviewPagesOf(const QString& pdf) {
     QProcess text;
@@ -680,9 +685,7 @@ void ScanTest::tsttoolWritesUndecidedIdsAsStars() {
     QTemporaryDir dir;
     auto data = fortyQuestions();
     const QByteArray testBytes = testFileBytes(*data, kCount);
-    QFile test(dir.filePath(QStringLiteral("quiz.tst")));
-    QVERIFY(test.open(QIODevice::WriteOnly) && test.write(testBytes) == testBytes.size());
-    test.close();
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("quiz.tst")), testBytes));
     const QString fingerprint = testFingerprint(testBytes);
     const Version version = Version::scrambled(*data, kCount, defaultSeed(fingerprint), 1);
     const proof::PageFrame frame(QPageSize::A4, 200);
@@ -838,9 +841,7 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QTemporaryDir dir;
     auto data = fortyQuestions();
     const QByteArray testBytes = testFileBytes(*data, kCount);
-    QFile test(dir.filePath(QStringLiteral("quiz.tst")));
-    QVERIFY(test.open(QIODevice::WriteOnly) && test.write(testBytes) == testBytes.size());
-    test.close();
+    QVERIFY(writeBytes(dir.filePath(QStringLiteral("quiz.tst")), testBytes));
     const QString fingerprint = testFingerprint(testBytes);
     const QList<Version> versions{Version::scrambled(*data, kCount, defaultSeed(fingerprint), 1),
                                   Version::scrambled(*data, kCount, defaultSeed(fingerprint), 2)};
