@@ -18,6 +18,15 @@ void describe(QCoreApplication& app) {
     Q_UNUSED(app);
 }
 
+// The help text with the program's own name on its usage line: Qt's names the
+// program as it was started (a whole path, often wider than a terminal).
+QString helpText(const QCommandLineParser& parser) {
+    QString text = parser.helpText();
+    const qsizetype end = text.indexOf(QLatin1Char('\n'));
+    const QString usage = QStringLiteral("Usage: brevoxteacher [options] [TEST.tst]");
+    return end < 0 ? usage + QLatin1Char('\n') : usage + text.mid(end);
+}
+
 // The command line: --help and --version answer on the terminal and end the
 // program, before any window or display is needed; a wrong option is told
 // there too. Gives the test to open (empty: none), or an exit status.
@@ -28,16 +37,28 @@ std::optional<int> readArguments(int argc, char* argv[], QString* test) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "main", "Checks, converts and prints tests, reads marked answer sheets,\n"
                 "grades a class and shows the item analysis, in a window."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("TEST.tst"),
                                  QCoreApplication::translate("main", "A test to open."),
                                  QStringLiteral("[TEST.tst]"));
-    parser.process(app);  // --help, --version and a wrong option end here
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "brevoxteacher: %s\n", qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        std::fputs(qPrintable(helpText(parser)), stdout);
+        return 0;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
     const QStringList tests = parser.positionalArguments();
     if (tests.size() > 1) {
         std::fprintf(stderr, "brevoxteacher: one test at a time\n%s",
-                     qPrintable(parser.helpText()));
+                     qPrintable(helpText(parser)));
         return 2;
     }
     if (!tests.isEmpty()) *test = tests.first();

@@ -29,6 +29,15 @@ for prog in "$teacher" "$program"; do
     grep -q "$version" <<<"$out" || fail "$name --version: no version $version: $out"
 done
 grep -q "TEST.tst" <<<"$(run "$teacher" --help)" || fail "brevoxteacher --help names no test argument"
+# Started through a long path (a build folder deep in a home), the usage line
+# still names the program alone and fits the terminal.
+deep=$(mktemp -d)/$(printf 'folder%.0s' {1..12})/bin
+mkdir -p "$deep" && ln -s "$teacher" "$deep/brevoxteacher"
+out=$(run "$deep/brevoxteacher" --help 2>&1)
+grep -qx "Usage: brevoxteacher \[options\] \[TEST.tst\]" <<<"$out" ||
+    fail "brevoxteacher --help from a long path: usage line is $(head -1 <<<"$out")"
+awk 'length > 80 { exit 1 }' <<<"$out" || fail "brevoxteacher --help from a long path: a line over 80 columns"
+rm -rf "${deep%%/folder*}"
 err=$(run "$teacher" --no-such-option 2>&1 >/dev/null); status=$?
 [ "$status" != 0 ] || fail "brevoxteacher --no-such-option: status 0"
 grep -q "no-such-option" <<<"$err" || fail "brevoxteacher --no-such-option: not told: $err"
