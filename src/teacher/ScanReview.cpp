@@ -320,10 +320,26 @@ bool ScanReviewDialog::setStudent(const QString& typed) {
         setSpokenText(idProblem_, tr("Give the student's ID: it cannot be empty or *."));
         return false;
     }
-    AnswerRow& row = rows_[sheets_.at(idSheets_.at(currentId_)).row];
+    const int rowIndex = sheets_.at(idSheets_.at(currentId_)).row;
+    AnswerRow& row = rows_[rowIndex];
     row.studentId = id;
     if (row.name.isEmpty()) row.name = name;
     idList_->item(currentId_)->setText(idText(currentId_));
+    // Kept as given, but said before moving on: a second sheet of one student
+    // (the class's grades then ask which counts), or an ID the roster lacks.
+    int others = 0;
+    for (int r = 0; r < rows_.size(); ++r) others += r != rowIndex && rows_.at(r).studentId == id;
+    if (others > 0) {
+        setSpokenText(idProblem_, tr("Student %1 has another sheet in this scan: both are kept, "
+                                     "and the class's grades ask which one counts.")
+                                      .arg(id));
+        return true;
+    }
+    if (!roster_.isEmpty() && name.isEmpty()) {
+        setSpokenText(idProblem_,
+                      tr("%1 is not on the class's roster: the sheet is kept under it.").arg(id));
+        return true;
+    }
     // On to the next sheet still without a student.
     for (int step = 1; step < idSheets_.size(); ++step) {
         const int next = (currentId_ + step) % int(idSheets_.size());

@@ -41,6 +41,9 @@ class ScanReviewDialog : public QDialog {
     void showId(int index);
     // Puts the student in for the sheet shown: a roster entry as listed, or an
     // ID typed. False, saying why beside the field, for an empty ID or '*'.
+    // An ID that another sheet has too, or that the roster lacks, is put in
+    // and said beside the field, the sheet staying shown; otherwise the next
+    // sheet without a student is shown.
     bool setStudent(const QString& typed);
 
     // Records a choice for the question shown: a printed letter 'A' to 'D', '-'

@@ -12,6 +12,7 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTransform>
+#include <cmath>
 #include <memory>
 
 #include "paper/AnswerSheet.h"
@@ -107,11 +108,39 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
             p.drawLine(c + QPointF(-0.7 * r, -0.7 * r), c + QPointF(0.7 * r, 0.7 * r));
             p.drawLine(c + QPointF(-0.7 * r, 0.7 * r), c + QPointF(0.7 * r, -0.7 * r));
             break;
-        case Mark::Erased:
+        case Mark::Erased: {
+            // A fill rubbed out, but not cleanly: the eraser lifts the
+            // graphite in strokes the way it was pushed, leaving streaks of
+            // grey with cleaner paper between them, smeared a little past the
+            // bubble along the strokes, and a darker remnant at the rim, where
+            // it reaches least. The same bubble is rubbed the same way on
+            // every run.
+            QRandomGenerator rub(quint32(qRound(c.x()) * 7919 + qRound(c.y())));
+            const double mm = frame.scale;
+            // What stays of the ink: a share of it over the paper.
+            const auto left = [&](double share) {
+                const auto blend = [&](int channel) { return qRound(255 - share * (255 - channel)); };
+                return QColor(blend(ink.red()), blend(ink.green()), blend(ink.blue()));
+            };
+            QPainterPath smear;
+            smear.addEllipse(c, r * 1.1, r * 1.1);
+            p.setClipPath(smear);
+            p.translate(c);
+            p.rotate(rub.bounded(180.0));
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(185, 185, 185));
-            p.drawEllipse(c, r * 0.9, r * 0.9);
+            p.setBrush(left(0.08 + rub.bounded(0.07)));
+            p.drawEllipse(QPointF(), r, r);
+            for (double y = -r; y < r; y += 0.75 * mm) {
+                p.setBrush(left(0.3 + rub.bounded(0.12)));
+                const double reach = std::sqrt(std::max(0.0, r * r - y * y)) * 1.08;
+                p.drawRect(QRectF(-reach, y, 2 * reach, (0.35 + rub.bounded(0.2)) * mm));
+            }
+            p.setBrush(Qt::NoBrush);
+            p.setPen(QPen(left(0.4 + rub.bounded(0.1)), 0.35 * mm, Qt::SolidLine, Qt::RoundCap));
+            p.drawArc(QRectF(-r * 0.88, -r * 0.88, r * 1.76, r * 1.76), int(rub.bounded(360)) * 16,
+                      (70 + int(rub.bounded(90))) * 16);
             break;
+        }
         case Mark::StrayDot:
             p.setPen(Qt::NoPen);
             p.setBrush(pencil);
@@ -142,6 +171,8 @@ enum class Answering {
     Half,               // undecided from here on
     FilledOverErasure,  // one filled, another rubbed out
     TwoFilled,
+    Erased,             // one filled, then rubbed out, and nothing else
+
 };
 
 // The options (1..4) the sheet offers at a printed position.
@@ -193,6 +224,9 @@ inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, in
             put(pick, Mark::Filled);
             put(other, Mark::Filled);
             break;
+        case Answering::Erased:
+            put(pick, Mark::Erased);
+            break;
     }
     return QLatin1Char('*');
 }
@@ -217,9 +251,10 @@ inline constexpr MixEntry kMarkMix[] = {
 };
 
 // How a class hands its sheets in: many answer with a tick, a cross or a light
-// pencil fill rather than a dark fill, and bubble their IDs the same way.
+// pencil fill rather than a dark fill, and bubble their IDs the same way; some
+// rub an answer out and leave the question blank.
 inline constexpr MixEntry kClassMix[] = {
-    {Answering::Filled, 700},
+    {Answering::Filled, 690},
     {Answering::Blank, 40},
     {Answering::FilledAndStrayDot, 30},
     {Answering::Light, 80},
@@ -228,6 +263,7 @@ inline constexpr MixEntry kClassMix[] = {
     {Answering::Half, 5},
     {Answering::FilledOverErasure, 10},
     {Answering::TwoFilled, 5},
+    {Answering::Erased, 10},
 };
 
 // Whose sheets: careful ones (kMarkMix, IDs filled) or a class's (kClassMix,
@@ -251,7 +287,8 @@ inline Answering randomAnswering(QRandomGenerator& random, Hand hand = Hand::Car
 
 // What a sheet marked at random must read as, question by question (printed
 // order): the reading ('*' for a doubtful mark) and the letter meant ('-' for
-// none, '?' where two answers were filled and nothing is meant).
+// none, an answer rubbed out included; '?' where two answers were filled and
+// nothing is meant).
 struct RandomMarks {
     QString expected;
     QString meant;
@@ -271,7 +308,7 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
             offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) % offered.size());
         const Answering how = randomAnswering(random, hand);
         marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how, ink);
-        marks.meant += how == Answering::Blank       ? QLatin1Char('-')
+        marks.meant += how == Answering::Blank || how == Answering::Erased ? QLatin1Char('-')
                        : how == Answering::TwoFilled ? QLatin1Char('?')
                                                      : QChar(u'A' + pick - 1);
     }

@@ -102,7 +102,7 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         Answering::FilledOverErasure,
         Answering::TwoFilled,
         Answering::FilledAndStrayDot,
-        Answering::Filled,
+        Answering::Erased,
     };
     QString expected;
     for (int p = 1; p <= kCount; ++p) {
@@ -227,22 +227,35 @@ void ScanTest::phonePhotosNeverReadAnAnswerAsAnother() {
     }
 }
 
-// Sheets of the benchmark's scans at 150 dpi (Letter, blurred, noisy, turned
-// up to half a degree), made as the benchmark makes them. The corner marks are
-// looked for near where the code puts them; the code's corners come to the
-// nearest pixel, and on seed 2000154 a perspective fitted to them put the
-// bottom-right mark some 50 mm from where it was, and the sheet was not read.
+// Sheets made as the benchmark makes them, seed by seed, where it once found
+// a fault. At 150 dpi the corner marks were looked for where a perspective
+// fitted to the code's four corners put them, and a pixel of skew carried down
+// the frame put the bottom ones beyond the search (seed 2000154). Under a
+// thumb, the thumb was taken for the covered corner mark, and a frame whose
+// far corner showed no bubble outline at all passed its check, so 42 answers
+// were read wrong without a flag (seed 11000051, the class's marks).
 void ScanTest::findsTheCornerMarksFarFromTheCode_data() {
     QTest::addColumn<quint32>("seed");
-    QTest::newRow("seed 2000154") << quint32(2000154);
-    QTest::newRow("seed 2000007") << quint32(2000007);
-    QTest::newRow("seed 2000099") << quint32(2000099);
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<int>("paper");
+    QTest::addColumn<bool>("byAClass");  // the class's marks; else a careful student's
+    QTest::addColumn<bool>("thumb");     // a thumb over one corner mark, picked by the seed
+    const int letter = int(QPageSize::Letter);
+    QTest::newRow("seed 2000154") << quint32(2000154) << 150 << letter << false << false;
+    QTest::newRow("seed 2000007") << quint32(2000007) << 150 << letter << false << false;
+    QTest::newRow("seed 2000099") << quint32(2000099) << 150 << letter << false << false;
+    QTest::newRow("seed 11000051, a thumb")
+        << quint32(11000051) << 200 << int(QPageSize::A4) << true << true;
 }
 
 void ScanTest::findsTheCornerMarksFarFromTheCode() {
     QFETCH(quint32, seed);
+    QFETCH(int, dpi);
+    QFETCH(int, paper);
+    QFETCH(bool, byAClass);
+    QFETCH(bool, thumb);
     constexpr int kQuestions = 100;
-    constexpr int kDpi = 150;
+    const auto pageSize = QPageSize::PageSizeId(paper);
     auto data = proof::hundredQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kQuestions));
     QList<Version> versions;
@@ -253,15 +266,16 @@ void ScanTest::findsTheCornerMarksFarFromTheCode() {
     QString id;
     for (int k = 0; k < 6; ++k) id += QChar(u'0' + random.bounded(10));
     QImage page = renderPage(answerSheetsPdf(*data, versions, QStringLiteral("Benchmark"),
-                                             fingerprint, {}, QPageSize::Letter),
-                             kDpi, v + 1)
+                                             fingerprint, {}, pageSize),
+                             dpi, v + 1)
                       .convertToFormat(QImage::Format_RGB32);
     QVERIFY(!page.isNull());
-    const proof::RandomMarks marks =
-        proof::markRandomly(page, proof::PageFrame(QPageSize::Letter, kDpi), *data, versions.at(v),
-                            kQuestions, id, random);
-    const double degrees = 0.5 * (2 * random.generateDouble() - 1);
-    const QImage scanned = proof::damaged(page, Damage{degrees, false, 0, 0.5, 4, 0, 0}, seed);
+    const proof::RandomMarks marks = proof::markRandomly(
+        page, proof::PageFrame(pageSize, dpi), *data, versions.at(v), kQuestions, id, random,
+        proof::kPencil, byAClass ? proof::Hand::Class : proof::Hand::Careful);
+    Damage damage{0.5 * (2 * random.generateDouble() - 1), false, 0, 0.5, 4, 0, 0};
+    if (thumb) damage.coverCorner = int(random.bounded(4));
+    const QImage scanned = proof::damaged(page, damage, seed);
 
     const ReadSheet read = SheetReader(*data, kQuestions, fingerprint).read(scanned);
     QCOMPARE(read.problem, QString());

@@ -583,6 +583,32 @@ void TeacherScanTest::sheetWithoutAStudentGetsItsIdInTheReview() {
     child<QPushButton>(review, "reviewSaveButton")->click();
     QCOMPARE(readRows(path("answers.csv")),
              (QList<AnswerRow>{{"1005", "Eve Park", 1, pile_.v1.toOriginalOrder(printed)}}));
+
+    // An ID typed that the roster lacks, or that another sheet of the scan
+    // already has, is kept as given, and the review says so before moving on.
+    QFile::remove(path("answers.csv"));
+    QVERIFY(window.scanSheets({pile_.page(1), path("noid.png")}, path("answers.csv"), QString(),
+                              path("roster.csv")));
+    review = window.scanReview();
+    QVERIFY(review);
+    picker = child<QComboBox>(review, "reviewIdEdit");
+    auto* problem = child<QLabel>(review, "reviewIdProblem");
+    picker->setEditText(QStringLiteral("1007"));
+    child<QPushButton>(review, "reviewIdButton")->click();
+    QCOMPARE(review->undecidedIdCount(), 0);
+    QCOMPARE(problem->text(),
+             QStringLiteral("1007 is not on the class's roster: the sheet is kept under it."));
+    picker->setEditText(QStringLiteral("1001"));
+    child<QPushButton>(review, "reviewIdButton")->click();
+    QCOMPARE(problem->text(),
+             QStringLiteral("Student 1001 has another sheet in this scan: both are kept, and the "
+                            "class's grades ask which one counts."));
+    QCOMPARE(texts(child<QListWidget>(review, "reviewIdList")),
+             QStringList(QStringLiteral("noid.png: student 1001")));
+    child<QPushButton>(review, "reviewSaveButton")->click();
+    const QList<AnswerRow> rows = readRows(path("answers.csv"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).studentId, rows.at(1).studentId);
 }
 
 // Only pages that cannot be graded: the review lists them with their reasons,
