@@ -259,15 +259,26 @@ enum class Seen {
     Clear,     // a mark plainly meant: a fill, a tick or cross, an even light fill
     Faint,     // a faint grey, lighter than any erasure or light fill: the back's
                // marks showing through, a shadow's edge; no mark
-    Doubtful,  // something: a half fill, an erasure's shadow, a smudge
+    Shadow,    // a grey too light for a fill, with nothing solid or dark in
+               // it: an answer rubbed out; alone it is doubtful
+    Doubtful,  // something: a half fill, an even erasure's shadow, a smudge
 };
 
-// The most a faint grey can be: below an erasure's shadow (about 0.27) and a
-// light fill (about 0.3).
+// The most a faint grey can be: below a badly rubbed-out answer's even shadow
+// (about 0.27) and a light fill (about 0.3); or, on a dim, grainy photo where
+// the empty bubbles themselves measure darker, kFaintAbovePaper above them.
 constexpr double kFaint = 0.2;
-// The least a light fill is (a light pencil grey gives about 0.3); between a
-// faint grey and this, an even grey is doubtful.
+constexpr double kFaintAbovePaper = 0.14;
+// The least a light fill is (a light pencil grey gives about 0.3), or
+// kLightAbovePaper above the empty bubbles; between a faint grey and this, a
+// grey is doubtful alone.
 constexpr double kLightFill = 0.25;
+constexpr double kLightAbovePaper = 0.2;
+// How much of a light fill's mean its solid part keeps at least: all but a
+// tenth at the lightest, all but a quarter from kEvenOver darker on.
+constexpr double kEvenLightFill = 0.9;
+constexpr double kEvenDarkFill = 0.75;
+constexpr double kEvenOver = 0.1;
 // Beside a clear mark a faint grey is passed over only when it stands at most
 // this share as far above the empty bubbles as the mark does (by the mark's
 // mean or, for a tick or a cross, its strokes); nearer, the two are doubtful.
@@ -287,25 +298,41 @@ Seen seen(const Measure& m, const EmptyLevel& e) {
         return Seen::Clear;
     // A light fill: grey all over, evenly: its solid part about as dark as
     // its mean, and no darker strokes in it; clearly darker than a faint grey.
-    if (m.mean >= std::max(kLightFill, e.mean + 0.16) && m.solid >= 0.75 * m.mean &&
-        m.strokes <= m.mean + 0.2)
+    // The lighter the grey, the more even it must be: an answer rubbed out in
+    // haste leaves a grey nearly as dark as a light fill, but in streaks, with
+    // cleaner paper between them.
+    const double light = std::max(kLightFill, e.mean + kLightAbovePaper);
+    const double evenness =
+        std::clamp(kEvenLightFill - (kEvenLightFill - kEvenDarkFill) * (m.mean - light) / kEvenOver,
+                   kEvenDarkFill, kEvenLightFill);
+    if (m.mean >= light && m.solid >= evenness * m.mean && m.strokes <= m.mean + 0.2)
         return Seen::Clear;
-    if (m.mean < kFaint && m.strokes <= e.strokes + 0.2) return Seen::Faint;
+    if (m.mean < std::max(kFaint, e.mean + kFaintAbovePaper) && m.strokes <= e.strokes + 0.2)
+        return Seen::Faint;
+    // A rubbed-out answer's streaks: lighter than any light fill, with no
+    // stroke or patch as dark as one.
+    if (m.mean < kLightFill && m.solid < kLightFill && m.strokes <= m.mean + 0.15)
+        return Seen::Shadow;
     return Seen::Doubtful;
 }
 
 // The one option marked among some bubbles: its index, -1 when none is, -2
 // when it cannot be decided. One bubble clearly marked with every other
-// clearly empty, or only faintly grey well below it, is read; a faint grey
-// alone is no mark; two marks, a doubtful one anywhere, or a faint grey near
-// the mark's darkness are not read.
+// clearly empty, or only faintly grey or in a rubbed-out shadow well below it
+// (an answer changed), is read; a faint grey alone is no mark; two marks, a
+// doubtful one anywhere, a shadow alone, or a grey near the mark's darkness
+// are not read.
 int chosen(const std::vector<Measure>& bubbles, const EmptyLevel& empty) {
     int marked = -1;
     std::vector<size_t> faint;
+    bool shadow = false;
     for (size_t i = 0; i < bubbles.size(); ++i) {
         switch (seen(bubbles[i], empty)) {
             case Seen::Empty:
                 break;
+            case Seen::Shadow:
+                shadow = true;
+                [[fallthrough]];
             case Seen::Faint:
                 faint.push_back(i);
                 break;
@@ -317,7 +344,8 @@ int chosen(const std::vector<Measure>& bubbles, const EmptyLevel& empty) {
                 break;
         }
     }
-    if (faint.empty() || marked == -1) return marked;
+    if (marked == -1) return shadow ? -2 : -1;
+    if (faint.empty()) return marked;
     const Measure& chosen = bubbles[size_t(marked)];
     const double mark = std::max(chosen.mean, chosen.strokes) - empty.mean;
     for (size_t i : faint) {

@@ -55,7 +55,7 @@ QString choiceText(QChar c) {
 
 ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
                                    const QList<Student>& roster)
-    : QDialog(parent), sheets_(summary.review), rows_(summary.rows), roster_(roster) {
+    : QDialog(parent), sheets_(summary.review), rows_(summary.rows), scanned_(summary.rows), roster_(roster) {
     setObjectName(QStringLiteral("scanReview"));
     setWindowTitle(tr("Review the Scan"));
     for (int s = 0; s < sheets_.size(); ++s) {
@@ -323,7 +323,9 @@ bool ScanReviewDialog::setStudent(const QString& typed) {
     const int rowIndex = sheets_.at(idSheets_.at(currentId_)).row;
     AnswerRow& row = rows_[rowIndex];
     row.studentId = id;
-    if (row.name.isEmpty()) row.name = name;
+    // The roster's name for the student, or the sheet's own when it had one;
+    // never the name of a student picked before and then changed.
+    row.name = name.isEmpty() ? scanned_.at(rowIndex).name : name;
     idList_->item(currentId_)->setText(idText(currentId_));
     // Kept as given, but said before moving on: a second sheet of one student
     // (the class's grades then ask which counts), or an ID the roster lacks.

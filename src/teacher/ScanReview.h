@@ -73,6 +73,7 @@ class ScanReviewDialog : public QDialog {
 
     QList<SheetToReview> sheets_;
     QList<AnswerRow> rows_;
+    QList<AnswerRow> scanned_;  // the rows as the scan gave them
     QList<QList<QChar>> decisions_;  // per sheet, per undecided question
     QList<Student> roster_;
     QList<int> idSheets_;  // the sheets whose ID is undecided

@@ -43,13 +43,15 @@ inline std::unique_ptr<TestProgram> hundredQuestions() {
 }
 
 enum class Mark {
-    Filled,    // a bubble filled in
-    Half,      // half filled
-    Light,     // a light pencil grey all over
-    Tick,      // a tick inside the bubble
-    Cross,     // a cross inside the bubble
-    Erased,    // filled, then rubbed out: a grey shadow stays
-    StrayDot,  // a dot between two bubbles, not in either
+    Filled,          // a bubble filled in
+    Half,            // half filled
+    Light,           // a light pencil grey all over
+    Tick,            // a tick inside the bubble
+    Cross,           // a cross inside the bubble
+    Erased,          // filled, then rubbed out badly: an even grey shadow stays
+    RubbedOut,       // filled, then rubbed out: faint streaks stay
+    RubbedOutBadly,  // rubbed out in haste: the streaks stay darker
+    StrayDot,        // a dot between two bubbles, not in either
 };
 
 // Where the frame's millimetres fall on a page rendered at dpi.
@@ -108,13 +110,19 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
             p.drawLine(c + QPointF(-0.7 * r, -0.7 * r), c + QPointF(0.7 * r, 0.7 * r));
             p.drawLine(c + QPointF(-0.7 * r, 0.7 * r), c + QPointF(0.7 * r, -0.7 * r));
             break;
-        case Mark::Erased: {
-            // A fill rubbed out, but not cleanly: the eraser lifts the
-            // graphite in strokes the way it was pushed, leaving streaks of
-            // grey with cleaner paper between them, smeared a little past the
-            // bubble along the strokes, and a darker remnant at the rim, where
-            // it reaches least. The same bubble is rubbed the same way on
-            // every run.
+        case Mark::Erased:
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(185, 185, 185));
+            p.drawEllipse(c, r * 0.9, r * 0.9);
+            break;
+        case Mark::RubbedOut:
+        case Mark::RubbedOutBadly: {
+            // A fill rubbed out as an eraser does it: most of the graphite
+            // lifted, in strokes the way the eraser was pushed, leaving faint
+            // streaks with cleaner paper between them, smeared a little past
+            // the bubble along the strokes, and a darker remnant at the rim,
+            // where it reaches least. The same bubble is rubbed the same way
+            // on every run.
             QRandomGenerator rub(quint32(qRound(c.x()) * 7919 + qRound(c.y())));
             const double mm = frame.scale;
             // What stays of the ink: a share of it over the paper.
@@ -128,10 +136,11 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
             p.translate(c);
             p.rotate(rub.bounded(180.0));
             p.setPen(Qt::NoPen);
-            p.setBrush(left(0.08 + rub.bounded(0.07)));
+            const double more = kind == Mark::RubbedOutBadly ? 0.05 : 0;
+            p.setBrush(left(0.05 + more + rub.bounded(0.05)));
             p.drawEllipse(QPointF(), r, r);
             for (double y = -r; y < r; y += 0.75 * mm) {
-                p.setBrush(left(0.3 + rub.bounded(0.12)));
+                p.setBrush(left(0.2 + 1.5 * more + rub.bounded(0.08)));
                 const double reach = std::sqrt(std::max(0.0, r * r - y * y)) * 1.08;
                 p.drawRect(QRectF(-reach, y, 2 * reach, (0.35 + rub.bounded(0.2)) * mm));
             }
@@ -168,10 +177,11 @@ enum class Answering {
     Light,              // one bubble filled lightly but evenly: its letter
     Tick,               // a tick in one bubble: its letter
     Cross,              // a cross in one bubble: its letter
+    RubbedOut,          // one filled, then rubbed out, and nothing else: '-'
+    Changed,            // one rubbed out, another filled: the filled letter
     Half,               // undecided from here on
     FilledOverErasure,  // one filled, another rubbed out
     TwoFilled,
-    Erased,             // one filled, then rubbed out, and nothing else
 
 };
 
@@ -224,9 +234,13 @@ inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, in
             put(pick, Mark::Filled);
             put(other, Mark::Filled);
             break;
-        case Answering::Erased:
-            put(pick, Mark::Erased);
-            break;
+        case Answering::RubbedOut:
+            put(pick, Mark::RubbedOut);
+            return QLatin1Char('-');
+        case Answering::Changed:
+            put(other, Mark::RubbedOut);
+            put(pick, Mark::Filled);
+            return letter;
     }
     return QLatin1Char('*');
 }
@@ -252,9 +266,9 @@ inline constexpr MixEntry kMarkMix[] = {
 
 // How a class hands its sheets in: many answer with a tick, a cross or a light
 // pencil fill rather than a dark fill, and bubble their IDs the same way; some
-// rub an answer out and leave the question blank.
+// rub an answer out and fill another, or leave the question blank.
 inline constexpr MixEntry kClassMix[] = {
-    {Answering::Filled, 690},
+    {Answering::Filled, 680},
     {Answering::Blank, 40},
     {Answering::FilledAndStrayDot, 30},
     {Answering::Light, 80},
@@ -263,7 +277,8 @@ inline constexpr MixEntry kClassMix[] = {
     {Answering::Half, 5},
     {Answering::FilledOverErasure, 10},
     {Answering::TwoFilled, 5},
-    {Answering::Erased, 10},
+    {Answering::RubbedOut, 10},
+    {Answering::Changed, 10},
 };
 
 // Whose sheets: careful ones (kMarkMix, IDs filled) or a class's (kClassMix,
@@ -308,7 +323,8 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
             offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) % offered.size());
         const Answering how = randomAnswering(random, hand);
         marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how, ink);
-        marks.meant += how == Answering::Blank || how == Answering::Erased ? QLatin1Char('-')
+        const bool none = how == Answering::Blank || how == Answering::RubbedOut;
+        marks.meant += none                          ? QLatin1Char('-')
                        : how == Answering::TwoFilled ? QLatin1Char('?')
                                                      : QChar(u'A' + pick - 1);
     }

@@ -102,7 +102,7 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         Answering::FilledOverErasure,
         Answering::TwoFilled,
         Answering::FilledAndStrayDot,
-        Answering::Erased,
+        Answering::Changed,
     };
     QString expected;
     for (int p = 1; p <= kCount; ++p) {
@@ -133,6 +133,8 @@ class ScanTest : public QObject {
     void oneCoveredCornerMarkIsReadOrNamed();
     void faintGreyIsNoMark_data();
     void faintGreyIsNoMark();
+    void rubbedOutAnswersAreNeverRead_data();
+    void rubbedOutAnswersAreNeverRead();
     void bubbledIdIsReadOrLeftUndecided_data();
     void bubbledIdIsReadOrLeftUndecided();
     void sheetWithoutAStudentIsKeptForReview();
@@ -524,6 +526,112 @@ void ScanTest::faintGreyIsNoMark() {
         QVERIFY2(sheet.darkness.at(p - 1)[1] > 0.08 && sheet.darkness.at(p - 1)[1] < 0.2,
                  qPrintable(QString::number(sheet.darkness.at(p - 1)[1])));
     }
+}
+
+// Answers rubbed out: the eraser leaves faint streaks, lighter than a light
+// fill. Alone in its question such a shadow is no answer: blank, or left for
+// review where the photo is too poor to tell; beside a fill (an answer
+// changed) the fill is the answer, or the question is left for review. Never
+// the rubbed-out letter. On a scan the reading is exact. Rubbed out in haste,
+// the streaks are about as dark on the whole as a light fill, but uneven:
+// still never read as the letter.
+void ScanTest::rubbedOutAnswersAreNeverRead_data() {
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<bool>("badly");
+    QTest::newRow("scan, 200 dpi")
+        << 200 << Damage{0.7, false, 0, 0.5, 4, 0, 0} << proof::kPencil << true << false;
+    QTest::newRow("scan, 300 dpi")
+        << 300 << Damage{-2, false, 0, 0, 4, 0, 0} << proof::kPencil << true << false;
+    QTest::newRow("phone, JPEG 40, shadow")
+        << 200 << Damage{-3, false, 0.06, 1.0, 12, 40, 0.45} << proof::kPencil << false << false;
+    Damage desk{20, false, 0.3, 1.0, 10, 60, 0.3};
+    desk.surround = proof::Surround::WoodDesk;
+    desk.foreshorten = 0.15;
+    desk.shadowBand = 0.45;
+    desk.canvas = QSize(3000, 4000);
+    QTest::newRow("desk, 12 MP, shadow band") << 250 << desk << proof::kPencil << false << false;
+    Damage small = desk;
+    small.degrees = -170;
+    small.perspective = -0.2;
+    small.foreshorten = 0.1;
+    small.canvas = QSize(1200, 1700);
+    QTest::newRow("desk, 2 MP") << 200 << small << proof::kPencil << false << false;
+    Damage colour{-8, false, 0.15, 0.8, 8, 70, 0.2};
+    colour.colour = true;
+    colour.bleed = 0.15;
+    colour.canvas = QSize(3000, 4000);
+    QTest::newRow("colour photo, soft pencil")
+        << 250 << colour << proof::kSoftPencil << false << false;
+    QTest::newRow("rubbed out in haste, scan")
+        << 200 << Damage{0.7, false, 0, 0.5, 4, 0, 0} << proof::kPencil << false << true;
+    QTest::newRow("rubbed out in haste, phone")
+        << 200 << Damage{-3, false, 0.06, 1.0, 12, 40, 0.45} << proof::kPencil << false << true;
+    QTest::newRow("rubbed out in haste, desk") << 250 << desk << proof::kPencil << false << true;
+}
+
+void ScanTest::rubbedOutAnswersAreNeverRead() {
+    QFETCH(int, dpi);
+    QFETCH(Damage, damage);
+    QFETCH(QColor, ink);
+    QFETCH(bool, exact);
+    QFETCH(bool, badly);
+    using proof::Answering;
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 7, 1);
+    QImage page = quizSheet(*data, version, fingerprint, QPageSize::A4, dpi);
+    const proof::PageFrame frame(QPageSize::A4, dpi);
+    // Questions 1-12 rubbed out and left, 13-24 changed, the rest filled.
+    QString expected;
+    QString rubbed;  // the letter rubbed out, '-' where none was
+    for (int p = 1; p <= kCount; ++p) {
+        const QList<int> offered = proof::offeredOptions(*data, version, p);
+        const int pick = offered.at(p % offered.size());
+        const int other = offered.at((p + 1) % offered.size());
+        const Answering how = p <= 12   ? Answering::RubbedOut
+                              : p <= 24 ? Answering::Changed
+                                        : Answering::Filled;
+        if (badly && how != Answering::Filled) {
+            // The same answers, the eraser used in haste.
+            const int out = how == Answering::RubbedOut ? pick : other;
+            proof::mark(page, frame, sheet::answerBubbleCentre(p, out), sheet::kBubble,
+                        proof::Mark::RubbedOutBadly, ink);
+            if (how == Answering::Changed)
+                proof::mark(page, frame, sheet::answerBubbleCentre(p, pick), sheet::kBubble,
+                            proof::Mark::Filled, ink);
+            expected += how == Answering::Changed ? QChar(u'A' + pick - 1) : QLatin1Char('-');
+        } else {
+            expected += proof::markQuestion(page, frame, p, pick, other, offered.first(), how, ink);
+        }
+        rubbed += QChar(u'A' + (how == Answering::RubbedOut ? pick : other) - 1);
+        if (how == Answering::Filled) rubbed[p - 1] = QLatin1Char('-');
+    }
+    proof::markId(page, frame, QStringLiteral("815"), ink);
+    const ReadSheet sheet =
+        SheetReader(*data, kCount, fingerprint).read(proof::damaged(page, damage, 6));
+    QCOMPARE(sheet.problem, QString());
+    QCOMPARE(sheet.studentId, QStringLiteral("815"));
+    if (exact) QCOMPARE(sheet.printed, expected);
+    for (int p = 1; p <= kCount; ++p) {
+        const QChar read = sheet.printed.at(p - 1);
+        QVERIFY2(read == expected.at(p - 1) || (read == QLatin1Char('*') && p <= 24),
+                 qPrintable(QStringLiteral("question %1: read %2, marked %3 (%4 rubbed out); "
+                                           "darkness %5 %6 %7 %8")
+                                .arg(p)
+                                .arg(read)
+                                .arg(expected.at(p - 1))
+                                .arg(rubbed.at(p - 1))
+                                .arg(sheet.darkness.at(p - 1)[0], 0, 'f', 2)
+                                .arg(sheet.darkness.at(p - 1)[1], 0, 'f', 2)
+                                .arg(sheet.darkness.at(p - 1)[2], 0, 'f', 2)
+                                .arg(sheet.darkness.at(p - 1)[3], 0, 'f', 2)));
+    }
+    // Where a photo leaves some for review, most are still read.
+    if (!badly)
+        QVERIFY2(sheet.printed.left(24).count(QLatin1Char('*')) <= 6, qPrintable(sheet.printed));
 }
 
 // The ID grid, digit by digit under the same rule as the answers: a tick, a

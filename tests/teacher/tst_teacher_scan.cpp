@@ -587,24 +587,32 @@ void TeacherScanTest::sheetWithoutAStudentGetsItsIdInTheReview() {
     // An ID typed that the roster lacks, or that another sheet of the scan
     // already has, is kept as given, and the review says so before moving on.
     QFile::remove(path("answers.csv"));
+    QFile fullRoster(path("roster2.csv"));
+    QVERIFY(fullRoster.open(QIODevice::WriteOnly));
+    fullRoster.write("name,id\nAda Lund,1001\nEve Park,1005\nFay Ng,1006\n");
+    fullRoster.close();
     QVERIFY(window.scanSheets({pile_.page(1), path("noid.png")}, path("answers.csv"), QString(),
-                              path("roster.csv")));
+                              path("roster2.csv")));
     review = window.scanReview();
     QVERIFY(review);
     picker = child<QComboBox>(review, "reviewIdEdit");
     auto* problem = child<QLabel>(review, "reviewIdProblem");
+    picker->setCurrentIndex(1);  // Eve Park, then changed: her name must not stay
+    child<QPushButton>(review, "reviewIdButton")->click();
     picker->setEditText(QStringLiteral("1007"));
     child<QPushButton>(review, "reviewIdButton")->click();
     QCOMPARE(review->undecidedIdCount(), 0);
     QCOMPARE(problem->text(),
              QStringLiteral("1007 is not on the class's roster: the sheet is kept under it."));
+    QCOMPARE(texts(child<QListWidget>(review, "reviewIdList")),
+             QStringList(QStringLiteral("noid.png: student 1007")));
     picker->setEditText(QStringLiteral("1001"));
     child<QPushButton>(review, "reviewIdButton")->click();
     QCOMPARE(problem->text(),
              QStringLiteral("Student 1001 has another sheet in this scan: both are kept, and the "
                             "class's grades ask which one counts."));
     QCOMPARE(texts(child<QListWidget>(review, "reviewIdList")),
-             QStringList(QStringLiteral("noid.png: student 1001")));
+             QStringList(QStringLiteral("noid.png: student 1001 (Ada Lund)")));
     child<QPushButton>(review, "reviewSaveButton")->click();
     const QList<AnswerRow> rows = readRows(path("answers.csv"));
     QCOMPARE(rows.size(), 2);
