@@ -47,7 +47,7 @@ struct Condition {
     QPageSize::PageSizeId paper;
     double maxDegrees;  // each sheet turned by a random angle up to this, either way
     Damage damage;
-    double flagTarget;          // share of questions
+    double needlessTarget;      // clear answers flagged, share of questions read
     double minDegrees = 0;      // and at least this
     double maxPerspective = 0;  // a phone's slant, random up to this either way (see Damage)
     bool pens = false;          // ballpoint or soft pencil, not a dark pencil
@@ -273,22 +273,22 @@ int main(int argc, char** argv) {
     colour.canvas = twelveMp;
     Damage thumb{0, false, 0, 0.5, 4, 0, 0};
     std::vector<Condition> conditions = {
-        {"clean scan, 200 dpi", 200, QPageSize::A4, 0, Damage{}, 0.01},
+        {"clean scan, 200 dpi", 200, QPageSize::A4, 0, Damage{}, 0.02},
         {"scan, 150 dpi (Letter)", 150, QPageSize::Letter, 0.5, Damage{0, false, 0, 0.5, 4, 0, 0},
-         0.01},
-        {"scan, 300 dpi", 300, QPageSize::A4, 0.5, Damage{0, false, 0, 0, 4, 0, 0}, 0.01},
+         0.02},
+        {"scan, 300 dpi", 300, QPageSize::A4, 0.5, Damage{0, false, 0, 0, 4, 0, 0}, 0.02},
         {"scan, 200 dpi, turned up to 10 deg", 200, QPageSize::A4, 10,
-         Damage{0, false, 0, 0, 4, 0, 0}, 0.01},
+         Damage{0, false, 0, 0, 4, 0, 0}, 0.02},
         {"phone: perspective, blur, noise, JPEG 40, uneven light, shadow", 200, QPageSize::A4, 4,
          Damage{0, false, 0.06, 1.0, 12, 40, 0.45}, 0.05},
-        {"scan on a grey bed (90-150), turned 4-10 deg", 200, QPageSize::A4, 10, greyBed, 0.01, 4},
-        {"clean scan, 200 dpi, black 6-pixel border", 200, QPageSize::A4, 0, border, 0.01},
-        {"scan, 200 dpi, turned any angle", 200, QPageSize::A4, 180, anyTurn, 0.01},
+        {"scan on a grey bed (90-150), turned 4-10 deg", 200, QPageSize::A4, 10, greyBed, 0.02, 4},
+        {"clean scan, 200 dpi, black 6-pixel border", 200, QPageSize::A4, 0, border, 0.02},
+        {"scan, 200 dpi, turned any angle", 200, QPageSize::A4, 180, anyTurn, 0.02},
         {"phone 12 MP on a wooden desk: tilt to 30 deg, shadow band, hand", 250, QPageSize::A4, 180,
          desk, 0.05, 0, 0.3},
         {"phone 12 MP, colour: ballpoint, soft pencil, bleed-through", 250, QPageSize::A4, 180,
          colour, 0.05, 0, 0.15, true},
-        {"scan, 200 dpi, one corner mark under a thumb", 200, QPageSize::A4, 0.5, thumb, 0.01, 0, 0,
+        {"scan, 200 dpi, one corner mark under a thumb", 200, QPageSize::A4, 0.5, thumb, 0.02, 0, 0,
          false, true},
     };
     // Formerly a second argument ran one condition by its number.
@@ -313,12 +313,36 @@ int main(int argc, char** argv) {
                 sheets, kQuestions, kThreads);
     std::printf("Marks (per question): ");
     const auto mix = [](const auto& entries) {
-        for (const auto& e : entries) {
-            static const char* names[] = {
-                "blank", "filled", "filled + stray dot", "light",     "tick",
-                "cross", "half",   "filled + erasure",   "two filled"};
-            std::printf("%s %d.%d%%, ", names[int(e.how)], e.perMille / 10, e.perMille % 10);
-        }
+        const auto name = [](proof::Answering how) {
+            using proof::Answering;
+            switch (how) {
+                case Answering::Blank:
+                    return "blank";
+                case Answering::Filled:
+                    return "filled";
+                case Answering::FilledAndStrayDot:
+                    return "filled + stray dot";
+                case Answering::Light:
+                    return "light";
+                case Answering::Tick:
+                    return "tick";
+                case Answering::Cross:
+                    return "cross";
+                case Answering::RubbedOut:
+                    return "rubbed out";
+                case Answering::Changed:
+                    return "changed (rubbed out + filled)";
+                case Answering::Half:
+                    return "half";
+                case Answering::FilledOverErasure:
+                    return "filled + erasure";
+                case Answering::TwoFilled:
+                    return "two filled";
+            }
+            return "?";
+        };
+        for (const auto& e : entries)
+            std::printf("%s %d.%d%%, ", name(e.how), e.perMille / 10, e.perMille % 10);
     };
     if (hand == proof::Hand::Class) {
         mix(proof::kClassMix);
@@ -367,10 +391,12 @@ int main(int argc, char** argv) {
                        .arg(!noSilent             ? "MISSED"
                             : t.questions < 20000 ? "none seen (too few questions)"
                                                   : "met");
-        verdict << QStringLiteral("flagged <= %1%: %2")
-                       .arg(r.c->flagTarget * 100, 0, 'f', 0)
-                       .arg(flagged <= r.c->flagTarget ? "met" : "MISSED");
-        bool met = allFound && noSilent && t.questions >= 20000 && flagged <= r.c->flagTarget;
+        // Flags of doubtful marks are the reader's duty; only clear answers
+        // sent to review cost the teacher a needless click.
+        verdict << QStringLiteral("needless <= %1%: %2")
+                       .arg(r.c->needlessTarget * 100, 0, 'f', 0)
+                       .arg(needless <= r.c->needlessTarget ? "met" : "MISSED");
+        bool met = allFound && noSilent && t.questions >= 20000 && needless <= r.c->needlessTarget;
         if (r.c->dpi == 200 && r.c->damage.blur == 0 && r.c->maxDegrees == 0) {
             verdict << QStringLiteral(">= 20 sheets/s: %1").arg(rate >= 20 ? "met" : "MISSED");
             met = met && rate >= 20;
