@@ -199,11 +199,9 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
         (parser.isSet(printedOrderOption()) || wantsSheets)) {
         printed.versions = options.versions;
         if (parser.isSet(paperSeedOption())) {
-            quint32 seed = 0;
-            QString error;
-            if (!parseSeed(parser.value(paperSeedOption()), &seed, &error))
-                return io.fail(ToolUsage, QStringLiteral("grade: ") + error);
-            printed.seed = seed;
+            const SeedResult seed = parseSeed(parser.value(paperSeedOption()));
+            if (!seed) return io.fail(ToolUsage, QStringLiteral("grade: ") + seed.error);
+            printed.seed = seed.seed;
         }
     } else if (parser.isSet(paperSeedOption()) && !wantsSheets) {
         return io.fail(ToolUsage, QStringLiteral("grade: --seed goes with --printed-order"));

@@ -193,12 +193,12 @@ bool PaperDialog::read(PaperRequest* request, QString* error) const {
     request->versions = versions > 1 ? versions : 0;
     const QString seed = seed_->text().trimmed();
     if (versions > 1 && !seed.isEmpty()) {
-        quint32 value = 0;
-        if (!parseSeed(seed, &value, error)) {
+        const SeedResult value = parseSeed(seed);
+        if (!value) {
             *error = tr("The seed is a number from 0 to 4294967295.");
             return false;
         }
-        request->seed = value;
+        request->seed = value.seed;
     }
     request->title = title_->text().trimmed();
     request->paper = QPageSize::PageSizeId(paper_->currentData().toInt());

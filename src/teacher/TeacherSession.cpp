@@ -102,13 +102,12 @@ bool TeacherSession::gradingOptions(const GradingChoice& choice, ClassGradingOpt
     PaperRequest printed;
     printed.versions = choice.versions;
     if (const QString seed = choice.seed.trimmed(); !seed.isEmpty()) {
-        quint32 value = 0;
-        QString why;
-        if (!parseSeed(seed, &value, &why)) {
+        const SeedResult value = parseSeed(seed);
+        if (!value) {
             *error = tr("The seed is a number from 0 to 4294967295.");
             return false;
         }
-        printed.seed = value;
+        printed.seed = value.seed;
     }
     gradeInPrintedOrder(*options, paperSet(*test_, count_, printed, testPath_).versions);
     return true;
@@ -528,11 +527,9 @@ StudentSheetOptions TeacherSession::sheetOptions(QPageSize::PageSizeId paper) co
     if (lastChoice_.versions > 1 && lastChoice_.versions <= MaxVersions) {
         PaperRequest printed;
         printed.versions = lastChoice_.versions;
-        quint32 seed = 0;
-        QString why;
-        if (!lastChoice_.seed.trimmed().isEmpty() &&
-            parseSeed(lastChoice_.seed.trimmed(), &seed, &why))
-            printed.seed = seed;
+        if (const QString text = lastChoice_.seed.trimmed(); !text.isEmpty()) {
+            if (const SeedResult seed = parseSeed(text)) printed.seed = seed.seed;
+        }
         options.versions = paperSet(*test_, count_, printed, testPath_).versions;
     }
     return options;
