@@ -728,10 +728,9 @@ void ScanTest::tsttoolWritesUndecidedIdsAsStars() {
              qPrintable(err.at(1)));
     QFile csv(dir.filePath(QStringLiteral("answers.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QList<AnswerRow> rows;
-    int line = 0;
-    QString error;
-    QVERIFY2(readAnswersCsv(csv.readAll(), &rows, &line, &error), qPrintable(error));
+    AnswersCsvResult read = readAnswersCsv(csv.readAll());
+    QVERIFY2(read, qPrintable(read.error));
+    QList<AnswerRow> rows = read.rows;
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(0).studentId, QStringLiteral("1234"));
     QCOMPARE(rows.at(1).studentId, QStringLiteral("*"));
@@ -751,7 +750,9 @@ void ScanTest::tsttoolWritesUndecidedIdsAsStars() {
             QFile(dir.filePath(QStringLiteral("open.csv"))).size() > 0);
     QFile open(dir.filePath(QStringLiteral("open.csv")));
     QVERIFY(open.open(QIODevice::ReadOnly));
-    QVERIFY2(readAnswersCsv(open.readAll(), &rows, &line, &error), qPrintable(error));
+    read = readAnswersCsv(open.readAll());
+    QVERIFY2(read, qPrintable(read.error));
+    rows = read.rows;
     QCOMPARE(rows.at(1).studentId, QStringLiteral("9999"));
 
     // A broken roster stops the scan before anything is written.
@@ -932,13 +933,11 @@ void ScanTest::tsttoolScansAPileOfPages() {
 
     QFile csv(dir.filePath(QStringLiteral("answers.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QList<AnswerRow> rows;
-    int line = 0;
-    QString error;
-    QVERIFY2(readAnswersCsv(csv.readAll(), &rows, &line, &error), qPrintable(error));
-    QCOMPARE(rows, (QList<AnswerRow>{{"1234", "", 1, first},
-                                     {"5678", "", 2, second},
-                                     {"A-1", "Ann Lee", 2, photoAnswers}}));
+    const AnswersCsvResult read = readAnswersCsv(csv.readAll());
+    QVERIFY2(read, qPrintable(read.error));
+    QCOMPARE(read.rows, (QList<AnswerRow>{{"1234", "", 1, first},
+                                          {"5678", "", 2, second},
+                                          {"A-1", "Ann Lee", 2, photoAnswers}}));
 }
 
 // What the teacher's window reviews: each undecided question of a graded

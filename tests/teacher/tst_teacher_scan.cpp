@@ -190,11 +190,9 @@ struct Pile {
 };
 
 QList<AnswerRow> readRows(const QString& path) {
-    QList<AnswerRow> rows;
-    int line = 0;
-    QString error;
-    if (!readAnswersCsv(readAll(path), &rows, &line, &error)) qWarning("%s", qPrintable(error));
-    return rows;
+    const AnswersCsvResult read = readAnswersCsv(readAll(path));
+    if (!read) qWarning("%s", qPrintable(read.error));
+    return read.rows;
 }
 
 }  // namespace
