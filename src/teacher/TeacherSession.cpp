@@ -322,7 +322,12 @@ ScanPlan TeacherSession::planScan(const QStringList& inputs, const QString& answ
     // A folder may hold this scan's own review from a run before: not a scan.
     QStringList outputs{answersPath};
     if (!reviewPath.isEmpty()) outputs << reviewPath;
-    if (!listScanPages(inputs, &plan.pages, &plan.error, outputs)) return plan;
+    const ScanPagesResult listed = listScanPages(inputs, outputs);
+    plan.pages = listed.pages;
+    if (!listed) {
+        plan.error = listed.error;
+        return plan;
+    }
     QStringList passedOver;
     for (const ScanPage& page : plan.pages) {
         if (!page.problem.isEmpty())
