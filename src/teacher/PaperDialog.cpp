@@ -330,13 +330,13 @@ QString ImportDialog::targetPath() const { return target_->text().trimmed(); }
 
 void ImportDialog::accept() {
     QString error;
-    QuestionRange range;
     if (sourcePath().isEmpty()) {
         error = tr("Choose the file to import.");
     } else if (targetPath().isEmpty()) {
         error = tr("Choose where to save the test.");
-    } else if (!questions().isEmpty() && !parseQuestionRange(questions(), &range, &error)) {
-        error = tr("Questions: %1").arg(error);
+    } else if (!questions().isEmpty()) {
+        if (const QuestionRangeResult range = parseQuestionRange(questions()); !range)
+            error = tr("Questions: %1").arg(range.error);
     }
     showProblem(error_, error);
     if (error.isEmpty()) QDialog::accept();

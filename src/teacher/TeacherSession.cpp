@@ -226,9 +226,11 @@ StepResult TeacherSession::exportTest(const QString& path, ExportFormat format) 
 StepResult TeacherSession::importQuestions(const QString& source, ImportFormat format,
                                            const QString& questions, const QString& target) const {
     QuestionRange range;
-    if (QString error; !questions.trimmed().isEmpty() &&
-                       !parseQuestionRange(questions, &range, &error))
-        return failed(tr("Questions: %1").arg(error));
+    if (!questions.trimmed().isEmpty()) {
+        const QuestionRangeResult read = parseQuestionRange(questions);
+        if (!read) return failed(tr("Questions: %1").arg(read.error));
+        range = read.range;
+    }
     // The test and its companion both replace files; neither may be the source.
     for (const QString& output : {target, CompanionFilePath(target)}) {
         if (const QString refusal = overwriteRefusal(output, {source}); !refusal.isEmpty())

@@ -765,12 +765,11 @@ void ImportTest::questionRanges() {
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(QString, error);
-    QuestionRange range;
-    QString found;
-    QCOMPARE(parseQuestionRange(text, &range, &found), first > 0);
-    QCOMPARE(found, error);
-    QCOMPARE(range.first, first);
-    QCOMPARE(range.last, last);
+    const QuestionRangeResult read = parseQuestionRange(text);
+    QCOMPARE(bool(read), first > 0);
+    QCOMPARE(read.error, error);
+    QCOMPARE(read.range.first, first);
+    QCOMPARE(read.range.last, last);
 }
 
 void ImportTest::bigBankIsSplitByRanges_data() {
@@ -808,8 +807,11 @@ void ImportTest::bigBankIsSplitByRanges() {
     QFETCH(QString, first);
     QFETCH(int, count);
     QuestionRange picked;
-    QString error;
-    if (!range.isEmpty()) QVERIFY(parseQuestionRange(range, &picked, &error));
+    if (!range.isEmpty()) {
+        const QuestionRangeResult read = parseQuestionRange(range);
+        QVERIFY(read);
+        picked = read.range;
+    }
     // A skipped question in the middle is not counted in the range.
     const QString bank = gift(50) + QStringLiteral("Essay{}\n\n") + gift(questions - 50, 51);
     const ImportedTest test = giftImport(bank, picked);
