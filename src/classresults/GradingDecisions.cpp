@@ -242,10 +242,13 @@ bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* deci
 
 bool readGradingFile(const QString& path, int count, GradingDecisions* decisions,
                      QString* error) {
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes, error)) return false;
+    const BytesResult read = readWholeFile(path);
+    if (!read) {
+        *error = read.error;
+        return false;
+    }
     QString why;
-    if (!parseGradingJson(bytes, count, decisions, &why)) {
+    if (!parseGradingJson(read.bytes, count, decisions, &why)) {
         *error = QStringLiteral("%1: %2").arg(path, why);
         return false;
     }

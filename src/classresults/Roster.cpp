@@ -167,11 +167,14 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
 }
 
 bool readRosterFile(const QString& path, QList<Student>* students, QString* error) {
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes, error)) return false;
+    const BytesResult read = readWholeFile(path);
+    if (!read) {
+        *error = read.error;
+        return false;
+    }
     int line = 0;
     QString reason;
-    if (!readRoster(bytes, students, &line, &reason)) {
+    if (!readRoster(read.bytes, students, &line, &reason)) {
         const QString place = line ? QStringLiteral("%1:%2").arg(path).arg(line) : path;
         *error = QStringLiteral("%1: %2").arg(place, reason);
         return false;

@@ -242,10 +242,9 @@ StepResult TeacherSession::importQuestions(const QString& source, ImportFormat f
     if (!file.open(QIODevice::ReadOnly))
         return failed(tr("%1: cannot open: %2").arg(native(source), file.errorString()));
     const QString name = QFileInfo(source).fileName();
-    QByteArray bytes;
-    if (QString error; !readImportBytes(file, &bytes, &error))
-        return failed(tr("%1: %2; nothing was written").arg(native(source), error));
-    const ImportedTest test = importTest(bytes, format, range);
+    const BytesResult read = readImportBytes(file);
+    if (!read) return failed(tr("%1: %2; nothing was written").arg(native(source), read.error));
+    const ImportedTest test = importTest(read.bytes, format, range);
     QStringList lines;
     for (const ImportNote& note : test.skipped) lines << importNoteLine(name, note);
     for (const ImportNote& note : test.warnings) lines << importNoteLine(name, note);

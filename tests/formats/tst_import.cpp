@@ -282,20 +282,21 @@ class EndlessDevice : public QIODevice {
 
 void ImportTest::importInputIsBounded() {
     EndlessDevice endless;
-    QByteArray bytes;
-    QString error;
-    QVERIFY(!readImportBytes(endless, &bytes, &error));
-    QCOMPARE(error, QStringLiteral("it is over 64 MB, more than any bank of questions; nothing "
-                                   "was read past that"));
-    QVERIFY(bytes.isEmpty());
+    const BytesResult endlessRead = readImportBytes(endless);
+    QVERIFY(!endlessRead);
+    QCOMPARE(endlessRead.error,
+             QStringLiteral("it is over 64 MB, more than any bank of questions; nothing "
+                            "was read past that"));
+    QVERIFY(endlessRead.bytes.isEmpty());
     QVERIFY(endless.given <= MaxImportBytes + 2 * 1024 * 1024);
 
     QBuffer exact;
     QByteArray full(MaxImportBytes, 'y');
     exact.setBuffer(&full);
     QVERIFY(exact.open(QIODevice::ReadOnly));
-    QVERIFY2(readImportBytes(exact, &bytes, &error), qPrintable(error));
-    QCOMPARE(bytes.size(), MaxImportBytes);
+    const BytesResult exactRead = readImportBytes(exact);
+    QVERIFY2(exactRead, qPrintable(exactRead.error));
+    QCOMPARE(exactRead.bytes.size(), MaxImportBytes);
 }
 
 void ImportTest::toolRefusesEndlessInput() {
