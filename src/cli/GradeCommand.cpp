@@ -237,9 +237,9 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     QList<Student> roster;
     ClassReconciliation reconciled;
     if (parser.isSet(rosterOption())) {
-        QString error;
-        if (!readRosterFile(parser.value(rosterOption()), &roster, &error))
-            return io.fail(ToolFault, error);
+        const RosterResult read = readRosterFile(parser.value(rosterOption()));
+        if (!read) return io.fail(ToolFault, read.error);
+        roster = read.students;
         QFile file(answers);
         if (file.open(QIODevice::ReadOnly)) reconciled = reconcileWithRoster(roster, sheetRowsOf(file));
         // Of two sheets the first counts; the rest are left out, saying so.

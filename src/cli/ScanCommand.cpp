@@ -41,12 +41,13 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     if (!loadQuestions(path, *data, count, io)) return ToolFault;
-    QString error;
     // The roster first, so that a broken one stops the scan before it starts.
     ScanOptions options;
-    if (parser.isSet(rosterOption()) &&
-        !readRosterFile(parser.value(rosterOption()), &options.roster, &error))
-        return io.fail(ToolFault, error);
+    if (parser.isSet(rosterOption())) {
+        const RosterResult roster = readRosterFile(parser.value(rosterOption()));
+        if (!roster) return io.fail(ToolFault, roster.error);
+        options.roster = roster.students;
+    }
     // A folder may hold this scan's own review from a run before: not a scan.
     QStringList outputs{parser.value(outputOption())};
     if (parser.isSet(reviewOption())) outputs << parser.value(reviewOption());

@@ -295,9 +295,11 @@ StepResult TeacherSession::printSheets(const PaperRequest& request, const QStrin
     if (const QString refusal = overwriteRefusal(sheetsPath, inputs); !refusal.isEmpty())
         return failed(refusal);
     QList<Student> students;
-    QString error;
-    if (!rosterPath.isEmpty() && !readRosterFile(rosterPath, &students, &error))
-        return failed(error);
+    if (!rosterPath.isEmpty()) {
+        const RosterResult roster = readRosterFile(rosterPath);
+        if (!roster) return failed(roster.error);
+        students = roster.students;
+    }
     const PaperSet set = paperSet(*test_, count_, request, testPath_);
     if (const QString failure =
             writeOutput(sheetsPath, answerSheetsPdf(*test_, set.versions, set.title,
@@ -483,8 +485,9 @@ StepResult TeacherSession::decide(const GradingDecisions& decisions, const Gradi
 StepResult TeacherSession::setRoster(const QString& rosterPath, const GradingChoice& choice) {
     QList<Student> students;
     if (!rosterPath.isEmpty()) {
-        QString error;
-        if (!readRosterFile(rosterPath, &students, &error)) return failed(error);
+        const RosterResult roster = readRosterFile(rosterPath);
+        if (!roster) return failed(roster.error);
+        students = roster.students;
     }
     roster_ = students;
     rosterPath_ = rosterPath;
