@@ -227,9 +227,9 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
 
     GradingDecisions decisions;
     if (parser.isSet(gradingOption())) {
-        QString error;
-        if (!readGradingFile(parser.value(gradingOption()), count, &decisions, &error))
-            return io.fail(ToolFault, error);
+        const GradingDecisionsResult read = readGradingFile(parser.value(gradingOption()), count);
+        if (!read) return io.fail(ToolFault, read.error);
+        decisions = read.decisions;
         options.decisions = &decisions;
     }
 

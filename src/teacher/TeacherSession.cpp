@@ -418,13 +418,12 @@ void TeacherSession::readGradingBeside() {
     gradingError_.clear();
     const QString path = gradingPath();
     if (!QFileInfo::exists(path)) return;
-    GradingDecisions read;
-    QString error;
-    if (!readGradingFile(path, count_, &read, &error)) {
-        gradingError_ = native(error) + tr("; graded by the key until it is mended.");
+    const GradingDecisionsResult read = readGradingFile(path, count_);
+    if (!read) {
+        gradingError_ = native(read.error) + tr("; graded by the key until it is mended.");
         return;
     }
-    decisions_ = read;
+    decisions_ = read.decisions;
     hasDecisions_ = true;
 }
 
@@ -452,9 +451,9 @@ StepResult TeacherSession::decide(const GradingDecisions& decisions, const Gradi
     // What is saved must read back as it was meant: the reader's checks are
     // the rules (a question left to count, letters A-D, points above 0).
     const QByteArray bytes = gradingJson(decisions);
-    GradingDecisions readBack;
-    QString error;
-    if (!parseGradingJson(bytes, count_, &readBack, &error)) return failed(error);
+    const GradingDecisionsResult parsed = parseGradingJson(bytes, count_);
+    if (!parsed) return failed(parsed.error);
+    const GradingDecisions& readBack = parsed.decisions;
     for (auto it = readBack.questions.cbegin(); it != readBack.questions.cend(); ++it) {
         if (it->rule != QuestionDecision::Accept) continue;
         // A true/false question has no C or D to accept.
