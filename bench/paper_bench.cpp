@@ -133,11 +133,10 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
     }
     std::vector<QImage> blanks;
     for (int v = 0; v < kVersions; ++v) {
-        QString error;
-        blanks.push_back(
-            loadScanPage({pdf, v + 1}, c.dpi, &error).convertToFormat(QImage::Format_RGB32));
+        const ScanPageImage loaded = loadScanPage({pdf, v + 1}, c.dpi);
+        blanks.push_back(loaded.image.convertToFormat(QImage::Format_RGB32));
         if (blanks.back().isNull()) {
-            std::fprintf(stderr, "paper_bench: %s\n", qPrintable(error));
+            std::fprintf(stderr, "paper_bench: %s\n", qPrintable(loaded.error));
             return {};
         }
     }

@@ -93,21 +93,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!answerLettersFault(row.answers).isEmpty()) continue;
         const QByteArray written = answersCsv({row});
         if (written.size() > CsvReader::kMaxRow) continue;
-        QList<AnswerRow> back;
-        int line = 0;
-        QString error;
-        FUZZ_CHECK(readAnswersCsv(written, &back, &line, &error));
-        FUZZ_CHECK(back.size() == 1 && back.first() == row);
+        const AnswersCsvResult back = readAnswersCsv(written);
+        FUZZ_CHECK(back);
+        FUZZ_CHECK(back.rows.size() == 1 && back.rows.first() == row);
     }
 
     // The whole-file reader of the scan's files takes the same bytes.
-    QList<AnswerRow> rows;
-    int line = 0;
-    QString error;
-    if (readAnswersCsv(bytes, &rows, &line, &error)) {
-        FUZZ_CHECK(line == 0);
+    const AnswersCsvResult read = readAnswersCsv(bytes);
+    if (read) {
+        FUZZ_CHECK(read.line == 0);
     } else {
-        FUZZ_CHECK(!error.isEmpty() && line >= 1 && line <= lines && rows.isEmpty());
+        FUZZ_CHECK(!read.error.isEmpty() && read.line >= 1 && read.line <= lines &&
+                   read.rows.isEmpty());
     }
     return 0;
 }

@@ -35,13 +35,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
             ++lines;
     }
-    QList<Student> students;
-    int line = -1;
-    QString error;
-    if (!readRoster(bytes, &students, &line, &error)) {
-        FUZZ_CHECK(students.isEmpty() && !error.isEmpty() && line >= 0 && line <= lines);
+    const RosterResult read = readRoster(bytes);
+    if (!read) {
+        FUZZ_CHECK(read.students.isEmpty() && !read.error.isEmpty() && read.line >= 0 &&
+                   read.line <= lines);
         return 0;
     }
+    const QList<Student>& students = read.students;
     FUZZ_CHECK(!students.isEmpty());
     QSet<QString> ids;
     for (const Student& s : students) {

@@ -99,62 +99,62 @@ QByteArray gradingJson(const GradingDecisions& decisions) {
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
-bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* decisions,
-                      QString* error) {
-    *decisions = {};
+GradingDecisionsResult parseGradingJson(const QByteArray& bytes, int count) {
+    // On a failure the decisions stay the defaults.
+    const auto fail = [](const QString& why) {
+        GradingDecisionsResult failed;
+        failed.error = why;
+        return failed;
+    };
     QJsonParseError parse;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parse);
     if (parse.error != QJsonParseError::NoError) {
-        *error = QStringLiteral("not JSON: %1 at byte %2").arg(parse.errorString()).arg(parse.offset);
-        return false;
+        return fail(
+            QStringLiteral("not JSON: %1 at byte %2").arg(parse.errorString()).arg(parse.offset));
     }
     if (!doc.isObject()) {
-        *error = QStringLiteral("not a grading file: the JSON is not an object");
-        return false;
+        return fail(QStringLiteral("not a grading file: the JSON is not an object"));
     }
     const QJsonObject root = doc.object();
-    if (!knownKeys(root,
-                   {QStringLiteral("brevox_grading"), QStringLiteral("questions"),
-                    QStringLiteral("penalty"), QStringLiteral("below_zero"),
-                    QStringLiteral("pass_mark")},
-                   QString(), error))
-        return false;
+    if (QString unknown; !knownKeys(
+            root,
+            {QStringLiteral("brevox_grading"), QStringLiteral("questions"),
+             QStringLiteral("penalty"), QStringLiteral("below_zero"), QStringLiteral("pass_mark")},
+            QString(), &unknown))
+        return fail(unknown);
     if (root.contains(QStringLiteral("brevox_grading")) &&
         root.value(QStringLiteral("brevox_grading")).toInt(-1) != kFormat) {
-        *error = QStringLiteral("a grading file of a later format (brevox_grading is not %1)")
-                     .arg(kFormat);
-        return false;
+        return fail(QStringLiteral("a grading file of a later format (brevox_grading is not %1)")
+                        .arg(kFormat));
     }
     GradingDecisions result;
     const QJsonValue list = root.value(QStringLiteral("questions"));
     if (!list.isUndefined() && !list.isArray()) {
-        *error = QStringLiteral("\"questions\" is not a list");
-        return false;
+        return fail(QStringLiteral("\"questions\" is not a list"));
     }
     const QJsonArray questions = list.toArray();
     for (qsizetype i = 0; i < questions.size(); ++i) {
         const QString where = QStringLiteral("questions entry %1: ").arg(i + 1);
         if (!questions.at(i).isObject()) {
-            *error = where + QStringLiteral("not an object");
-            return false;
+            return fail(where + QStringLiteral("not an object"));
         }
         const QJsonObject q = questions.at(i).toObject();
-        if (!knownKeys(q,
-                       {QStringLiteral("question"), QStringLiteral("accept"), QStringLiteral("drop"),
-                        QStringLiteral("credit_all"), QStringLiteral("points")},
-                       where, error))
-            return false;
+        if (QString unknown; !knownKeys(
+                q,
+                {QStringLiteral("question"), QStringLiteral("accept"), QStringLiteral("drop"),
+                 QStringLiteral("credit_all"), QStringLiteral("points")},
+                where, &unknown))
+            return fail(unknown);
         double numberValue = 0;
         if (!finiteNumber(q.value(QStringLiteral("question")), &numberValue) ||
             numberValue != std::floor(numberValue) || numberValue < 1 || numberValue > count) {
-            *error = where + QStringLiteral("\"question\" is not a question number of 1 to %1")
-                                 .arg(count);
-            return false;
+            return fail(
+                where +
+                QStringLiteral("\"question\" is not a question number of 1 to %1").arg(count));
         }
         const int number = int(numberValue);
         if (result.questions.contains(number)) {
-            *error = where + QStringLiteral("question %1 comes twice").arg(number);
-            return false;
+            return fail(where + QStringLiteral("question %1 comes twice").arg(number));
         }
         QuestionDecision d;
         int rules = 0;
@@ -164,15 +164,13 @@ bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* deci
             const QJsonValue accept = q.value(QStringLiteral("accept"));
             const QString letters = accept.toString().trimmed().toUpper();
             if (!accept.isString() || letters.isEmpty()) {
-                *error = where + QStringLiteral("\"accept\" holds no letters (write \"BC\" to "
-                                                "accept B and C)");
-                return false;
+                return fail(where + QStringLiteral("\"accept\" holds no letters (write \"BC\" to "
+                                                   "accept B and C)"));
             }
             for (const QChar c : letters) {
                 if (c < QLatin1Char('A') || c > QLatin1Char('D')) {
-                    *error = where + QStringLiteral("\"accept\" holds \"%1\", not a letter A-D")
-                                         .arg(c);
-                    return false;
+                    return fail(where +
+                                QStringLiteral("\"accept\" holds \"%1\", not a letter A-D").arg(c));
                 }
                 d.accepted[std::size_t(c.unicode() - 'A')] = true;
             }
@@ -182,8 +180,7 @@ bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* deci
               std::pair{QStringLiteral("credit_all"), QuestionDecision::CreditAll}}) {
             if (!q.contains(key)) continue;
             if (!q.value(key).isBool()) {
-                *error = where + QStringLiteral("\"%1\" is not true or false").arg(key);
-                return false;
+                return fail(where + QStringLiteral("\"%1\" is not true or false").arg(key));
             }
             if (q.value(key).toBool()) {
                 ++rules;
@@ -191,18 +188,16 @@ bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* deci
             }
         }
         if (rules > 1) {
-            *error = where + QStringLiteral("question %1 has more than one of accept, drop and "
-                                            "credit_all")
-                                 .arg(number);
-            return false;
+            return fail(where + QStringLiteral("question %1 has more than one of accept, drop and "
+                                               "credit_all")
+                                    .arg(number));
         }
         if (q.contains(QStringLiteral("points"))) {
             if (!finiteNumber(q.value(QStringLiteral("points")), &d.points) || d.points <= 0 ||
                 d.points > kMaxPoints) {
-                *error = where + QStringLiteral("\"points\" is not a number above 0 and at most "
-                                                "%1")
-                                     .arg(kMaxPoints);
-                return false;
+                return fail(where + QStringLiteral("\"points\" is not a number above 0 and at most "
+                                                   "%1")
+                                        .arg(kMaxPoints));
             }
         }
         result.questions.insert(number, d);
@@ -210,13 +205,11 @@ bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* deci
     if (root.contains(QStringLiteral("penalty")) &&
         (!finiteNumber(root.value(QStringLiteral("penalty")), &result.penalty) ||
          result.penalty < 0 || result.penalty > kMaxPoints)) {
-        *error = QStringLiteral("\"penalty\" is not a number of 0 or more");
-        return false;
+        return fail(QStringLiteral("\"penalty\" is not a number of 0 or more"));
     }
     if (root.contains(QStringLiteral("below_zero"))) {
         if (!root.value(QStringLiteral("below_zero")).isBool()) {
-            *error = QStringLiteral("\"below_zero\" is not true or false");
-            return false;
+            return fail(QStringLiteral("\"below_zero\" is not true or false"));
         }
         result.belowZero = root.value(QStringLiteral("below_zero")).toBool();
     }
@@ -224,8 +217,7 @@ bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* deci
         double mark = 0;
         if (!finiteNumber(root.value(QStringLiteral("pass_mark")), &mark) || mark < 0 ||
             mark > 100) {
-            *error = QStringLiteral("\"pass_mark\" is not a percent of 0 to 100");
-            return false;
+            return fail(QStringLiteral("\"pass_mark\" is not a percent of 0 to 100"));
         }
         result.passMark = mark;
     }
@@ -233,23 +225,21 @@ bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* deci
     for (int q = 1; q <= count && !anyCounted; ++q)
         anyCounted = result.at(q).rule != QuestionDecision::Drop;
     if (!anyCounted) {
-        *error = QStringLiteral("every question is dropped: nothing is left to grade");
-        return false;
+        return fail(QStringLiteral("every question is dropped: nothing is left to grade"));
     }
-    *decisions = result;
-    return true;
+    return {result, QString()};
 }
 
-bool readGradingFile(const QString& path, int count, GradingDecisions* decisions,
-                     QString* error) {
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes, error)) return false;
-    QString why;
-    if (!parseGradingJson(bytes, count, decisions, &why)) {
-        *error = QStringLiteral("%1: %2").arg(path, why);
-        return false;
+GradingDecisionsResult readGradingFile(const QString& path, int count) {
+    const BytesResult read = readWholeFile(path);
+    if (!read) {
+        GradingDecisionsResult failed;
+        failed.error = read.error;
+        return failed;
     }
-    return true;
+    GradingDecisionsResult parsed = parseGradingJson(read.bytes, count);
+    if (!parsed) parsed.error = QStringLiteral("%1: %2").arg(path, parsed.error);
+    return parsed;
 }
 
 FileResult writeGradingFile(const QString& path, const GradingDecisions& decisions) {

@@ -66,6 +66,14 @@ struct GradingDecisions {
     }
 };
 
+// Decisions as read, or what is wrong with them.
+struct GradingDecisionsResult {
+    GradingDecisions decisions;  // the defaults when error is set
+    QString error;               // what is wrong where; empty when they read
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
 // The grading file's name for a test: the test's path with ".grading.json" in
 // place of its extension.
 QString gradingFilePath(const QString& testPath);
@@ -80,11 +88,10 @@ QByteArray gradingJson(const GradingDecisions& decisions);
 // twice, no or more than one rule for a question, letters other than A-D,
 // points of 0 or less, a negative penalty, a pass mark outside 0-100, or
 // decisions that leave no question counted.
-bool parseGradingJson(const QByteArray& bytes, int count, GradingDecisions* decisions,
-                      QString* error);
+GradingDecisionsResult parseGradingJson(const QByteArray& bytes, int count);
 
 // The same from a file; the error begins "PATH: ".
-bool readGradingFile(const QString& path, int count, GradingDecisions* decisions, QString* error);
+GradingDecisionsResult readGradingFile(const QString& path, int count);
 
 // Saves the decisions whole, or leaves the old file as it was.
 FileResult writeGradingFile(const QString& path, const GradingDecisions& decisions);

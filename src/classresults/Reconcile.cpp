@@ -104,8 +104,9 @@ FileResult addTypedRow(const QString& path, AnswerRow row, int count) {
     }
     QByteArray bytes;
     if (QFileInfo::exists(path)) {
-        QString error;
-        if (!readWholeFile(path, &bytes, &error)) return FileResult::failure(error);
+        BytesResult read = readWholeFile(path);
+        if (!read) return FileResult::failure(read.error);
+        bytes = std::move(read.bytes);
     }
     QByteArray added = answersCsv({row});
     if (bytes.trimmed().isEmpty()) {

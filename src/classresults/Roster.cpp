@@ -74,9 +74,9 @@ bool hasLetter(const QString& text) {
 
 }  // namespace
 
-bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QString* error) {
-    students->clear();
-    *line = 0;
+RosterResult readRoster(const QByteArray& bytes) {
+    RosterResult result;
+    QList<Student>& students = result.students;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -92,10 +92,10 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
     CsvRecord row;
     while (reader.next(row)) {
         auto fail = [&](const QString& why) {
-            *line = int(row.line);
-            *error = why;
-            students->clear();
-            return false;
+            result.line = int(row.line);
+            result.error = why;
+            students.clear();
+            return result;
         };
         if (!row.error.isEmpty()) return fail(row.error);
         if (row.blank()) continue;
@@ -157,24 +157,24 @@ bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QS
         }
         if (ids.contains(id)) return fail(QStringLiteral("the student ID %1 comes twice").arg(id));
         ids.insert(id);
-        students->append({name, id});
+        students.append({name, id});
     }
-    if (students->isEmpty()) {
-        *error = QStringLiteral("no student in the roster");
-        return false;
-    }
-    return true;
+    if (students.isEmpty()) result.error = QStringLiteral("no student in the roster");
+    return result;
 }
 
-bool readRosterFile(const QString& path, QList<Student>* students, QString* error) {
-    QByteArray bytes;
-    if (!readWholeFile(path, &bytes, error)) return false;
-    int line = 0;
-    QString reason;
-    if (!readRoster(bytes, students, &line, &reason)) {
-        const QString place = line ? QStringLiteral("%1:%2").arg(path).arg(line) : path;
-        *error = QStringLiteral("%1: %2").arg(place, reason);
-        return false;
+RosterResult readRosterFile(const QString& path) {
+    const BytesResult read = readWholeFile(path);
+    if (!read) {
+        RosterResult failed;
+        failed.error = read.error;
+        return failed;
     }
-    return true;
+    RosterResult result = readRoster(read.bytes);
+    if (!result) {
+        const QString place =
+            result.line ? QStringLiteral("%1:%2").arg(path).arg(result.line) : path;
+        result.error = QStringLiteral("%1: %2").arg(place, result.error);
+    }
+    return result;
 }

@@ -11,6 +11,15 @@ struct Student {
     QString id;
 };
 
+// A roster as read, or where and why it cannot be read.
+struct RosterResult {
+    QList<Student> students;  // in the order of the file; none when error is set
+    int line = 0;             // the line at fault, from 1; 0 for the whole file or none
+    QString error;            // empty when the roster reads
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
 // Reads a roster for answer sheets: UTF-8 CSV, a student a row, separated by
 // commas or by semicolons as the CSV import finds them. A first row that names
 // its columns (name, student name; id, student id, student number, number) is a
@@ -26,9 +35,10 @@ struct Student {
 // direction-changing character, and an ID that an earlier row already has (a
 // scan could not tell the two apart), and on a roster without a student. line
 // is the line at fault, 0 for the whole file.
-bool readRoster(const QByteArray& bytes, QList<Student>* students, int* line, QString* error);
+RosterResult readRoster(const QByteArray& bytes);
 
 // Reads the roster file at path; fails with the line tsttool tells: "PATH:
 // cannot open: REASON", or the fault of readRoster after "PATH:LINE" (PATH
-// alone when it is about the whole file).
-bool readRosterFile(const QString& path, QList<Student>* students, QString* error);
+// alone when it is about the whole file). line is readRoster's, 0 when the file
+// cannot be opened.
+RosterResult readRosterFile(const QString& path);

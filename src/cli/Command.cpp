@@ -99,9 +99,11 @@ bool readInput(const QString& path, QByteArray* bytes, CommandIo& io) {
         io.fail(ToolFault, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
         return false;
     }
-    QString error;
-    if (readImportBytes(file, bytes, &error)) return true;
-    io.fail(ToolFault, QStringLiteral("%1: %2; nothing was written").arg(inputName(path), error));
+    BytesResult read = readImportBytes(file);
+    *bytes = std::move(read.bytes);
+    if (read) return true;
+    io.fail(ToolFault,
+            QStringLiteral("%1: %2; nothing was written").arg(inputName(path), read.error));
     return false;
 }
 

@@ -199,11 +199,9 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
         (parser.isSet(printedOrderOption()) || wantsSheets)) {
         printed.versions = options.versions;
         if (parser.isSet(paperSeedOption())) {
-            quint32 seed = 0;
-            QString error;
-            if (!parseSeed(parser.value(paperSeedOption()), &seed, &error))
-                return io.fail(ToolUsage, QStringLiteral("grade: ") + error);
-            printed.seed = seed;
+            const SeedResult seed = parseSeed(parser.value(paperSeedOption()));
+            if (!seed) return io.fail(ToolUsage, QStringLiteral("grade: ") + seed.error);
+            printed.seed = seed.seed;
         }
     } else if (parser.isSet(paperSeedOption()) && !wantsSheets) {
         return io.fail(ToolUsage, QStringLiteral("grade: --seed goes with --printed-order"));
@@ -229,9 +227,9 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
 
     GradingDecisions decisions;
     if (parser.isSet(gradingOption())) {
-        QString error;
-        if (!readGradingFile(parser.value(gradingOption()), count, &decisions, &error))
-            return io.fail(ToolFault, error);
+        const GradingDecisionsResult read = readGradingFile(parser.value(gradingOption()), count);
+        if (!read) return io.fail(ToolFault, read.error);
+        decisions = read.decisions;
         options.decisions = &decisions;
     }
 
@@ -239,9 +237,9 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     QList<Student> roster;
     ClassReconciliation reconciled;
     if (parser.isSet(rosterOption())) {
-        QString error;
-        if (!readRosterFile(parser.value(rosterOption()), &roster, &error))
-            return io.fail(ToolFault, error);
+        const RosterResult read = readRosterFile(parser.value(rosterOption()));
+        if (!read) return io.fail(ToolFault, read.error);
+        roster = read.students;
         QFile file(answers);
         if (file.open(QIODevice::ReadOnly)) reconciled = reconcileWithRoster(roster, sheetRowsOf(file));
         // Of two sheets the first counts; the rest are left out, saying so.

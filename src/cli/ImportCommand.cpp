@@ -22,9 +22,10 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
     const FileFormat* format = chosenFormat(parser, true, &usage);
     if (!format) return io.fail(ToolUsage, QStringLiteral("import: ") + usage);
     QuestionRange range;
-    if (QString error; parser.isSet(questionsOption()) &&
-                       !parseQuestionRange(parser.value(questionsOption()), &range, &error)) {
-        return io.fail(ToolUsage, QStringLiteral("import: --questions: ") + error);
+    if (parser.isSet(questionsOption())) {
+        const QuestionRangeResult read = parseQuestionRange(parser.value(questionsOption()));
+        if (!read) return io.fail(ToolUsage, QStringLiteral("import: --questions: ") + read.error);
+        range = read.range;
     }
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("import: give the test file to write with -o"));

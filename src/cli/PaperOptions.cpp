@@ -63,13 +63,16 @@ PaperRequestResult readPaperRequest(const QCommandLineParser& parser) {
         result.request.versions = n;
     }
     if (parser.isSet(paperSeedOption())) {
-        quint32 seed = 0;
-        if (!parseSeed(parser.value(paperSeedOption()), &seed, &result.error)) return result;
+        const SeedResult seed = parseSeed(parser.value(paperSeedOption()));
+        if (!seed) {
+            result.error = seed.error;
+            return result;
+        }
         if (result.request.versions == 0) {
             result.error = QStringLiteral("--seed needs --versions");
             return result;
         }
-        result.request.seed = seed;
+        result.request.seed = seed.seed;
     }
     if (parser.isSet(paperOption()) &&
         !parsePaperSize(parser.value(paperOption()), &result.request.paper)) {

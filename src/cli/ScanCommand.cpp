@@ -41,17 +41,19 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     if (!loadQuestions(path, *data, count, io)) return ToolFault;
-    QList<ScanPage> pages;
-    QString error;
     // The roster first, so that a broken one stops the scan before it starts.
     ScanOptions options;
-    if (parser.isSet(rosterOption()) &&
-        !readRosterFile(parser.value(rosterOption()), &options.roster, &error))
-        return io.fail(ToolFault, error);
+    if (parser.isSet(rosterOption())) {
+        const RosterResult roster = readRosterFile(parser.value(rosterOption()));
+        if (!roster) return io.fail(ToolFault, roster.error);
+        options.roster = roster.students;
+    }
     // A folder may hold this scan's own review from a run before: not a scan.
     QStringList outputs{parser.value(outputOption())};
     if (parser.isSet(reviewOption())) outputs << parser.value(reviewOption());
-    if (!listScanPages(inputs, &pages, &error, outputs)) return io.fail(ToolFault, error);
+    const ScanPagesResult listed = listScanPages(inputs, outputs);
+    if (!listed) return io.fail(ToolFault, listed.error);
+    const QList<ScanPage>& pages = listed.pages;
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;
     // The review is written page by page as the scan goes, into a file that

@@ -30,8 +30,9 @@ int runSheets(const QCommandLineParser& parser, CommandIo& io) {
 
     QList<Student> students;
     if (parser.isSet(rosterOption())) {
-        if (QString error; !readRosterFile(parser.value(rosterOption()), &students, &error))
-            return io.fail(ToolFault, error);
+        const RosterResult roster = readRosterFile(parser.value(rosterOption()));
+        if (!roster) return io.fail(ToolFault, roster.error);
+        students = roster.students;
     }
 
     std::unique_ptr<QGuiApplication> app;

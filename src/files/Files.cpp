@@ -103,18 +103,19 @@ QString inputThatIsOutput(const QString& output, const QStringList& inputs) {
     return QString();
 }
 
-bool readWholeFile(const QString& path, QByteArray* bytes, QString* error) {
+BytesResult readWholeFile(const QString& path) {
     QFile file(path);
+    BytesResult result;
     if (QFileInfo(path).isDir()) {
-        *error = QStringLiteral("%1: cannot open: It is a folder.").arg(path);
-        return false;
+        result.error = QStringLiteral("%1: cannot open: It is a folder.").arg(path);
+        return result;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
-        return false;
+        result.error = QStringLiteral("%1: cannot open: %2").arg(path, file.errorString());
+        return result;
     }
-    *bytes = file.readAll();
-    return true;
+    result.bytes = file.readAll();
+    return result;
 }
 
 QIODevice* standardInput(QString* reason) {

@@ -45,9 +45,17 @@ QString outputName(const QString& path);
 // a pipe that is also read destroys nothing.
 QString inputThatIsOutput(const QString& output, const QStringList& inputs);
 
+// Bytes read whole, or why they could not be read.
+struct BytesResult {
+    QByteArray bytes;  // empty when error is set
+    QString error;     // why nothing was read; empty on success
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
 // The whole file at path; fails with "PATH: cannot open: REASON", the reason
 // "It is a folder." for a folder.
-bool readWholeFile(const QString& path, QByteArray* bytes, QString* error);
+BytesResult readWholeFile(const QString& path);
 
 // Standard input, read once into a temporary file that commands can seek in
 // (check reads past the hundredth question, and test files may be large).

@@ -50,33 +50,35 @@ ExportedTest exportTest(const TestProgram& data, int count, ExportFormat format)
     return exported;
 }
 
-bool readImportBytes(QIODevice& device, QByteArray* bytes, QString* error) {
-    bytes->clear();
+BytesResult readImportBytes(QIODevice& device) {
+    BytesResult result;
+    QByteArray& bytes = result.bytes;
     // Read in pieces, never more than one past the limit: a device without end
     // (/dev/zero, a pipe that never closes its writer's loop) is refused as
     // soon as it has given more than a bank can hold.
     constexpr qint64 piece = 1024 * 1024;
     for (;;) {
-        const qint64 room = qMin(piece, MaxImportBytes + 1 - bytes->size());
-        const qsizetype had = bytes->size();
-        bytes->resize(had + room);
-        const qint64 got = device.read(bytes->data() + had, room);
+        const qint64 room = qMin(piece, MaxImportBytes + 1 - bytes.size());
+        const qsizetype had = bytes.size();
+        bytes.resize(had + room);
+        const qint64 got = device.read(bytes.data() + had, room);
         if (got < 0) {
-            bytes->clear();
-            *error = QStringLiteral("cannot read it: %1").arg(device.errorString());
-            return false;
+            bytes.clear();
+            result.error = QStringLiteral("cannot read it: %1").arg(device.errorString());
+            return result;
         }
-        bytes->resize(had + got);
+        bytes.resize(had + got);
         if (got == 0) break;
-        if (bytes->size() > MaxImportBytes) {
-            bytes->clear();
-            *error = QStringLiteral("it is over %1 MB, more than any bank of questions; "
-                                    "nothing was read past that")
-                         .arg(MaxImportBytes / (1024 * 1024));
-            return false;
+        if (bytes.size() > MaxImportBytes) {
+            bytes.clear();
+            result.error = QStringLiteral(
+                               "it is over %1 MB, more than any bank of questions; "
+                               "nothing was read past that")
+                               .arg(MaxImportBytes / (1024 * 1024));
+            return result;
         }
     }
-    return true;
+    return result;
 }
 
 ImportedTest importTest(const QByteArray& bytes, ImportFormat format, const QuestionRange& range) {

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "files/Files.h"
 #include "formats/ImportedTest.h"
 #include "model/TestProgram.h"
 
@@ -37,10 +38,10 @@ enum class ImportFormat { Gift, MoodleXml, Aiken, Csv };
 constexpr qint64 MaxImportBytes = 64 * 1024 * 1024;
 
 // Reads an import file from device (a file, a pipe, a terminal), stopping as
-// soon as it is longer than MaxImportBytes: then it sets error ("it is over 64
-// MB; ...") and returns false, having held no more than that. A read failure
-// sets error with its reason.
-bool readImportBytes(QIODevice& device, QByteArray* bytes, QString* error);
+// soon as it is longer than MaxImportBytes: then the error says so ("it is over
+// 64 MB; ...") and no bytes come back, having held no more than that. A read
+// failure sets the error with its reason.
+BytesResult readImportBytes(QIODevice& device);
 
 // Reads the bytes of an import file (UTF-8, a byte order mark allowed) in
 // format, questions of range only when it is set. Bytes that are not UTF-8 set

@@ -46,33 +46,36 @@ bool blankText(const QString& text) {
     return true;
 }
 
-bool parseQuestionRange(const QString& text, QuestionRange* range, QString* error) {
+QuestionRangeResult parseQuestionRange(const QString& text) {
+    QuestionRangeResult result;
     static const QRegularExpression form(
         QStringLiteral("^\\s*([0-9]{1,9})\\s*(?:-\\s*([0-9]{1,9})\\s*)?$"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch()) {
-        *error = QStringLiteral("\"%1\" is not a range of questions such as 1-100 or 101-150")
-                     .arg(text);
-        return false;
+        result.error =
+            QStringLiteral("\"%1\" is not a range of questions such as 1-100 or 101-150").arg(text);
+        return result;
     }
     const int first = match.captured(1).toInt();
     const int last = match.captured(2).isEmpty() ? first : match.captured(2).toInt();
     if (first < 1 || last < first) {
-        *error = QStringLiteral("\"%1\" is not a range of questions: questions count from 1, "
-                                "and the range ends at or after its start")
-                     .arg(text);
-        return false;
+        result.error = QStringLiteral(
+                           "\"%1\" is not a range of questions: questions count from 1, "
+                           "and the range ends at or after its start")
+                           .arg(text);
+        return result;
     }
     if (last - first + 1 > MaxQuestions) {
-        *error = QStringLiteral("questions %1-%2 are %3 questions, but a test holds at most %4")
-                     .arg(first)
-                     .arg(last)
-                     .arg(last - first + 1)
-                     .arg(MaxQuestions);
-        return false;
+        result.error =
+            QStringLiteral("questions %1-%2 are %3 questions, but a test holds at most %4")
+                .arg(first)
+                .arg(last)
+                .arg(last - first + 1)
+                .arg(MaxQuestions);
+        return result;
     }
-    *range = QuestionRange{first, last};
-    return true;
+    result.range = QuestionRange{first, last};
+    return result;
 }
 
 namespace {

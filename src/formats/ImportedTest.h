@@ -50,9 +50,17 @@ struct QuestionRange {
     bool isSet() const { return first > 0; }
 };
 
+// A range as read, or why it cannot be used.
+struct QuestionRangeResult {
+    QuestionRange range;  // unset when error is set
+    QString error;        // empty when the range was read
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
 // Reads "N-M" (questions N to M) or "N" (question N alone). A range may hold
 // at most MaxQuestions questions.
-bool parseQuestionRange(const QString& text, QuestionRange* range, QString* error);
+QuestionRangeResult parseQuestionRange(const QString& text);
 
 // Fits the incoming questions, or those of range, into records 1..n: a
 // question that is blankOnceRead is skipped with a note first (skipped notes

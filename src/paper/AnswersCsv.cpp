@@ -107,20 +107,22 @@ bool AnswersCsvReader::next(AnswerRecord& record) {
     return true;
 }
 
-bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, QString* error) {
-    rows->clear();
-    *line = 0;
+AnswersCsvResult readAnswersCsv(const QByteArray& bytes) {
+    AnswersCsvResult result;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     AnswersCsvReader reader(buffer);
     AnswerRecord record;
+    auto fail = [&](const QString& why) {
+        result.error = why;
+        result.rows.clear();
+        return result;
+    };
     auto noHeading = [&] {
-        *line = 1;
-        *error =
-            QStringLiteral("the first line must read %1").arg(QLatin1String(answersCsvHeading()));
-        rows->clear();
-        return false;
+        result.line = 1;
+        return fail(
+            QStringLiteral("the first line must read %1").arg(QLatin1String(answersCsvHeading())));
     };
     // A typed file's heading leaves the order unsaid; read the same.
     auto knownHeading = [&] {
@@ -129,22 +131,15 @@ bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, 
     };
     while (reader.next(record)) {
         if (!knownHeading()) return noHeading();
-        *line = int(record.line);
-        if (!record.error.isEmpty()) {
-            *error = record.error;
-            rows->clear();
-            return false;
-        }
+        result.line = int(record.line);
+        if (!record.error.isEmpty()) return fail(record.error);
         AnswerRow row{record.studentId, record.name, record.version,
                       QString::fromUtf8(record.answers)};
-        *error = answerLettersFault(row.answers);
-        if (!error->isEmpty()) {
-            rows->clear();
-            return false;
-        }
-        rows->append(row);
+        if (const QString fault = answerLettersFault(row.answers); !fault.isEmpty())
+            return fail(fault);
+        result.rows.append(row);
     }
     if (!knownHeading()) return noHeading();
-    *line = 0;
-    return true;
+    result.line = 0;
+    return result;
 }

@@ -99,7 +99,16 @@ class AnswersCsvReader {
     QList<QByteArray> heading_;
 };
 
+// The rows of a whole answers file, or where and why it cannot be read.
+struct AnswersCsvResult {
+    QList<AnswerRow> rows;  // none when error is set
+    int line = 0;           // the line at fault, from 1; 0 when the file reads
+    QString error;          // empty when the file reads
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
 // Reads a whole file of the scan's own kind: the heading first, then rows whose
 // answers hold only answer characters. Fails at the first row that does not
 // read, naming its line, with no rows.
-bool readAnswersCsv(const QByteArray& bytes, QList<AnswerRow>* rows, int* line, QString* error);
+AnswersCsvResult readAnswersCsv(const QByteArray& bytes);

@@ -312,34 +312,35 @@ bool askStop(const QVariant& closure) {
 
 }  // namespace
 
-bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* error,
-                   const QStringList& outputs) {
-    pages->clear();
-    Lister lister(pages, outputs);
+ScanPagesResult listScanPages(const QStringList& inputs, const QStringList& outputs) {
+    ScanPagesResult result;
+    Lister lister(&result.pages, outputs);
     for (const QString& input : inputs) {
-        if (!lister.input(input, error)) return false;
+        if (!lister.input(input, &result.error)) break;
     }
-    return true;
+    return result;
 }
 
-QImage loadScanPage(const ScanPage& page, int dpi, QString* error) {
-    return ScanPageLoader().load(page, dpi, error);
+ScanPageImage loadScanPage(const ScanPage& page, int dpi) {
+    return ScanPageLoader().load(page, dpi);
 }
 
 ScanPageLoader::ScanPageLoader() = default;
 ScanPageLoader::~ScanPageLoader() = default;
 
-QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error,
-                            const std::function<bool()>& stop) {
+ScanPageImage ScanPageLoader::load(const ScanPage& page, int dpi,
+                                   const std::function<bool()>& stop) {
+    ScanPageImage result;
+    QString& error = result.error;
     if (!page.problem.isEmpty()) {
-        *error = page.problem;
-        return {};
+        error = page.problem;
+        return result;
     }
     if (!isPdf(page.file)) {
         // Qt's readers (TIFF from qt6-image-formats-plugins); a phone's photo is
         // turned upright as its EXIF orientation says.
         QFile file;
-        if (!openRegular(page.file, &file, error)) return {};
+        if (!openRegular(page.file, &file, &error)) return result;
         QImageReader reader(&file);
         reader.setAutoTransform(true);
         // Qt refuses images above 128 MB, less than a 600 dpi scan of A4 or a
@@ -348,43 +349,44 @@ QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error,
         // that would allocate gigabytes).
         reader.setAllocationLimit(kMaxImageMegabytes);
         if (page.page > 1 && !reader.jumpToImage(page.page - 1)) {
-            *error = QStringLiteral("the page cannot be read");
-            return {};
+            error = QStringLiteral("the page cannot be read");
+            return result;
         }
         const QSize size = reader.size();
         if (size.isValid() && qint64(size.width()) * size.height() > kMaxImagePixels) {
-            *error = QStringLiteral(
-                         "the image is too large to read (%1 x %2 pixels; at most %3 "
-                         "megapixels are read)")
-                         .arg(size.width())
-                         .arg(size.height())
-                         .arg(kMaxImagePixels / 1000000);
-            return {};
+            error = QStringLiteral(
+                        "the image is too large to read (%1 x %2 pixels; at most %3 "
+                        "megapixels are read)")
+                        .arg(size.width())
+                        .arg(size.height())
+                        .arg(kMaxImagePixels / 1000000);
+            return result;
         }
         const QImage image = reader.read();
         if (image.isNull()) {
-            *error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
-            return {};
+            error = QStringLiteral("not an image that can be read: %1").arg(reader.errorString());
+            return result;
         }
-        return onWhite(image);
+        result.image = onWhite(image);
+        return result;
     }
     if (!document_ || file_ != page.file) {
         document_.reset();
         file_.clear();
         pdfFile_ = std::make_unique<QFile>();
-        if (!openRegular(page.file, pdfFile_.get(), error)) return {};
+        if (!openRegular(page.file, pdfFile_.get(), &error)) return result;
         document_ = Poppler::Document::load(pdfFile_.get());
         if (const QString why = pdfProblem(document_.get()); !why.isEmpty()) {
             document_.reset();
-            *error = why;
-            return {};
+            error = why;
+            return result;
         }
         file_ = page.file;
     }
     const std::unique_ptr<Poppler::Page> pdfPage = document_->page(page.page - 1);
     if (!pdfPage) {
-        *error = QStringLiteral("the page cannot be rendered");
-        return {};
+        error = QStringLiteral("the page cannot be rendered");
+        return result;
     }
     // A page's size is known before it is drawn: one that would make a giant
     // image (a page 200 inches wide) is refused, not drawn.
@@ -392,12 +394,12 @@ QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error,
     const double width = points.width() / 72.0 * dpi;
     const double height = points.height() / 72.0 * dpi;
     if (!(width * height <= double(kMaxImagePixels))) {
-        *error = QStringLiteral("the page is too large to read (%1 x %2 inches)")
-                     .arg(points.width() / 72.0, 0, 'f', 0)
-                     .arg(points.height() / 72.0, 0, 'f', 0);
-        return {};
+        error = QStringLiteral("the page is too large to read (%1 x %2 inches)")
+                    .arg(points.width() / 72.0, 0, 'f', 0)
+                    .arg(points.height() / 72.0, 0, 'f', 0);
+        return result;
     }
-    QImage image;
+    QImage& image = result.image;
     if (stop) {
         const std::function<bool()>* closure = &stop;
         image = pdfPage->renderToImage(dpi, dpi, -1, -1, -1, -1, Poppler::Page::Rotate0, nullptr,
@@ -408,8 +410,8 @@ QImage ScanPageLoader::load(const ScanPage& page, int dpi, QString* error,
         image = pdfPage->renderToImage(dpi, dpi);
     }
     if (image.isNull()) {
-        *error = stop && stop() ? QStringLiteral("stopped while the page was drawn")
-                                : QStringLiteral("the page cannot be rendered");
+        error = stop && stop() ? QStringLiteral("stopped while the page was drawn")
+                               : QStringLiteral("the page cannot be rendered");
     }
-    return image;
+    return result;
 }

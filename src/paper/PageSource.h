@@ -27,6 +27,14 @@ struct ScanPage {
     QString problem;  // why the input gave no page; empty for a page to read
 };
 
+// The pages of the inputs as listed, or why they cannot be.
+struct ScanPagesResult {
+    QList<ScanPage> pages;  // in order; when error is set, those listed before it
+    QString error;          // a one-line reason; empty when every input was listed
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
 // The pages of the inputs, in order: a PDF gives each of its pages, an image
 // (PNG, JPEG) itself, a TIFF each of its pages, a folder its PDFs and images
 // sorted by name, and those of its sub-folders one level deep. What a folder
@@ -36,17 +44,24 @@ struct ScanPage {
 // (the review PDF a run before wrote there) are left out. Fails with a
 // one-line reason only for an input given that does not exist or is no file
 // nor folder.
-bool listScanPages(const QStringList& inputs, QList<ScanPage>* pages, QString* error,
-                   const QStringList& outputs = {});
+ScanPagesResult listScanPages(const QStringList& inputs, const QStringList& outputs = {});
 
 // The largest image read as a page: a 600 dpi scan of A3 (70 megapixels) or a
 // 50 megapixel photo fits; the allocation bound covers it at 8 bytes a pixel.
 constexpr qint64 kMaxImagePixels = 100'000'000;
 constexpr int kMaxImageMegabytes = 800;
 
+// A page's image, or why it cannot be read.
+struct ScanPageImage {
+    QImage image;   // null when the page cannot be read
+    QString error;  // the reason, when image is null
+
+    explicit operator bool() const { return !image.isNull(); }
+};
+
 // The image of a page, rendered at dpi for a PDF; a null image when it cannot
 // be read, with the reason. Paper shown transparent is put on white.
-QImage loadScanPage(const ScanPage& page, int dpi, QString* error);
+ScanPageImage loadScanPage(const ScanPage& page, int dpi);
 
 // The same for pages one after another: a PDF stays open while its pages
 // follow each other, as listScanPages gives them. Opening a scanner's PDF again
@@ -56,8 +71,7 @@ class ScanPageLoader {
     ScanPageLoader();
     ~ScanPageLoader();
     // stop, when given, is asked while a PDF's page is drawn: true abandons it.
-    QImage load(const ScanPage& page, int dpi, QString* error,
-                const std::function<bool()>& stop = {});
+    ScanPageImage load(const ScanPage& page, int dpi, const std::function<bool()>& stop = {});
 
   private:
     QString file_;  // the PDF that document_ is, empty when none is open

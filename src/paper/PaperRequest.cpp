@@ -6,14 +6,15 @@
 #include "files/Files.h"
 #include "testfile/TestFile.h"
 
-bool parseSeed(const QString& text, quint32* seed, QString* error) {
+SeedResult parseSeed(const QString& text) {
     bool ok = false;
-    *seed = text.toUInt(&ok, 10);
+    SeedResult result;
+    result.seed = text.toUInt(&ok, 10);
     if (!ok || text.startsWith(QLatin1Char('+'))) {
-        *error = QStringLiteral("--seed takes a number from 0 to 4294967295, not \"%1\"").arg(text);
-        return false;
+        result.error =
+            QStringLiteral("--seed takes a number from 0 to 4294967295, not \"%1\"").arg(text);
     }
-    return true;
+    return result;
 }
 
 

@@ -21,8 +21,16 @@ struct PaperRequest {
 
 constexpr int MaxVersions = 100;
 
+// A seed as read, or the reason it cannot be used.
+struct SeedResult {
+    quint32 seed = 0;
+    QString error;  // the reason tsttool gives; empty when the seed was read
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
 // Reads a seed, 0 to 4294967295; fails with the reason tsttool gives.
-bool parseSeed(const QString& text, quint32* seed, QString* error);
+SeedResult parseSeed(const QString& text);
 
 // Reads a paper size: a4 or letter, in any case.
 bool parsePaperSize(const QString& text, QPageSize::PageSizeId* size);

@@ -152,16 +152,16 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
             QStringLiteral("%1: took longer than %2 s to read; given up")
                 .arg(name)
                 .arg(double(options.pageBudgetMs) / 1000.0);
-        QString error;
-        const QImage image = loader.load(page, options.dpi, &error, stop);
+        const ScanPageImage loaded = loader.load(page, options.dpi, stop);
         if (cancelledNow()) {
             summary.cancelled = true;
             break;
         }
-        if (image.isNull()) {
-            summary.notGraded << (overTime ? overTimeText : QStringLiteral("%1: %2").arg(name, error));
+        if (!loaded) {
+            summary.notGraded << (overTime ? overTimeText
+                                           : QStringLiteral("%1: %2").arg(name, loaded.error));
         } else {
-            const ReadSheet sheet = reader.read(image, stop);
+            const ReadSheet sheet = reader.read(loaded.image, stop);
             if (sheet.status == ReadSheet::Stopped && cancelledNow()) {
                 summary.cancelled = true;
                 break;

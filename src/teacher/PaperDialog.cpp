@@ -193,12 +193,12 @@ bool PaperDialog::read(PaperRequest* request, QString* error) const {
     request->versions = versions > 1 ? versions : 0;
     const QString seed = seed_->text().trimmed();
     if (versions > 1 && !seed.isEmpty()) {
-        quint32 value = 0;
-        if (!parseSeed(seed, &value, error)) {
+        const SeedResult value = parseSeed(seed);
+        if (!value) {
             *error = tr("The seed is a number from 0 to 4294967295.");
             return false;
         }
-        request->seed = value;
+        request->seed = value.seed;
     }
     request->title = title_->text().trimmed();
     request->paper = QPageSize::PageSizeId(paper_->currentData().toInt());
@@ -330,13 +330,13 @@ QString ImportDialog::targetPath() const { return target_->text().trimmed(); }
 
 void ImportDialog::accept() {
     QString error;
-    QuestionRange range;
     if (sourcePath().isEmpty()) {
         error = tr("Choose the file to import.");
     } else if (targetPath().isEmpty()) {
         error = tr("Choose where to save the test.");
-    } else if (!questions().isEmpty() && !parseQuestionRange(questions(), &range, &error)) {
-        error = tr("Questions: %1").arg(error);
+    } else if (!questions().isEmpty()) {
+        if (const QuestionRangeResult range = parseQuestionRange(questions()); !range)
+            error = tr("Questions: %1").arg(range.error);
     }
     showProblem(error_, error);
     if (error.isEmpty()) QDialog::accept();

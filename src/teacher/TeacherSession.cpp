@@ -102,13 +102,12 @@ bool TeacherSession::gradingOptions(const GradingChoice& choice, ClassGradingOpt
     PaperRequest printed;
     printed.versions = choice.versions;
     if (const QString seed = choice.seed.trimmed(); !seed.isEmpty()) {
-        quint32 value = 0;
-        QString why;
-        if (!parseSeed(seed, &value, &why)) {
+        const SeedResult value = parseSeed(seed);
+        if (!value) {
             *error = tr("The seed is a number from 0 to 4294967295.");
             return false;
         }
-        printed.seed = value;
+        printed.seed = value.seed;
     }
     gradeInPrintedOrder(*options, paperSet(*test_, count_, printed, testPath_).versions);
     return true;
@@ -227,9 +226,11 @@ StepResult TeacherSession::exportTest(const QString& path, ExportFormat format) 
 StepResult TeacherSession::importQuestions(const QString& source, ImportFormat format,
                                            const QString& questions, const QString& target) const {
     QuestionRange range;
-    if (QString error; !questions.trimmed().isEmpty() &&
-                       !parseQuestionRange(questions, &range, &error))
-        return failed(tr("Questions: %1").arg(error));
+    if (!questions.trimmed().isEmpty()) {
+        const QuestionRangeResult read = parseQuestionRange(questions);
+        if (!read) return failed(tr("Questions: %1").arg(read.error));
+        range = read.range;
+    }
     // The test and its companion both replace files; neither may be the source.
     for (const QString& output : {target, CompanionFilePath(target)}) {
         if (const QString refusal = overwriteRefusal(output, {source}); !refusal.isEmpty())
@@ -241,10 +242,9 @@ StepResult TeacherSession::importQuestions(const QString& source, ImportFormat f
     if (!file.open(QIODevice::ReadOnly))
         return failed(tr("%1: cannot open: %2").arg(native(source), file.errorString()));
     const QString name = QFileInfo(source).fileName();
-    QByteArray bytes;
-    if (QString error; !readImportBytes(file, &bytes, &error))
-        return failed(tr("%1: %2; nothing was written").arg(native(source), error));
-    const ImportedTest test = importTest(bytes, format, range);
+    const BytesResult read = readImportBytes(file);
+    if (!read) return failed(tr("%1: %2; nothing was written").arg(native(source), read.error));
+    const ImportedTest test = importTest(read.bytes, format, range);
     QStringList lines;
     for (const ImportNote& note : test.skipped) lines << importNoteLine(name, note);
     for (const ImportNote& note : test.warnings) lines << importNoteLine(name, note);
@@ -295,9 +295,11 @@ StepResult TeacherSession::printSheets(const PaperRequest& request, const QStrin
     if (const QString refusal = overwriteRefusal(sheetsPath, inputs); !refusal.isEmpty())
         return failed(refusal);
     QList<Student> students;
-    QString error;
-    if (!rosterPath.isEmpty() && !readRosterFile(rosterPath, &students, &error))
-        return failed(error);
+    if (!rosterPath.isEmpty()) {
+        const RosterResult roster = readRosterFile(rosterPath);
+        if (!roster) return failed(roster.error);
+        students = roster.students;
+    }
     const PaperSet set = paperSet(*test_, count_, request, testPath_);
     if (const QString failure =
             writeOutput(sheetsPath, answerSheetsPdf(*test_, set.versions, set.title,
@@ -323,7 +325,12 @@ ScanPlan TeacherSession::planScan(const QStringList& inputs, const QString& answ
     // A folder may hold this scan's own review from a run before: not a scan.
     QStringList outputs{answersPath};
     if (!reviewPath.isEmpty()) outputs << reviewPath;
-    if (!listScanPages(inputs, &plan.pages, &plan.error, outputs)) return plan;
+    const ScanPagesResult listed = listScanPages(inputs, outputs);
+    plan.pages = listed.pages;
+    if (!listed) {
+        plan.error = listed.error;
+        return plan;
+    }
     QStringList passedOver;
     for (const ScanPage& page : plan.pages) {
         if (!page.problem.isEmpty())
@@ -411,13 +418,12 @@ void TeacherSession::readGradingBeside() {
     gradingError_.clear();
     const QString path = gradingPath();
     if (!QFileInfo::exists(path)) return;
-    GradingDecisions read;
-    QString error;
-    if (!readGradingFile(path, count_, &read, &error)) {
-        gradingError_ = native(error) + tr("; graded by the key until it is mended.");
+    const GradingDecisionsResult read = readGradingFile(path, count_);
+    if (!read) {
+        gradingError_ = native(read.error) + tr("; graded by the key until it is mended.");
         return;
     }
-    decisions_ = read;
+    decisions_ = read.decisions;
     hasDecisions_ = true;
 }
 
@@ -445,9 +451,9 @@ StepResult TeacherSession::decide(const GradingDecisions& decisions, const Gradi
     // What is saved must read back as it was meant: the reader's checks are
     // the rules (a question left to count, letters A-D, points above 0).
     const QByteArray bytes = gradingJson(decisions);
-    GradingDecisions readBack;
-    QString error;
-    if (!parseGradingJson(bytes, count_, &readBack, &error)) return failed(error);
+    const GradingDecisionsResult parsed = parseGradingJson(bytes, count_);
+    if (!parsed) return failed(parsed.error);
+    const GradingDecisions& readBack = parsed.decisions;
     for (auto it = readBack.questions.cbegin(); it != readBack.questions.cend(); ++it) {
         if (it->rule != QuestionDecision::Accept) continue;
         // A true/false question has no C or D to accept.
@@ -478,8 +484,9 @@ StepResult TeacherSession::decide(const GradingDecisions& decisions, const Gradi
 StepResult TeacherSession::setRoster(const QString& rosterPath, const GradingChoice& choice) {
     QList<Student> students;
     if (!rosterPath.isEmpty()) {
-        QString error;
-        if (!readRosterFile(rosterPath, &students, &error)) return failed(error);
+        const RosterResult roster = readRosterFile(rosterPath);
+        if (!roster) return failed(roster.error);
+        students = roster.students;
     }
     roster_ = students;
     rosterPath_ = rosterPath;
@@ -528,11 +535,9 @@ StudentSheetOptions TeacherSession::sheetOptions(QPageSize::PageSizeId paper) co
     if (lastChoice_.versions > 1 && lastChoice_.versions <= MaxVersions) {
         PaperRequest printed;
         printed.versions = lastChoice_.versions;
-        quint32 seed = 0;
-        QString why;
-        if (!lastChoice_.seed.trimmed().isEmpty() &&
-            parseSeed(lastChoice_.seed.trimmed(), &seed, &why))
-            printed.seed = seed;
+        if (const QString text = lastChoice_.seed.trimmed(); !text.isEmpty()) {
+            if (const SeedResult seed = parseSeed(text)) printed.seed = seed.seed;
+        }
         options.versions = paperSet(*test_, count_, printed, testPath_).versions;
     }
     return options;

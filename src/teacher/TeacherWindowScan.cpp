@@ -89,10 +89,13 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         return false;
     }
     QList<Student> roster;
-    QString rosterError;
-    if (!rosterPath.isEmpty() && !readRosterFile(rosterPath, &roster, &rosterError)) {
-        showError(rosterError);
-        return false;
+    if (!rosterPath.isEmpty()) {
+        const RosterResult read = readRosterFile(rosterPath);
+        if (!read) {
+            showError(read.error);
+            return false;
+        }
+        roster = read.students;
     }
     // Asked now, not when the answers are saved: a "no" after the review
     // would throw its decisions away.

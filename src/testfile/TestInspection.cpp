@@ -296,11 +296,9 @@ QString faultLine(const QString& path, const Fault& fault) {
     return line + fault.message;
 }
 
-bool loadTestFile(const QString& path, TestProgram& data, qint16& count, QString* error) {
-    const Inspection inspection = inspectTestFile(path, &data, &count);
-    if (const Fault* fault = inspection.stopping()) {
-        if (error) *error = faultLine(path, *fault);
-        return false;
-    }
-    return true;
+TestLoadResult loadTestFile(const QString& path, TestProgram& data) {
+    TestLoadResult result;
+    const Inspection inspection = inspectTestFile(path, &data, &result.count);
+    if (const Fault* fault = inspection.stopping()) result.error = faultLine(path, *fault);
+    return result;
 }

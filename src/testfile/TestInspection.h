@@ -71,6 +71,14 @@ Inspection inspectTestDevice(QIODevice& device, const QString& name, TestProgram
 // "path: byte 1685: question 3, item 6 (answer): ..." on one line.
 QString faultLine(const QString& path, const Fault& fault);
 
-// Loads a test as the program does. On failure returns false and a one-line
-// error naming the file and the place.
-bool loadTestFile(const QString& path, TestProgram& data, qint16& count, QString* error);
+// What loading a test came to: how many records hold it, or why the program
+// would refuse the file.
+struct TestLoadResult {
+    qint16 count = 0;  // records 1..count of data hold the test, as far as it was read
+    QString error;     // one line naming the file and the place; empty when it loads
+
+    explicit operator bool() const { return error.isEmpty(); }
+};
+
+// Loads a test into data as the program does. On failure the error is set.
+TestLoadResult loadTestFile(const QString& path, TestProgram& data);

@@ -102,13 +102,13 @@ void ClassGoldenTest::gradebookAndReport() {
 // the analysis below names the questions it leaves out.
 void ClassGoldenTest::reportStatesDecisionsOnFirstPage() {
     const TestProgram test = sampleclass::test();
-    GradingDecisions decisions;
-    QString error;
-    QVERIFY2(parseGradingJson(R"({"questions":[{"question":1,"accept":"AC"},)"
-                              R"({"question":3,"drop":true},{"question":5,"points":2}],)"
-                              R"("penalty":0.5,"pass_mark":50})",
-                              sampleclass::kQuestions, &decisions, &error),
-             qPrintable(error));
+    const GradingDecisionsResult read =
+        parseGradingJson(R"({"questions":[{"question":1,"accept":"AC"},)"
+                         R"({"question":3,"drop":true},{"question":5,"points":2}],)"
+                         R"("penalty":0.5,"pass_mark":50})",
+                         sampleclass::kQuestions);
+    QVERIFY2(read, qPrintable(read.error));
+    const GradingDecisions decisions = read.decisions;
     QByteArray answers = fileBytes(QStringLiteral(SAMPLE_CLASS_ANSWERS));
     QBuffer in(&answers);
     QVERIFY(in.open(QIODevice::ReadOnly));

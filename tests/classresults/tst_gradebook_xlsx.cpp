@@ -90,8 +90,11 @@ void GradebookXlsxTest::numbersAndTexts() {
     QFETCH(QStringList, row3);
     const auto test = classfixture::testWithKeys({"A", "B", "C"});
     GradingDecisions decisions;
-    QString error;
-    if (!json.isEmpty()) QVERIFY2(parseGradingJson(json, 3, &decisions, &error), qPrintable(error));
+    if (!json.isEmpty()) {
+        const GradingDecisionsResult read = parseGradingJson(json, 3);
+        QVERIFY2(read, qPrintable(read.error));
+        decisions = read.decisions;
+    }
     const GradingDecisions* decided = json.isEmpty() ? nullptr : &decisions;
     GradebookXlsx book(3, decided);
     QVERIFY2(book.ok(), qPrintable(book.error()));

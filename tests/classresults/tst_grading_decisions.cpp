@@ -17,10 +17,9 @@ using classfixture::testWithKeys;
 namespace {
 
 GradingDecisions decisionsOf(const QByteArray& json, int count) {
-    GradingDecisions decisions;
-    QString error;
-    if (!parseGradingJson(json, count, &decisions, &error)) qWarning() << error;
-    return decisions;
+    const GradingDecisionsResult read = parseGradingJson(json, count);
+    if (!read) qWarning() << read.error;
+    return read.decisions;
 }
 
 }  // namespace
@@ -105,9 +104,9 @@ void GradingDecisionsTest::gradebookRows() {
     QFETCH(QByteArray, heading);
     QFETCH(QByteArray, row);
     const auto test = testWithKeys({"A", "B", "C", "D"});
-    GradingDecisions decisions;
-    QString error;
-    QVERIFY2(parseGradingJson(json, 4, &decisions, &error), qPrintable(error));
+    const GradingDecisionsResult read = parseGradingJson(json, 4);
+    QVERIFY2(read, qPrintable(read.error));
+    const GradingDecisions decisions = read.decisions;
     ClassGradingOptions options;
     options.decisions = &decisions;
     QList<GradedStudent> students;
@@ -200,12 +199,10 @@ void GradingDecisionsTest::badGradingFiles_data() {
 void GradingDecisionsTest::badGradingFiles() {
     QFETCH(QByteArray, json);
     QFETCH(QString, error);
-    GradingDecisions decisions;
-    decisions.penalty = 9;  // whatever was there is not left half-read
-    QString why;
-    QVERIFY(!parseGradingJson(json, 4, &decisions, &why));
-    QVERIFY2(why.contains(error), qPrintable(why));
-    QCOMPARE(decisions, GradingDecisions());
+    const GradingDecisionsResult read = parseGradingJson(json, 4);
+    QVERIFY(!read);
+    QVERIFY2(read.error.contains(error), qPrintable(read.error));
+    QCOMPARE(read.decisions, GradingDecisions());  // nothing half-read comes back
 }
 
 void GradingDecisionsTest::savedFileReadsBack() {
@@ -227,16 +224,17 @@ void GradingDecisionsTest::savedFileReadsBack() {
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("biology.grading.json"));
     QVERIFY(writeGradingFile(path, decisions));
-    GradingDecisions back;
-    QString error;
-    QVERIFY2(readGradingFile(path, 8, &back, &error), qPrintable(error));
-    QCOMPARE(back, decisions);
+    const GradingDecisionsResult back = readGradingFile(path, 8);
+    QVERIFY2(back, qPrintable(back.error));
+    QCOMPARE(back.decisions, decisions);
     // A question whose entry says only what the default says is not written.
     decisions.questions.insert(3, QuestionDecision{});
-    QCOMPARE(gradingJson(decisions), gradingJson(back));
+    QCOMPARE(gradingJson(decisions), gradingJson(back.decisions));
     // Too few questions for the file: said, with the file's name.
-    QVERIFY(!readGradingFile(path, 6, &back, &error));
-    QVERIFY2(error.startsWith(path + QStringLiteral(": questions entry 3")), qPrintable(error));
+    const GradingDecisionsResult tooFew = readGradingFile(path, 6);
+    QVERIFY(!tooFew);
+    QVERIFY2(tooFew.error.startsWith(path + QStringLiteral(": questions entry 3")),
+             qPrintable(tooFew.error));
 }
 
 void GradingDecisionsTest::gradingFileBesideTheTest_data() {

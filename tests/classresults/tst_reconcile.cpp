@@ -95,9 +95,9 @@ void ReconcileTest::againstTheRoster() {
     QFETCH(QStringList, duplicates);
     QList<Student> students;
     if (!roster.isEmpty()) {
-        int line = 0;
-        QString error;
-        QVERIFY2(readRoster(roster, &students, &line, &error), qPrintable(error));
+        const RosterResult read = readRoster(roster);
+        QVERIFY2(read, qPrintable(read.error));
+        students = read.students;
     }
     const ClassReconciliation r = reconcileWithRoster(students, rowsOf(answers));
     QCOMPARE(idsOf(r.absent), absent);

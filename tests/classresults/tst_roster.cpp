@@ -52,12 +52,10 @@ void RosterTest::reads_data() {
 void RosterTest::reads() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, students);
-    QList<Student> read;
-    int line = -1;
-    QString error;
-    QVERIFY2(readRoster(bytes, &read, &line, &error), qPrintable(error));
+    const RosterResult read = readRoster(bytes);
+    QVERIFY2(read, qPrintable(read.error));
     QStringList found;
-    for (const Student& s : read) found << s.name + QLatin1Char('|') + s.id;
+    for (const Student& s : read.students) found << s.name + QLatin1Char('|') + s.id;
     QCOMPARE(found, students);
 }
 
@@ -90,13 +88,11 @@ void RosterTest::refuses() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
     QFETCH(QString, error);
-    QList<Student> read;
-    int gotLine = -1;
-    QString gotError;
-    QVERIFY(!readRoster(bytes, &read, &gotLine, &gotError));
-    QCOMPARE(gotError, error);
-    QCOMPARE(gotLine, line);
-    QVERIFY(read.isEmpty());
+    const RosterResult read = readRoster(bytes);
+    QVERIFY(!read);
+    QCOMPARE(read.error, error);
+    QCOMPARE(read.line, line);
+    QVERIFY(read.students.isEmpty());
 }
 
 QTEST_MAIN(RosterTest)

@@ -55,12 +55,13 @@ class StudentSheetsTest : public QObject {
 
 void StudentSheetsTest::initTestCase() {
     test_ = classfixture::testWithKeys({"A", "B", "C", "D"});
-    QString error;
-    QVERIFY2(parseGradingJson(R"({"questions":[{"question":2,"accept":"BC"},)"
-                              R"({"question":3,"drop":true},{"question":4,"points":2}],)"
-                              R"("penalty":0.5,"pass_mark":50})",
-                              4, &decisions_, &error),
-             qPrintable(error));
+    const GradingDecisionsResult read =
+        parseGradingJson(R"({"questions":[{"question":2,"accept":"BC"},)"
+                         R"({"question":3,"drop":true},{"question":4,"points":2}],)"
+                         R"("penalty":0.5,"pass_mark":50})",
+                         4);
+    QVERIFY2(read, qPrintable(read.error));
+    decisions_ = read.decisions;
     version_ = Version::scrambled(*test_, 4, 99, 1);
     ClassGradingOptions options;
     options.decisions = &decisions_;

@@ -280,9 +280,8 @@ void CheckTest::recordFaultsSayWhatIsWrong() {
     for (const Fault& f : inspection.faults) found << faultLine(QStringLiteral("t.tst"), f);
     QCOMPARE(found, lines);
     // The rule on its own: the same faults, without a place.
-    qint16 count = 0;
     auto data = std::make_unique<TestProgram>();
-    QVERIFY(loadTestFile(QStringLiteral("t.tst"), *data, count, nullptr));
+    QVERIFY(loadTestFile(QStringLiteral("t.tst"), *data));
     const QList<Fault> alone = recordFaults(data->TestQuestions(1));
     QCOMPARE(alone.size(), inspection.faults.size());
     for (qsizetype i = 0; i < alone.size(); ++i) {
@@ -394,10 +393,9 @@ void CheckTest::loadRefusesWhatTheProgramRefuses() {
     QVERIFY(QDir::setCurrent(dir_.path()));
     QVERIFY(fixture::writeBytes(QStringLiteral("t.tst"), bytes));
     auto data = std::make_unique<TestProgram>();
-    qint16 count = 0;
-    QString message;
-    QCOMPARE(loadTestFile(QStringLiteral("t.tst"), *data, count, &message), loads);
-    QCOMPARE(message, error);
+    const TestLoadResult loaded = loadTestFile(QStringLiteral("t.tst"), *data);
+    QCOMPARE(bool(loaded), loads);
+    QCOMPARE(loaded.error, error);
 }
 
 QTEST_MAIN(CheckTest)

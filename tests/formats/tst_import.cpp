@@ -282,20 +282,21 @@ class EndlessDevice : public QIODevice {
 
 void ImportTest::importInputIsBounded() {
     EndlessDevice endless;
-    QByteArray bytes;
-    QString error;
-    QVERIFY(!readImportBytes(endless, &bytes, &error));
-    QCOMPARE(error, QStringLiteral("it is over 64 MB, more than any bank of questions; nothing "
-                                   "was read past that"));
-    QVERIFY(bytes.isEmpty());
+    const BytesResult endlessRead = readImportBytes(endless);
+    QVERIFY(!endlessRead);
+    QCOMPARE(endlessRead.error,
+             QStringLiteral("it is over 64 MB, more than any bank of questions; nothing "
+                            "was read past that"));
+    QVERIFY(endlessRead.bytes.isEmpty());
     QVERIFY(endless.given <= MaxImportBytes + 2 * 1024 * 1024);
 
     QBuffer exact;
     QByteArray full(MaxImportBytes, 'y');
     exact.setBuffer(&full);
     QVERIFY(exact.open(QIODevice::ReadOnly));
-    QVERIFY2(readImportBytes(exact, &bytes, &error), qPrintable(error));
-    QCOMPARE(bytes.size(), MaxImportBytes);
+    const BytesResult exactRead = readImportBytes(exact);
+    QVERIFY2(exactRead, qPrintable(exactRead.error));
+    QCOMPARE(exactRead.bytes.size(), MaxImportBytes);
 }
 
 void ImportTest::toolRefusesEndlessInput() {
@@ -765,12 +766,11 @@ void ImportTest::questionRanges() {
     QFETCH(int, first);
     QFETCH(int, last);
     QFETCH(QString, error);
-    QuestionRange range;
-    QString found;
-    QCOMPARE(parseQuestionRange(text, &range, &found), first > 0);
-    QCOMPARE(found, error);
-    QCOMPARE(range.first, first);
-    QCOMPARE(range.last, last);
+    const QuestionRangeResult read = parseQuestionRange(text);
+    QCOMPARE(bool(read), first > 0);
+    QCOMPARE(read.error, error);
+    QCOMPARE(read.range.first, first);
+    QCOMPARE(read.range.last, last);
 }
 
 void ImportTest::bigBankIsSplitByRanges_data() {
@@ -808,8 +808,11 @@ void ImportTest::bigBankIsSplitByRanges() {
     QFETCH(QString, first);
     QFETCH(int, count);
     QuestionRange picked;
-    QString error;
-    if (!range.isEmpty()) QVERIFY(parseQuestionRange(range, &picked, &error));
+    if (!range.isEmpty()) {
+        const QuestionRangeResult read = parseQuestionRange(range);
+        QVERIFY(read);
+        picked = read.range;
+    }
     // A skipped question in the middle is not counted in the range.
     const QString bank = gift(50) + QStringLiteral("Essay{}\n\n") + gift(questions - 50, 51);
     const ImportedTest test = giftImport(bank, picked);

@@ -64,8 +64,7 @@ QImage renderPage(const QByteArray& pdf, int dpi, int page) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size()) return {};
     file.close();
-    QString error;
-    return loadScanPage({path, page}, dpi, &error);
+    return loadScanPage({path, page}, dpi).image;
 }
 
 // The answer sheet of one version, titled "Quiz" (a roster's sheet when
@@ -850,10 +849,9 @@ void ScanTest::tsttoolWritesUndecidedIdsAsStars() {
              qPrintable(err.at(1)));
     QFile csv(dir.filePath(QStringLiteral("answers.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QList<AnswerRow> rows;
-    int line = 0;
-    QString error;
-    QVERIFY2(readAnswersCsv(csv.readAll(), &rows, &line, &error), qPrintable(error));
+    AnswersCsvResult read = readAnswersCsv(csv.readAll());
+    QVERIFY2(read, qPrintable(read.error));
+    QList<AnswerRow> rows = read.rows;
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(0).studentId, QStringLiteral("1234"));
     QCOMPARE(rows.at(1).studentId, QStringLiteral("*"));
@@ -873,7 +871,9 @@ void ScanTest::tsttoolWritesUndecidedIdsAsStars() {
             QFile(dir.filePath(QStringLiteral("open.csv"))).size() > 0);
     QFile open(dir.filePath(QStringLiteral("open.csv")));
     QVERIFY(open.open(QIODevice::ReadOnly));
-    QVERIFY2(readAnswersCsv(open.readAll(), &rows, &line, &error), qPrintable(error));
+    read = readAnswersCsv(open.readAll());
+    QVERIFY2(read, qPrintable(read.error));
+    rows = read.rows;
     QCOMPARE(rows.at(1).studentId, QStringLiteral("9999"));
 
     // A broken roster stops the scan before anything is written.
@@ -918,10 +918,9 @@ void ScanTest::rosterSheetTakesItsStudentFromTheCode() {
     QTemporaryDir dir;
     const QString tiff = dir.filePath(QStringLiteral("scan.tiff"));
     QVERIFY(page.save(tiff, "TIFF"));
-    QString error;
-    const QImage loaded = loadScanPage({tiff, 0}, 0, &error);
-    QVERIFY2(!loaded.isNull(), qPrintable(error));
-    const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(loaded);
+    const ScanPageImage loaded = loadScanPage({tiff, 0}, 0);
+    QVERIFY2(!loaded.image.isNull(), qPrintable(loaded.error));
+    const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(loaded.image);
     QCOMPARE(read.status, ReadSheet::Read);
     QCOMPARE(read.studentId, QStringLiteral("S-1001"));
     QCOMPARE(read.code.name, QStringLiteral("Ann Lee"));
@@ -1054,13 +1053,11 @@ void ScanTest::tsttoolScansAPileOfPages() {
 
     QFile csv(dir.filePath(QStringLiteral("answers.csv")));
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QList<AnswerRow> rows;
-    int line = 0;
-    QString error;
-    QVERIFY2(readAnswersCsv(csv.readAll(), &rows, &line, &error), qPrintable(error));
-    QCOMPARE(rows, (QList<AnswerRow>{{"1234", "", 1, first},
-                                     {"5678", "", 2, second},
-                                     {"A-1", "Ann Lee", 2, photoAnswers}}));
+    const AnswersCsvResult read = readAnswersCsv(csv.readAll());
+    QVERIFY2(read, qPrintable(read.error));
+    QCOMPARE(read.rows, (QList<AnswerRow>{{"1234", "", 1, first},
+                                          {"5678", "", 2, second},
+                                          {"A-1", "Ann Lee", 2, photoAnswers}}));
 }
 
 // What the teacher's window reviews: each undecided question of a graded
@@ -1261,20 +1258,20 @@ void ScanTest::loaderKeepsEachPageItsOwnFile() {
                                 at("broken.pdf", 1), at("a4.pdf", 1)};
     ScanPageLoader loader;
     for (const ScanPage& page : pages) {
-        QString error, alone;
-        const QImage image = loader.load(page, 30, &error);
-        const QImage expected = loadScanPage(page, 30, &alone);
-        QVERIFY2(image == expected, qPrintable(pageName(page)));
-        QCOMPARE(error, alone);
+        const ScanPageImage loaded = loader.load(page, 30);
+        const ScanPageImage alone = loadScanPage(page, 30);
+        QVERIFY2(loaded.image == alone.image, qPrintable(pageName(page)));
+        QCOMPARE(loaded.error, alone.error);
     }
     // The two papers differ, so a page from the wrong file would show.
-    QString error;
-    QVERIFY(loader.load(at("a4.pdf", 1), 30, &error).size() !=
-            loader.load(at("letter.pdf", 1), 30, &error).size());
-    QVERIFY(loader.load(at("letter.pdf", 3), 30, &error).isNull());
-    QCOMPARE(error, QStringLiteral("the page cannot be rendered"));
-    QVERIFY(loader.load(at("broken.pdf", 1), 30, &error).isNull());
-    QCOMPARE(error, QStringLiteral("not a readable PDF"));
+    QVERIFY(loader.load(at("a4.pdf", 1), 30).image.size() !=
+            loader.load(at("letter.pdf", 1), 30).image.size());
+    const ScanPageImage missing = loader.load(at("letter.pdf", 3), 30);
+    QVERIFY(missing.image.isNull());
+    QCOMPARE(missing.error, QStringLiteral("the page cannot be rendered"));
+    const ScanPageImage broken = loader.load(at("broken.pdf", 1), 30);
+    QVERIFY(broken.image.isNull());
+    QCOMPARE(broken.error, QStringLiteral("not a readable PDF"));
 }
 
 // A PNG whose header claims a size the reader would have to allocate: the
@@ -1313,19 +1310,20 @@ void ScanTest::loaderReadsBigPhotosButNotImageBombs() {
         photo.fill(QColor(200, 190, 170));
         QVERIFY(photo.save(dir.filePath(QStringLiteral("photo.jpg")), "JPEG", 80));
     }
-    QString error;
-    const QImage photo = loadScanPage({dir.filePath(QStringLiteral("photo.jpg")), 0}, 0, &error);
-    QCOMPARE(error, QString());
-    QCOMPARE(photo.size(), QSize(8160, 6120));
+    const ScanPageImage photo = loadScanPage({dir.filePath(QStringLiteral("photo.jpg")), 0}, 0);
+    QCOMPARE(photo.error, QString());
+    QCOMPARE(photo.image.size(), QSize(8160, 6120));
 
     QFile bomb(dir.filePath(QStringLiteral("bomb.png")));
     QVERIFY(bomb.open(QIODevice::WriteOnly));
     const QByteArray bytes = pngClaiming(60000, 60000);
     QVERIFY(bomb.write(bytes) == bytes.size());
     bomb.close();
-    QVERIFY(loadScanPage({bomb.fileName(), 0}, 0, &error).isNull());
-    QCOMPARE(error, QStringLiteral("the image is too large to read (60000 x 60000 pixels; at most "
-                                   "100 megapixels are read)"));
+    const ScanPageImage refused = loadScanPage({bomb.fileName(), 0}, 0);
+    QVERIFY(refused.image.isNull());
+    QCOMPARE(refused.error,
+             QStringLiteral("the image is too large to read (60000 x 60000 pixels; at most "
+                            "100 megapixels are read)"));
 }
 
 int main(int argc, char** argv) {

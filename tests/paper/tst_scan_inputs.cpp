@@ -53,8 +53,7 @@ QImage rosterSheet(const TestProgram& data, const QString& fingerprint, const QS
                                          fingerprint, {{QStringLiteral("Pupil ") + id, id}},
                                          QPageSize::A4)))
         return {};
-    QString error;
-    return loadScanPage({path, 1}, dpi, &error).convertToFormat(QImage::Format_Grayscale8);
+    return loadScanPage({path, 1}, dpi).image.convertToFormat(QImage::Format_Grayscale8);
 }
 
 // A PDF of these objects (object 1 the catalogue), its cross-reference table
@@ -266,10 +265,9 @@ void ScanInputsTest::folderNamesWhatItPassesOver() {
     good.fill(255);
     QVERIFY(good.save(dir.filePath("m.png")));
     QVERIFY(make(dir));
-    QList<ScanPage> pages;
-    QString error;
-    QVERIFY2(listScanPages({root.path()}, &pages, &error), qPrintable(error));
-    QCOMPARE(listing(pages, root.path()), expected);
+    const ScanPagesResult listed = listScanPages({root.path()});
+    QVERIFY2(listed, qPrintable(listed.error));
+    QCOMPARE(listing(listed.pages, root.path()), expected);
 }
 
 // A FIFO or a device given as an input, or found where a file was listed, is
@@ -281,20 +279,21 @@ void ScanInputsTest::neverOpensWhatIsNoFile() {
     QTemporaryDir root;
     const QDir dir(root.path());
     QVERIFY(::mkfifo(QFile::encodeName(dir.filePath("pipe.pdf")).constData(), 0600) == 0);
-    QList<ScanPage> pages;
-    QString error;
     QElapsedTimer clock;
     clock.start();
-    QVERIFY(!listScanPages({dir.filePath("pipe.pdf")}, &pages, &error));
-    QCOMPARE(error, dir.filePath("pipe.pdf") + ": cannot open: not a regular file (a FIFO)");
-    QVERIFY(!listScanPages({QStringLiteral("/dev/zero")}, &pages, &error));
-    QCOMPARE(error, QStringLiteral("/dev/zero: cannot open: not a regular file (a device)"));
+    const ScanPagesResult pipe = listScanPages({dir.filePath("pipe.pdf")});
+    QVERIFY(!pipe);
+    QCOMPARE(pipe.error, dir.filePath("pipe.pdf") + ": cannot open: not a regular file (a FIFO)");
+    const ScanPagesResult device = listScanPages({QStringLiteral("/dev/zero")});
+    QVERIFY(!device);
+    QCOMPARE(device.error, QStringLiteral("/dev/zero: cannot open: not a regular file (a device)"));
     // A page listed as a file, and a FIFO put in its place before it is read.
-    QString why;
-    QVERIFY(loadScanPage({dir.filePath("pipe.pdf"), 1}, 50, &why).isNull());
-    QCOMPARE(why, QStringLiteral("cannot open: not a regular file"));
-    QVERIFY(loadScanPage({dir.filePath("pipe.pdf"), 0}, 50, &why).isNull());
-    QCOMPARE(why, QStringLiteral("cannot open: not a regular file"));
+    const ScanPageImage pdfPage = loadScanPage({dir.filePath("pipe.pdf"), 1}, 50);
+    QVERIFY(pdfPage.image.isNull());
+    QCOMPARE(pdfPage.error, QStringLiteral("cannot open: not a regular file"));
+    const ScanPageImage imagePage = loadScanPage({dir.filePath("pipe.pdf"), 0}, 50);
+    QVERIFY(imagePage.image.isNull());
+    QCOMPARE(imagePage.error, QStringLiteral("cannot open: not a regular file"));
     QVERIFY(clock.elapsed() < 5000);
 #endif
 }
@@ -313,13 +312,14 @@ void ScanInputsTest::namesAFileThatCannotBeOpened() {
     QVERIFY(::chmod(QFile::encodeName(dir.filePath("b.png")).constData(), 0) == 0);
     QFile probe(dir.filePath("b.png"));
     if (probe.open(QIODevice::ReadOnly)) QSKIP("running as a user who may read every file");
-    QList<ScanPage> pages;
-    QString error, why;
-    QVERIFY(listScanPages({root.path()}, &pages, &error));
+    const ScanPagesResult listed = listScanPages({root.path()});
+    QVERIFY(listed);
+    const QList<ScanPage>& pages = listed.pages;
     QCOMPARE(pages.size(), 2);
-    QVERIFY(loadScanPage(pages.at(1), 50, &why).isNull());
-    QCOMPARE(why, QStringLiteral("cannot open: Permission denied"));
-    QVERIFY(!loadScanPage(pages.at(0), 50, &why).isNull());
+    const ScanPageImage refused = loadScanPage(pages.at(1), 50);
+    QVERIFY(refused.image.isNull());
+    QCOMPARE(refused.error, QStringLiteral("cannot open: Permission denied"));
+    QVERIFY(!loadScanPage(pages.at(0), 50).image.isNull());
 #endif
 }
 
@@ -338,26 +338,28 @@ void ScanInputsTest::leavesOutItsOwnReview() {
         ReviewPdf review(&file);
         review.add(QStringLiteral("a.png"), SheetReader(*data, kCount, fingerprint).read(sheet));
     }
-    QList<ScanPage> pages;
-    QString error;
-    QVERIFY(listScanPages({root.path()}, &pages, &error));
-    QCOMPARE(listing(pages, root.path()), (QStringList{"a.png", "review.pdf: page 1"}));
-    QVERIFY(listScanPages({root.path()}, &pages, &error,
-                          {dir.filePath("answers.csv"), dir.filePath("review.pdf")}));
-    QCOMPARE(listing(pages, root.path()), QStringList{"a.png"});
+    ScanPagesResult listed = listScanPages({root.path()});
+    QVERIFY(listed);
+    QCOMPARE(listing(listed.pages, root.path()), (QStringList{"a.png", "review.pdf: page 1"}));
+    listed =
+        listScanPages({root.path()}, {dir.filePath("answers.csv"), dir.filePath("review.pdf")});
+    QVERIFY(listed);
+    QCOMPARE(listing(listed.pages, root.path()), QStringList{"a.png"});
 #ifdef Q_OS_UNIX
     // The same file by another name.
     QTemporaryDir elsewhere;
     const QString link = elsewhere.filePath("review.pdf");
     QVERIFY(QFile::link(dir.filePath("review.pdf"), link));
-    QVERIFY(listScanPages({root.path()}, &pages, &error, {link}));
-    QCOMPARE(listing(pages, root.path()), QStringList{"a.png"});
+    listed = listScanPages({root.path()}, {link});
+    QVERIFY(listed);
+    QCOMPARE(listing(listed.pages, root.path()), QStringList{"a.png"});
 #endif
     // A scanner's PDF where the review is to go stays a scan.
     QVERIFY(QFile::remove(dir.filePath("review.pdf")));
     QVERIFY(writeFile(dir.filePath("review.pdf"), onePagePdf("[0 0 595 842]")));
-    QVERIFY(listScanPages({root.path()}, &pages, &error, {dir.filePath("review.pdf")}));
-    QCOMPARE(listing(pages, root.path()), (QStringList{"a.png", "review.pdf: page 1"}));
+    listed = listScanPages({root.path()}, {dir.filePath("review.pdf")});
+    QVERIFY(listed);
+    QCOMPARE(listing(listed.pages, root.path()), (QStringList{"a.png", "review.pdf: page 1"}));
 }
 
 void ScanInputsTest::loaderSaysWhyAPageCannotBeRead_data() {
@@ -377,12 +379,12 @@ void ScanInputsTest::loaderSaysWhyAPageCannotBeRead() {
     QTemporaryDir root;
     const QString path = root.filePath("s.pdf");
     QVERIFY(writeFile(path, pdf));
-    QString error;
-    QVERIFY(loadScanPage({path, 1}, 200, &error).isNull());
-    QCOMPARE(error, why);
+    const ScanPageImage refused = loadScanPage({path, 1}, 200);
+    QVERIFY(refused.image.isNull());
+    QCOMPARE(refused.error, why);
     // An A4 page beside it renders.
     QVERIFY(writeFile(path, onePagePdf("[0 0 595 842]")));
-    QCOMPARE(loadScanPage({path, 1}, 200, &error).size(), QSize(1653, 2339));
+    QCOMPARE(loadScanPage({path, 1}, 200).image.size(), QSize(1653, 2339));
 }
 
 // A sheet saved with its paper transparent (a phone app's "scan" export):
@@ -402,9 +404,9 @@ void ScanInputsTest::transparentPaperIsWhite() {
     QTemporaryDir root;
     const QString path = root.filePath("clear.png");
     QVERIFY(clear.save(path));
-    QString error;
-    const QImage loaded = loadScanPage({path, 0}, 0, &error);
-    QVERIFY2(!loaded.isNull(), qPrintable(error));
+    const ScanPageImage page = loadScanPage({path, 0}, 0);
+    QVERIFY2(!page.image.isNull(), qPrintable(page.error));
+    const QImage& loaded = page.image;
     QVERIFY(!loaded.hasAlphaChannel());
     QCOMPARE(qGray(loaded.pixel(0, 0)), 255);
     const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(loaded);
@@ -422,9 +424,9 @@ void ScanInputsTest::readsEveryPageOfATiff() {
     QVERIFY(writeFile(tiff, tiffOf({rosterSheet(*data, fingerprint, "S-1"),
                                     rosterSheet(*data, "0badcafe", "S-2"),
                                     rosterSheet(*data, fingerprint, "S-3")})));
-    QList<ScanPage> pages;
-    QString error;
-    QVERIFY(listScanPages({tiff}, &pages, &error));
+    ScanPagesResult listed = listScanPages({tiff});
+    QVERIFY(listed);
+    QList<ScanPage> pages = listed.pages;
     QCOMPARE(pages.size(), 3);
     const ScanSummary summary = scanPages(*data, kCount, fingerprint, pages, ScanOptions());
     QCOMPARE(summary.rows.size(), 2);
@@ -438,7 +440,9 @@ void ScanInputsTest::readsEveryPageOfATiff() {
     // Beside a PDF that gives none: named, and no page of the count.
     const QString empty = root.filePath("empty.pdf");
     QVERIFY(writeFile(empty, pdfOf({kCatalog, "<< /Type /Pages /Kids [] /Count 0 >>"})));
-    QVERIFY(listScanPages({empty, tiff}, &pages, &error));
+    listed = listScanPages({empty, tiff});
+    QVERIFY(listed);
+    pages = listed.pages;
     const ScanSummary both = scanPages(*data, kCount, fingerprint, pages, ScanOptions());
     QCOMPARE(both.rows.size(), 2);
     QCOMPARE(both.pages, 3);

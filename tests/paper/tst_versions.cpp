@@ -236,18 +236,17 @@ void VersionsTest::answersCsvRoundTrip() {
     const QList<AnswerRow> rows{{"1001", QString::fromUtf8("Zo\u00eb \"Z\", Brown"), 1, "ABCD-*"},
                                 {"", "", 0, "--"},
                                 {"7", "two\nlines", 100, "A"}};
-    QList<AnswerRow> back;
-    int line = -1;
-    QString error;
-    QVERIFY2(readAnswersCsv(answersCsv(rows), &back, &line, &error), qPrintable(error));
-    QCOMPARE(back, rows);
-    QCOMPARE(line, 0);
+    AnswersCsvResult back = readAnswersCsv(answersCsv(rows));
+    QVERIFY2(back, qPrintable(back.error));
+    QCOMPARE(back.rows, rows);
+    QCOMPARE(back.line, 0);
     // Windows line ends and a BOM, as a spreadsheet may save it.
     QByteArray crlf = answersCsv(rows);
     crlf.replace("\n", "\r\n");
-    QVERIFY(readAnswersCsv("\xEF\xBB\xBF" + crlf, &back, &line, &error));
-    QCOMPARE(back.size(), 3);
-    QCOMPARE(back.at(2).name, QStringLiteral("two\r\nlines"));
+    back = readAnswersCsv("\xEF\xBB\xBF" + crlf);
+    QVERIFY(back);
+    QCOMPARE(back.rows.size(), 3);
+    QCOMPARE(back.rows.at(2).name, QStringLiteral("two\r\nlines"));
 }
 
 // An ID or a name that a spreadsheet would run as a formula is written with
@@ -262,23 +261,18 @@ void VersionsTest::answersCsvGuardsFormulas() {
                                           "'+2,\"'-Ann, Lee\",1,-*\n"
                                           "''=3,'\tTab,2,CD\n"
                                           "'4,O'Neil,0,A\n"));
-    QList<AnswerRow> back;
-    int line = -1;
-    QString error;
-    QVERIFY2(readAnswersCsv(answersCsv(rows), &back, &line, &error), qPrintable(error));
-    QCOMPARE(back, rows);
+    const AnswersCsvResult back = readAnswersCsv(answersCsv(rows));
+    QVERIFY2(back, qPrintable(back.error));
+    QCOMPARE(back.rows, rows);
 }
 
 // The version as grading reads it too: empty is the test's own order, as 0 is.
 void VersionsTest::answersCsvVersionField() {
-    QList<AnswerRow> rows;
-    int line = -1;
-    QString error;
-    QVERIFY2(readAnswersCsv("student_id,name,version,answers\n1,a,,AB\n2,b, 3 ,CD\n"
-                            "3,c,0,-*\n",
-                            &rows, &line, &error),
-             qPrintable(error));
-    QCOMPARE(rows,
+    const AnswersCsvResult read = readAnswersCsv(
+        "student_id,name,version,answers\n1,a,,AB\n"
+        "2,b, 3 ,CD\n3,c,0,-*\n");
+    QVERIFY2(read, qPrintable(read.error));
+    QCOMPARE(read.rows,
              (QList<AnswerRow>{{"1", "a", 0, "AB"}, {"2", "b", 3, "CD"}, {"3", "c", 0, "-*"}}));
 }
 
@@ -313,12 +307,10 @@ void VersionsTest::answersCsvRefuses() {
     QFETCH(QByteArray, bytes);
     QFETCH(int, line);
     QFETCH(QString, error);
-    QList<AnswerRow> rows;
-    int gotLine = 0;
-    QString gotError;
-    QVERIFY(!readAnswersCsv(bytes, &rows, &gotLine, &gotError));
-    QCOMPARE(gotError, error);
-    QCOMPARE(gotLine, line);
+    const AnswersCsvResult read = readAnswersCsv(bytes);
+    QVERIFY(!read);
+    QCOMPARE(read.error, error);
+    QCOMPARE(read.line, line);
 }
 
 QTEST_MAIN(VersionsTest)

@@ -103,8 +103,7 @@ struct Pile {
                                                  fingerprint, {}, QPageSize::A4);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
         file.close();
-        QString error;
-        return loadScanPage({pdf, 1}, kDpi, &error).convertToFormat(QImage::Format_RGB32);
+        return loadScanPage({pdf, 1}, kDpi).image.convertToFormat(QImage::Format_RGB32);
     }
 
     // Every question filled cleanly but those in doubts; returns the reading.
@@ -190,11 +189,9 @@ struct Pile {
 };
 
 QList<AnswerRow> readRows(const QString& path) {
-    QList<AnswerRow> rows;
-    int line = 0;
-    QString error;
-    if (!readAnswersCsv(readAll(path), &rows, &line, &error)) qWarning("%s", qPrintable(error));
-    return rows;
+    const AnswersCsvResult read = readAnswersCsv(readAll(path));
+    if (!read) qWarning("%s", qPrintable(read.error));
+    return read.rows;
 }
 
 }  // namespace
@@ -359,10 +356,9 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QVERIFY(window.scanSheets({pile_.folder}, path("answers.csv"), path("review.pdf")));
     QCOMPARE(progress, (QList<int>{14, 24, 34, 44}));
     // The review PDF: a page for every sheet found, the other test's left out.
-    QList<ScanPage> reviewPages;
-    QString error;
-    QVERIFY2(listScanPages({path("review.pdf")}, &reviewPages, &error), qPrintable(error));
-    QCOMPARE(reviewPages.size(), 3);
+    const ScanPagesResult reviewPages = listScanPages({path("review.pdf")});
+    QVERIFY2(reviewPages, qPrintable(reviewPages.error));
+    QCOMPARE(reviewPages.pages.size(), 3);
     QVERIFY(!QFile::exists(path("answers.csv")));  // not before the review ends
 
     ScanReviewDialog* review = window.scanReview();
@@ -690,17 +686,17 @@ void TeacherScanTest::scanningAgainSkipsItsOwnReview() {
     QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
              qPrintable(window.statusBar()->currentMessage()));
     QVERIFY(!window.scanReview());
-    QList<ScanPage> pages;
-    QString error;
-    QVERIFY(listScanPages({review}, &pages, &error));
-    QCOMPARE(pages.size(), 1);
+    ScanPagesResult listed = listScanPages({review});
+    QVERIFY(listed);
+    QCOMPARE(listed.pages.size(), 1);
 
     platform.queueAnswer(MessageAnswer::Yes);  // the answers of the first scan
     QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
              qPrintable(window.statusBar()->currentMessage()));
     QVERIFY(!window.scanReview());  // nothing not graded: the old review was not read
-    QVERIFY(listScanPages({review}, &pages, &error));
-    QCOMPARE(pages.size(), 1);
+    listed = listScanPages({review});
+    QVERIFY(listed);
+    QCOMPARE(listed.pages.size(), 1);
     QCOMPARE(readRows(path("answers.csv")),
              (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
 

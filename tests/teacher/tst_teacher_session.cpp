@@ -234,10 +234,9 @@ void TeacherSessionTest::decisionsAreSavedAndGradedAtOnce() {
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QVERIFY(saved.classChanged);
     QCOMPARE(readAll(own.path("class.grading.json")), gradingJson(decisions));
-    GradingDecisions readBack;
-    QString error;
-    QVERIFY(readGradingFile(own.path("class.grading.json"), 5, &readBack, &error));
-    QCOMPARE(readBack, decisions);
+    const GradingDecisionsResult readBack = readGradingFile(own.path("class.grading.json"), 5);
+    QVERIFY(readBack);
+    QCOMPARE(readBack.decisions, decisions);
     // Ann: 5 of 5 points; Bo: 4 - 0.5 for A on question 1 = 3.5 of 5.
     QCOMPARE(
         gradebookRows(session.classGraded().gradebook),

@@ -1302,9 +1302,9 @@ void TeacherWindowTest::fixTheKeyRoad() {
     dialog->findChild<QDoubleSpinBox*>(QStringLiteral("passMarkSpin"))->setValue(60);
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("fixKeyOk")), Qt::LeftButton);
     QTRY_VERIFY(!window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog")));
-    GradingDecisions read;
-    QString error;
-    QVERIFY2(readGradingFile(gradingPath, 5, &read, &error), qPrintable(error));
+    const GradingDecisionsResult readBack = readGradingFile(gradingPath, 5);
+    QVERIFY2(readBack, qPrintable(readBack.error));
+    const GradingDecisions& read = readBack.decisions;
     QCOMPARE(read.at(2).rule, QuestionDecision::Drop);
     QCOMPARE(read.at(5).rule, QuestionDecision::Accept);  // kept
     QCOMPARE(read.penalty, 0.25);
