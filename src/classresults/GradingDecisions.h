@@ -85,7 +85,8 @@ QByteArray gradingJson(const GradingDecisions& decisions);
 // Reads a grading file's bytes for a test of count questions. Fails, saying
 // what is wrong where, on JSON that does not parse, a key it does not know (a
 // misspelt "acept" must not pass unseen), a question outside 1..count or given
-// twice, no or more than one rule for a question, letters other than A-D,
+// twice, more than one rule for a question (an entry with none keeps the key,
+// its points as given), letters other than A-D,
 // points of 0 or less, a negative penalty, a pass mark outside 0-100, or
 // decisions that leave no question counted.
 GradingDecisionsResult parseGradingJson(const QByteArray& bytes, int count);

@@ -55,9 +55,10 @@ QString choiceText(QChar c) {
 
 ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
                                    const QList<Student>& roster)
-    : QDialog(parent), sheets_(summary.review), rows_(summary.rows), scanned_(summary.rows), roster_(roster) {
+    : QDialog(parent), sheets_(summary.review), rows_(summary.rows), roster_(roster) {
     setObjectName(QStringLiteral("scanReview"));
     setWindowTitle(tr("Review the Scan"));
+    for (const AnswerRow& row : rows_) scannedNames_ << row.name;
     for (int s = 0; s < sheets_.size(); ++s) {
         decisions_ << QList<QChar>(sheets_.at(s).questions.size(), QLatin1Char('*'));
         for (int q = 0; q < sheets_.at(s).questions.size(); ++q) items_.append({s, q});
@@ -325,13 +326,14 @@ bool ScanReviewDialog::setStudent(const QString& typed) {
     row.studentId = id;
     // The roster's name for the student, or the sheet's own when it had one;
     // never the name of a student picked before and then changed.
-    row.name = name.isEmpty() ? scanned_.at(rowIndex).name : name;
+    row.name = name.isEmpty() ? scannedNames_.at(rowIndex) : name;
     idList_->item(currentId_)->setText(idText(currentId_));
     // Kept as given, but said before moving on: a second sheet of one student
     // (the class's grades then ask which counts), or an ID the roster lacks.
-    int others = 0;
-    for (int r = 0; r < rows_.size(); ++r) others += r != rowIndex && rows_.at(r).studentId == id;
-    if (others > 0) {
+    const bool another = std::any_of(rows_.cbegin(), rows_.cend(), [&](const AnswerRow& other) {
+        return &other != &row && other.studentId == id;
+    });
+    if (another) {
         setSpokenText(idProblem_, tr("Student %1 has another sheet in this scan: both are kept, "
                                      "and the class's grades ask which one counts.")
                                       .arg(id));

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 #include "paper/ScanRun.h"
 
@@ -73,7 +74,7 @@ class ScanReviewDialog : public QDialog {
 
     QList<SheetToReview> sheets_;
     QList<AnswerRow> rows_;
-    QList<AnswerRow> scanned_;  // the rows as the scan gave them
+    QStringList scannedNames_;       // each row's name as the scan gave it
     QList<QList<QChar>> decisions_;  // per sheet, per undecided question
     QList<Student> roster_;
     QList<int> idSheets_;  // the sheets whose ID is undecided

@@ -196,10 +196,12 @@ inline QList<int> offeredOptions(const TestProgram& data, const Version& version
 }
 
 // Marks the question at a printed position: pick is the option meant,
-// other a second one (for an erasure or a second fill). Returns what the
-// reader must make of it: a letter, '-' or '*'.
+// other a second one (for an erasure or a second fill); an answer rubbed
+// out is rubbed out as rubbed says. Returns what the reader must make of it:
+// a letter, '-' or '*'.
 inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, int pick, int other,
-                          int firstOffered, Answering how, const QColor& ink = kPencil) {
+                          int firstOffered, Answering how, const QColor& ink = kPencil,
+                          Mark rubbed = Mark::RubbedOut) {
     auto put = [&](int option, Mark kind) {
         mark(page, frame, sheet::answerBubbleCentre(position, option), sheet::kBubble, kind, ink);
     };
@@ -235,10 +237,10 @@ inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, in
             put(other, Mark::Filled);
             break;
         case Answering::RubbedOut:
-            put(pick, Mark::RubbedOut);
+            put(pick, rubbed);
             return QLatin1Char('-');
         case Answering::Changed:
-            put(other, Mark::RubbedOut);
+            put(other, rubbed);
             put(pick, Mark::Filled);
             return letter;
     }

@@ -593,20 +593,12 @@ void ScanTest::rubbedOutAnswersAreNeverRead() {
         const Answering how = p <= 12   ? Answering::RubbedOut
                               : p <= 24 ? Answering::Changed
                                         : Answering::Filled;
-        if (badly && how != Answering::Filled) {
-            // The same answers, the eraser used in haste.
-            const int out = how == Answering::RubbedOut ? pick : other;
-            proof::mark(page, frame, sheet::answerBubbleCentre(p, out), sheet::kBubble,
-                        proof::Mark::RubbedOutBadly, ink);
-            if (how == Answering::Changed)
-                proof::mark(page, frame, sheet::answerBubbleCentre(p, pick), sheet::kBubble,
-                            proof::Mark::Filled, ink);
-            expected += how == Answering::Changed ? QChar(u'A' + pick - 1) : QLatin1Char('-');
-        } else {
-            expected += proof::markQuestion(page, frame, p, pick, other, offered.first(), how, ink);
-        }
-        rubbed += QChar(u'A' + (how == Answering::RubbedOut ? pick : other) - 1);
-        if (how == Answering::Filled) rubbed[p - 1] = QLatin1Char('-');
+        expected += proof::markQuestion(
+            page, frame, p, pick, other, offered.first(), how, ink,
+            badly ? proof::Mark::RubbedOutBadly : proof::Mark::RubbedOut);  // in haste, or not
+        rubbed += how == Answering::Filled      ? QLatin1Char('-')
+                  : how == Answering::RubbedOut ? QChar(u'A' + pick - 1)
+                                                : QChar(u'A' + other - 1);
     }
     proof::markId(page, frame, QStringLiteral("815"), ink);
     const ReadSheet sheet =
