@@ -73,7 +73,9 @@ std::optional<SheetCode> SheetCode::decode(const QByteArray& text) {
     // A name comes only with its student's ID: a code with a name alone is
     // not ours, and its name would go onto a row with a bubbled ID.
     if (code.studentId.isEmpty() && !code.name.isEmpty()) return std::nullopt;
-    static const QRegularExpression hex(QStringLiteral("^[0-9a-f]{8}$"));
+    // Anchored at the very end: "$" alone would let a final line break through.
+    static const QRegularExpression hex(
+        QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]{8}")));
     if (!hex.match(code.fingerprint).hasMatch() || !seedOk || !versionOk || code.version < 0 ||
         !pageOk || code.page < 1) {
         return std::nullopt;

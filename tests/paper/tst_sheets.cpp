@@ -151,6 +151,8 @@ void SheetsTest::codeRefusesOtherTexts_data() {
     QTest::newRow("another magic") << "BVX2;t=0badcafe;s=1;v=1;p=1";
     QTest::newRow("short fingerprint") << "BVX1;t=0badcaf;s=1;v=1;p=1";
     QTest::newRow("upper-case fingerprint") << "BVX1;t=0BADCAFE;s=1;v=1;p=1";
+    QTest::newRow("a line break after the fingerprint") << "BVX1;t=0badcafe\n;s=1;v=1;p=1";
+    QTest::newRow("an escaped line break after it") << "BVX1;t=0badcafe%0A;s=1;v=1;p=1";
     QTest::newRow("seed beyond 32 bits") << "BVX1;t=0badcafe;s=4294967296;v=1;p=1";
     QTest::newRow("negative version") << "BVX1;t=0badcafe;s=1;v=-1;p=1";
     QTest::newRow("page 0") << "BVX1;t=0badcafe;s=1;v=1;p=0";
