@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QSet>
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "csv/Csv.h"
@@ -58,10 +59,84 @@ bool isNameHeading(const QString& word) {
     return words.contains(word);
 }
 
-bool isIdHeading(const QString& word) {
-    static const QStringList words{"id",     "student id", "studentid", "id number", "student number",
-                                   "number", "student no", "no",        "student #", "#"};
+// A learning platform's export gives the name in two columns.
+bool isFirstNameHeading(const QString& word) {
+    static const QStringList words{"first name",  "firstname", "first",    "given name",
+                                   "given names", "forename",  "forenames"};
     return words.contains(word);
+}
+
+bool isLastNameHeading(const QString& word) {
+    static const QStringList words{"last name", "lastname",    "last",
+                                   "surname",   "family name", "family names"};
+    return words.contains(word);
+}
+
+// How surely a heading names the student's ID: the school's number before a
+// platform's own account number, either before a login or an e-mail address
+// (which still tell one student from another); 0 for no ID.
+int idHeadingRank(const QString& word) {
+    static const QStringList school{"student id", "studentid", "student number", "student no",
+                                    "student #",  "id number", "idnumber",       "sis user id"};
+    static const QStringList plain{"id", "number", "no", "#"};
+    static const QStringList login{"username", "user name", "login", "login id", "sis login id"};
+    static const QStringList mail{"email", "email address", "e mail", "e mail address", "mail"};
+    if (school.contains(word)) return 4;
+    if (plain.contains(word)) return 3;
+    if (login.contains(word)) return 2;
+    if (mail.contains(word)) return 1;
+    return 0;
+}
+
+// The columns of a roster's rows, as its heading names them.
+struct Columns {
+    int name = 0;
+    int first = -1;  // with last, a name in two columns when name is -1
+    int last = -1;
+    QList<int> ids{1};  // the columns that may hold the ID, the surest first
+};
+
+// The columns a first row names, when it is a heading.
+std::optional<Columns> headingColumns(const QStringList& fields) {
+    int name = -1;
+    int first = -1;
+    int last = -1;
+    QList<std::pair<int, int>> ids;  // rank, column
+    for (int c = 0; c < fields.size(); ++c) {
+        const QString word = headingWord(fields.at(c));
+        if (name < 0 && isNameHeading(word))
+            name = c;
+        else if (first < 0 && isFirstNameHeading(word))
+            first = c;
+        else if (last < 0 && isLastNameHeading(word))
+            last = c;
+        else if (const int rank = idHeadingRank(word))
+            ids.append({rank, c});
+    }
+    if (name < 0 && first < 0 && last < 0 && ids.isEmpty()) return std::nullopt;
+    Columns columns;
+    // A column the heading does not name is the first one left.
+    if (name < 0 && first < 0 && last < 0) name = ids.constFirst().second == 0 ? 1 : 0;
+    if (ids.isEmpty()) {
+        int id = 0;
+        while (id == name || id == first || id == last) ++id;
+        ids.append({1, id});
+    }
+    std::stable_sort(ids.begin(), ids.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    columns.name = name;
+    columns.first = name < 0 ? first : -1;
+    columns.last = name < 0 ? last : -1;
+    columns.ids.clear();
+    for (const auto& [rank, column] : ids) columns.ids.append(column);
+    return columns;
+}
+
+// The row a grade export puts under its heading for the points of each
+// column; it names no student.
+bool isPointsRow(const QString& name, const QString& id) {
+    return id.isEmpty() &&
+           name.compare(QStringLiteral("Points Possible"), Qt::CaseInsensitive) == 0;
 }
 
 bool hasDigit(const QString& text) {
@@ -84,45 +159,70 @@ RosterResult readRoster(const QByteArray& bytes) {
     format.separator = csvSeparator(bytes.left(CsvReader::kMaxRow), 2);
     CsvReader reader(buffer, format);
 
-    int nameColumn = 0;
-    int idColumn = 1;
+    // The rows first: of the columns that may hold the ID, the surest that any
+    // row fills is read (a platform's export has an ID number column that a
+    // school without such numbers leaves empty), and a row without it is named.
+    struct Row {
+        QStringList fields;
+        qint64 line = 0;
+    };
+    QList<Row> rows;
+    Columns columns;
     bool headed = false;
+    CsvRecord record;
+    while (reader.next(record)) {
+        auto fail = [&](const QString& why) {
+            result.line = int(record.line);
+            result.error = why;
+            return result;
+        };
+        if (!record.error.isEmpty()) return fail(record.error);
+        if (record.blank()) continue;
+        for (const QByteArray& field : record.fields) {
+            if (!field.isValidUtf8()) return fail(QStringLiteral("not UTF-8 text"));
+        }
+        QStringList fields = record.texts();
+        if (rows.isEmpty() && !headed) {
+            if (const std::optional<Columns> named = headingColumns(fields)) {
+                columns = *named;
+                headed = true;
+                continue;
+            }
+        }
+        rows.append({std::move(fields), record.line});
+    }
+
+    auto nameOf = [&](const QStringList& fields) {
+        if (columns.name >= 0) return fields.value(columns.name);
+        // Given names, then the family name, as the sheet prints a name.
+        return QStringList{fields.value(columns.first).trimmed(),
+                           fields.value(columns.last).trimmed()}
+            .join(QLatin1Char(' '));
+    };
+    rows.removeIf([&](const Row& row) {
+        return headed && isPointsRow(nameOf(row.fields).trimmed(),
+                                     row.fields.value(columns.ids.constFirst()).trimmed());
+    });
+    int idColumn = columns.ids.constFirst();
+    for (const int column : std::as_const(columns.ids)) {
+        if (std::any_of(rows.cbegin(), rows.cend(), [column](const Row& row) {
+                return !row.fields.value(column).trimmed().isEmpty();
+            })) {
+            idColumn = column;
+            break;
+        }
+    }
+
     QSet<QString> ids;
-    bool first = true;
-    CsvRecord row;
-    while (reader.next(row)) {
+    for (const Row& row : std::as_const(rows)) {
         auto fail = [&](const QString& why) {
             result.line = int(row.line);
             result.error = why;
             students.clear();
             return result;
         };
-        if (!row.error.isEmpty()) return fail(row.error);
-        if (row.blank()) continue;
-        for (const QByteArray& field : row.fields) {
-            if (!field.isValidUtf8()) return fail(QStringLiteral("not UTF-8 text"));
-        }
-        const QStringList fields = row.texts();
-        if (std::exchange(first, false)) {
-            int names = -1;
-            int idsAt = -1;
-            for (int c = 0; c < fields.size(); ++c) {
-                const QString word = headingWord(fields.at(c));
-                if (names < 0 && isNameHeading(word)) names = c;
-                else if (idsAt < 0 && isIdHeading(word)) idsAt = c;
-            }
-            if (names >= 0 || idsAt >= 0) {
-                // A column the heading does not name is the first one left.
-                if (names < 0) names = idsAt == 0 ? 1 : 0;
-                if (idsAt < 0) idsAt = names == 0 ? 1 : 0;
-                nameColumn = names;
-                idColumn = idsAt;
-                headed = true;
-                continue;
-            }
-        }
-        const QString rawName = fields.value(nameColumn);
-        const QString rawId = fields.value(idColumn);
+        const QString rawName = nameOf(row.fields);
+        const QString rawId = row.fields.value(idColumn);
         if (const char32_t c = invisibleIn(rawName, true)) {
             return fail(QStringLiteral("the name holds an invisible or direction-changing "
                                        "character (%1)")

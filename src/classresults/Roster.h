@@ -22,9 +22,14 @@ struct RosterResult {
 
 // Reads a roster for answer sheets: UTF-8 CSV, a student a row, separated by
 // commas or by semicolons as the CSV import finds them. A first row that names
-// its columns (name, student name; id, student id, student number, number) is a
-// heading, and the columns are then read by it in any order, others passed
-// over; without one a row is name, then student ID, and a row whose name looks
+// its columns (name, student name; first name and last name or surname; id,
+// student id, id number, student number, number; a username or an e-mail
+// address) is a heading, and the columns are then read by it in any order,
+// others passed over: a name in two columns is the first name, then the last;
+// the ID is the surest ID column that any row fills (the school's number before
+// a platform's own, either before an account or an e-mail address); a grade
+// export's "Points Possible" row is no student. Without a heading a row is name,
+// then student ID, and a row whose name looks
 // like an ID (digits, no letter) while its ID looks like a name (letters, no
 // digit) is refused as written the wrong way round. Rows with nothing in them
 // are passed over. Names and IDs are brought to Unicode's compatibility form

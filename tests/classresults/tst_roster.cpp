@@ -40,6 +40,36 @@ void RosterTest::reads_data() {
                                                        << QStringList{"Ann|1001"};
     QTest::newRow("an ID of letters beside a name of letters") << QByteArray("Ann,ABC\n")
                                                                << QStringList{"Ann|ABC"};
+    // Learning platforms' exports of a class: the name in two columns, the
+    // school's number among the platform's own columns, an account or an e-mail
+    // address where no number is filled in, a row of points under the heading.
+    QTest::newRow("grade export: first and last name, ID number")
+        << QByteArray(
+               "First name,Last name,ID number,Institution,Department,Email address,"
+               "Quiz: Unit 1 (Real),Last downloaded from this course\n"
+               "Ann,Lee,1001,,,ann@example.org,7.00,1765000000\n"
+               "Cy,Dunn,1002,,,cy@example.org,-,1765000000\n")
+        << QStringList{"Ann Lee|1001", "Cy Dunn|1002"};
+    QTest::newRow("grade export: no ID number filled in, the e-mail address")
+        << QByteArray(
+               "First name,Last name,ID number,Email address\n"
+               "Ann,Lee,,ann@example.org\nCy,Dunn,,cy@example.org\n")
+        << QStringList{"Ann Lee|ann@example.org", "Cy Dunn|cy@example.org"};
+    QTest::newRow("gradebook: the school's number before the platform's, points row")
+        << QByteArray(
+               "Student,ID,SIS User ID,SIS Login ID,Section,Quiz 1 (4711)\n"
+               "    Points Possible,,,,,10.00\n"
+               "\"Lee, Ann\",318,S1001,alee,Biology 7B,8.00\n"
+               "\"Dunn, Cy\",319,S1002,cdunn,Biology 7B,6.00\n")
+        << QStringList{"Lee, Ann|S1001", "Dunn, Cy|S1002"};
+    QTest::newRow("family name first, then given name, then the account")
+        << QByteArray(
+               "\"Last Name\",\"First Name\",\"Username\",\"Last Access\"\n"
+               "\"Lee\",\"Ann\",\"alee\",\"2026-12-01\"\n")
+        << QStringList{"Ann Lee|alee"};
+    QTest::newRow("a student ID column beside the account")
+        << QByteArray("Last Name;First Name;Username;Student ID\nLee;Ann;alee;1001\n")
+        << QStringList{"Ann Lee|1001"};
     // Unicode's compatibility form: full-width digits, a decomposed accent, a
     // no-break space.
     QTest::newRow("NFKC") << QString::fromUtf8("Zoe\u0308\u00a0Brown,\uff11\uff10\uff10\uff11\n").toUtf8()
@@ -81,6 +111,11 @@ void RosterTest::refuses_data() {
                                                    "direction-changing character (U+3164)";
     QTest::newRow("a stray quote costs its row, named")
         << QByteArray("Ann,1\n\"Bo,2\nCy,3\n") << 2 << "a quoted field is not closed on its line";
+    QTest::newRow("a student without the number the others have")
+        << QByteArray(
+               "First name,Last name,ID number,Email address\n"
+               "Ann,Lee,1001,ann@example.org\nCy,Dunn,,cy@example.org\n")
+        << 3 << "no student ID; a row is: name, student ID";
     QTest::newRow("not UTF-8") << QByteArray("Ann,1\nZo\xEB,2\n") << 2 << "not UTF-8 text";
 }
 
