@@ -113,7 +113,13 @@ FileResult addTypedRow(const QString& path, AnswerRow row, int count) {
         bytes = added;  // with its heading
     } else {
         added.remove(0, added.indexOf('\n') + 1);
-        if (!bytes.endsWith('\n')) bytes += bytes.contains("\r\n") ? "\r\n" : "\n";
+        // The row ends its lines as the file does: a spreadsheet's CR LF, or an
+        // old Mac's CR alone.
+        const QByteArray lineEnd = bytes.contains("\r\n")                       ? "\r\n"
+                                   : bytes.contains('\r') && !bytes.contains('\n') ? "\r"
+                                                                                 : "\n";
+        if (lineEnd != "\n") added.replace("\n", lineEnd);
+        if (!bytes.endsWith('\n') && !bytes.endsWith('\r')) bytes += lineEnd;
         bytes += added;
     }
     return writeFileAtomically(path, bytes);

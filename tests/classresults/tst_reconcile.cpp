@@ -143,9 +143,12 @@ void ReconcileTest::typedRows_data() {
     QTest::newRow("last row without its line end")
         << QByteArray("student_id,name,version,answers\n1,Bo,1,AAAA")
         << QByteArray("student_id,name,version,answers\n1,Bo,1,AAAA\n5,\"Lee, Ann\",2,AB-*\n");
-    QTest::newRow("a file saved with CR LF keeps them before the row")
+    QTest::newRow("a file saved with CR LF: the row ends with them too")
         << QByteArray("student_id,name,version,answers\r\n1,Bo,1,AAAA")
-        << QByteArray("student_id,name,version,answers\r\n1,Bo,1,AAAA\r\n5,\"Lee, Ann\",2,AB-*\n");
+        << QByteArray("student_id,name,version,answers\r\n1,Bo,1,AAAA\r\n5,\"Lee, Ann\",2,AB-*\r\n");
+    QTest::newRow("CR alone, as an old Mac saves")
+        << QByteArray("student_id,name,version,answers\r1,Bo,1,AAAA\r")
+        << QByteArray("student_id,name,version,answers\r1,Bo,1,AAAA\r5,\"Lee, Ann\",2,AB-*\r");
 }
 
 void ReconcileTest::typedRows() {
