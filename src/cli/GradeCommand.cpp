@@ -235,22 +235,47 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
 
     // The roster: read first, so a broken one stops before anything is written.
     QList<Student> roster;
-    ClassReconciliation reconciled;
     if (parser.isSet(rosterOption())) {
         const RosterResult read = readRosterFile(parser.value(rosterOption()));
         if (!read) return io.fail(ToolFault, read.error);
         roster = read.students;
-        QFile file(answers);
-        if (file.open(QIODevice::ReadOnly)) reconciled = reconcileWithRoster(roster, sheetRowsOf(file));
-        // Of two sheets the first counts; the rest are left out, saying so.
-        options.chosenSheets = chosenSheets(reconciled);
-        for (const DuplicateSheets& d : reconciled.duplicates) {
-            QStringList lines;
-            for (qint64 line : d.lines) lines << QString::number(line);
-            io.err << kTool << ": " << answersName << ": student " << d.id << " has "
-                   << d.lines.size() << " sheets (lines " << lines.join(QStringLiteral(", "))
-                   << "); line " << d.counted << " counts\n";
+    }
+
+    // The answers: standard input or a pipe is kept whole first, since the
+    // class is read twice, once to be set against the roster and once graded.
+    KeptInput kept;
+    QFile answersFile(answers);
+    QIODevice* answersIn = &answersFile;
+    if (isStandardStream(answers) || isPipePath(answers)) {
+        kept = keepStreamedInput(answers);
+        if (!kept.device) {
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot read: %2").arg(answersName, kept.error));
         }
+        answersIn = kept.device;
+    }
+
+    // Of a student's two sheets (a scan keeps both) the first counts; the rest
+    // are left out, saying so. The roster, when given, also names who is absent
+    // and who is not on it.
+    ClassReconciliation reconciled;
+    if (answersIn != &answersFile || answersFile.open(QIODevice::ReadOnly)) {
+        const qint64 start = answersIn->pos();
+        reconciled = reconcileWithRoster(roster, sheetRowsOf(*answersIn));
+        if (answersIn == &answersFile)
+            answersFile.close();
+        else if (!answersIn->seek(start))
+            return io.fail(
+                ToolFault,
+                QStringLiteral("%1: cannot read: %2").arg(answersName, answersIn->errorString()));
+    }
+    options.chosenSheets = chosenSheets(reconciled);
+    for (const DuplicateSheets& d : reconciled.duplicates) {
+        QStringList lines;
+        for (qint64 line : d.lines) lines << QString::number(line);
+        io.err << kTool << ": " << answersName << ": student " << d.id << " has " << d.lines.size()
+               << " sheets (lines " << lines.join(QStringLiteral(", ")) << "); line " << d.counted
+               << " counts\n";
     }
 
     std::unique_ptr<GradebookXlsx> xlsx;
@@ -271,12 +296,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     };
     ClassGradingResult result;
     const QString gradebook = parser.value(outputOption());
-    if (isStandardStream(answers) || isPipePath(answers)) {
-        const KeptInput kept = keepStreamedInput(answers);
-        if (!kept.device) {
-            return io.fail(ToolFault,
-                           QStringLiteral("%1: cannot read: %2").arg(answersName, kept.error));
-        }
+    if (kept.device) {
         result = gradeClassFiles(*data, count, *kept.device, answersName, gradebook, options);
     } else {
         result = gradeClassFiles(*data, count, answers, gradebook, options);

@@ -141,9 +141,10 @@ StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answer
     if (QFileInfo(answersPath).absoluteFilePath() !=
         QFileInfo(class_.answersPath).absoluteFilePath())
         chosenSheets_.clear();
-    if (!rosterPath_.isEmpty()) {
-        // Set against the roster first; of a student's sheets the chosen one
-        // counts, else the first, and grading leaves the others out saying so.
+    {
+        // Set against the roster first (without one, only a student's second
+        // sheets are found); of a student's sheets the chosen one counts, else
+        // the first, and grading leaves the others out saying so.
         const qint64 start = answers.pos();
         graded.reconciliation = reconcileWithRoster(roster_, sheetRowsOf(answers));
         if (!answers.seek(start))

@@ -116,6 +116,12 @@ void GradeClassToolTest::statusAndMessages_data() {
            "tsttool: answers.csv:4: answer 1 is \"a\", not one of A, B, C, D, a blank, - or *; "
            "left out\n"
         << true;
+    QTest::newRow("a student's second sheet, no roster: the first counts, 3")
+        << QByteArray("1,Ann,,ABCDB\n2,Bob,,ABCDA\n1,Ann,,BBBBB\n") << QStringList{} << 3
+        << "grades.csv: 2 students graded, 1 row left out\n"
+        << "tsttool: answers.csv: student 1 has 2 sheets (lines 1, 3); line 1 counts\n"
+           "tsttool: answers.csv:3: another sheet of student 1 counts (line 1); left out\n"
+        << true;
     QTest::newRow("no row graded: 1, nothing written")
         << QByteArray("1,Ann,,ABC\n") << QStringList{} << 1 << ""
         << "tsttool: answers.csv:1: 3 answers for a test of 5 questions; left out\n"
@@ -387,6 +393,32 @@ void GradeClassToolTest::answersFromStandardInputAndPipes() {
     QCOMPARE(r.out, QStringLiteral("grades.csv: 11 students graded, 1 row left out\n"));
     QCOMPARE(r.status, 3);
     QCOMPARE(readAll(path("grades.csv")), readAll(path("file-grades.csv")));
+
+    // Set against a roster, the answers are read twice (the roster's check,
+    // then the grading): from a pipe as from the file.
+    QVERIFY(writeBytes(path("roster.csv"), "name,id\nAnn Lee,1001\nZoe,1099\n"));
+    const QStringList roster{"--roster", "roster.csv"};
+    const Run fileRoster =
+        run(QStringList{"grade", "class.tst", "--answers", "typed.csv", "-o", "file-roster.csv"} +
+            roster);
+    QVERIFY2(fileRoster.err.contains(QStringLiteral("roster.csv: Zoe (1099) has no row: absent")),
+             qPrintable(fileRoster.err));
+    const QStringList pipedArguments =
+        QStringList{"grade", "class.tst", "--answers", answers, "-o", "roster-grades.csv"} + roster;
+    Run piped = pipe ? runWithPipedInput(pipedArguments, csv)
+                     : runTsttool(dir_->path(), pipedArguments,
+                                  ProgramStreams{path("typed.csv"), {}, false});
+    QString expectedErr = fileRoster.err;
+    expectedErr.replace(QStringLiteral("typed.csv"), name);
+    QStringList pipedLines = piped.err.split(QLatin1Char('\n'));
+    pipedLines.removeIf(
+        [](const QString& l) { return l.startsWith(QLatin1String("QStandardPaths:")); });
+    QCOMPARE(pipedLines.join(QLatin1Char('\n')), expectedErr);
+    QCOMPARE(piped.out,
+             QString(fileRoster.out)
+                 .replace(QStringLiteral("file-roster.csv"), QStringLiteral("roster-grades.csv")));
+    QCOMPARE(piped.status, fileRoster.status);
+    QCOMPARE(readAll(path("roster-grades.csv")), readAll(path("file-roster.csv")));
 }
 
 // A scan's answers stand in the test's own order already and say so in their

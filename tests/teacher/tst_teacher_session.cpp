@@ -366,12 +366,13 @@ void TeacherSessionTest::rosterReconcilesTheClass() {
     QCOMPARE(session.classGraded().leftOut,
              QStringList{"sheets.csv:5: another sheet of student 1001 counts (line 2); left out"});
 
-    // Without a roster nothing is set against it, and both sheets are graded
-    // as tsttool grades them without --roster.
+    // Without a roster no one is absent or a stranger, but a student still
+    // counts once, as tsttool grades without --roster.
     QVERIFY(session.setRoster(QString(), GradingChoice()).ok);
     QCOMPARE(session.classGraded().reconciliation.absent.size(), qsizetype(0));
-    QCOMPARE(session.classGraded().reconciliation.duplicates.size(), qsizetype(0));
-    QCOMPARE(session.classGraded().rows.size(), qsizetype(4));
+    QCOMPARE(session.classGraded().reconciliation.unknown.size(), qsizetype(0));
+    QCOMPARE(session.classGraded().reconciliation.duplicates.size(), qsizetype(1));
+    QCOMPARE(session.classGraded().rows.size(), qsizetype(3));
 }
 
 void TeacherSessionTest::teacherChoosesTheSheetThatCounts() {
@@ -428,7 +429,7 @@ void TeacherSessionTest::typedRowIsAddedAndGraded() {
     QVERIFY(added.classChanged);
     QCOMPARE(readAll(own.path("sheets.csv")),
              QByteArray("student_id,name,version,answers\r\n1001,Ann Lee,,ABCDB\r\n"
-                        "1002,Bob Smith,0,ABC-A\n"));
+                        "1002,Bob Smith,0,ABC-A\r\n"));
     QCOMPARE(gradebookRows(session.classGraded().gradebook).last(),
              QStringLiteral("1002,Bob Smith,,3,60,A,B,C,X-X,XAX"));
     QCOMPARE(session.classGraded().reconciliation.absent.size(), qsizetype(0));

@@ -1357,8 +1357,12 @@ void TeacherWindowTest::rosterAndTypedRowOnTheClassPage() {
     TeacherWindow window;
     QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
     QVERIFY(window.gradeClass(own.filePath(QStringLiteral("sheets.csv"))));
+    // Without a roster only Ann's two sheets are to be told apart.
     auto* list = child<QListWidget>(window, "reconcileList");
-    QVERIFY(list->isHidden());  // no roster yet
+    QVERIFY(!list->isHidden());
+    QCOMPARE(texts(list), (QStringList{QStringLiteral("1001 (Ann) has 2 sheets:"),
+                                       QStringLiteral("    line 1: counts"),
+                                       QStringLiteral("    line 3: left out")}));
     QVERIFY(window.setRoster(own.filePath(QStringLiteral("roster.csv"))));
     QVERIFY(child<QLabel>(window, "rosterLabel")->text().contains(QStringLiteral("roster.csv")));
     QVERIFY(!list->isHidden());
