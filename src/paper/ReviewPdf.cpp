@@ -50,7 +50,7 @@ QString undecidedText(const ReadSheet& sheet) {
 }  // namespace
 
 void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded,
-                    const QString& idProblem) {
+                    const QString& idProblem, const QString& note) {
     if (!painter_) {
         painter_ = std::make_unique<QPainter>(writer_.get());
     } else {
@@ -69,8 +69,9 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QStri
                        : QStringLiteral("%1    student * (%2)").arg(pageName, idProblem);
     if (!sheet.code.name.isEmpty()) head += QStringLiteral(" (%1)").arg(sheet.code.name);
     if (sheet.code.version > 0) head += QStringLiteral("    version %1").arg(sheet.code.version);
-    const QString state =
+    QString state =
         graded ? undecidedText(sheet) : QStringLiteral("Not graded: %1.").arg(notGraded);
+    if (!note.isEmpty()) state += QLatin1Char(' ') + note;
     const int flags = Qt::AlignLeft | Qt::TextWordWrap;
     const QRectF headBox = p.boundingRect(QRectF(0, 0, width, height / 4), flags, head);
     p.drawText(headBox, flags, head);

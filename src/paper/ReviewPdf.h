@@ -24,9 +24,10 @@ class ReviewPdf {
     explicit ReviewPdf(QIODevice* device);
     ~ReviewPdf();
     // notGraded: why the sheet was left out of the answers, empty when graded;
-    // idProblem: why its ID was left undecided, empty when it was read.
+    // idProblem: why its ID was left undecided, empty when it was read; note:
+    // a sentence more after the sheet's state (a student's second sheet).
     void add(const QString& pageName, const ReadSheet& sheet, const QString& notGraded = {},
-             const QString& idProblem = {});
+             const QString& idProblem = {}, const QString& note = {});
     int pages() const { return pages_; }
 
   private:

@@ -172,18 +172,27 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                          .arg(sheet.sheets);
             }
             const qsizetype leftOutBefore = summary.notGraded.size();
+            QString again;
             const QString whyNoId =
                 sheet.status == ReadSheet::Read ? idProblem(sheet, roster) : QString();
             if (sheet.status == ReadSheet::Stopped) {
                 summary.notGraded << overTimeText;
             } else if (sheet.status != ReadSheet::Read) {
                 summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
-            } else if (whyNoId.isEmpty() && seen.contains(sheet.studentId)) {
-                summary.notGraded << QStringLiteral("%1: student %2 again (first on %3)")
-                                         .arg(name, sheet.studentId, seen.value(sheet.studentId));
             } else {
                 const QString id = whyNoId.isEmpty() ? sheet.studentId : undecidedStudentId();
-                if (whyNoId.isEmpty()) seen.insert(id, name);
+                // A student's second sheet (a sheet fed twice, a student who
+                // started again) is kept: grading counts the first unless the
+                // teacher chooses this one.
+                if (whyNoId.isEmpty() && seen.contains(id)) {
+                    again = QStringLiteral(
+                                "student %1 again (first on %2): both sheets are kept, "
+                                "and grading counts the first unless another is "
+                                "chosen")
+                                .arg(id, seen.value(id));
+                } else if (whyNoId.isEmpty()) {
+                    seen.insert(id, name);
+                }
                 summary.rows.append({id, sheet.code.name, sheet.code.version, sheet.answers});
                 const QStringList undecided = sheet.undecidedNumbers();
                 const QString questions =
@@ -199,6 +208,12 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                .arg(name, whyNoId, id,
                                     questions.isEmpty() ? QString()
                                                         : QStringLiteral("; ") + questions);
+                } else if (!again.isEmpty()) {
+                    summary.toReview
+                        << QStringLiteral("%1: %2%3")
+                               .arg(name, again,
+                                    questions.isEmpty() ? QString()
+                                                        : QStringLiteral("; ") + questions);
                 } else if (!questions.isEmpty()) {
                     summary.toReview << QStringLiteral("%1: student %2: %3")
                                             .arg(name, sheet.studentId, questions);
@@ -212,7 +227,10 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                 const QString why = summary.notGraded.size() > leftOutBefore
                                         ? summary.notGraded.last().mid(name.size() + 2)
                                         : QString();
-                options.review->add(name, sheet, why, whyNoId);
+                options.review->add(name, sheet, why, whyNoId,
+                                    again.isEmpty()
+                                        ? QString()
+                                        : again.at(0).toUpper() + again.mid(1) + QLatin1Char('.'));
             }
         }
         if (options.progress) options.progress(int(i + 1), int(pages.size()));

@@ -404,7 +404,9 @@ void ClassPage::showReconciliation(const GradedClass& graded) {
     }
     for (const DuplicateSheets& d : r.duplicates) {
         new QListWidgetItem(
-            tr("%1 (%2) has %3:").arg(d.id, d.name, plural(d.lines.size(), "sheet", "sheets")),
+            d.name.isEmpty() ? tr("%1 has %2:").arg(d.id, plural(d.lines.size(), "sheet", "sheets"))
+                             : tr("%1 (%2) has %3:")
+                                   .arg(d.id, d.name, plural(d.lines.size(), "sheet", "sheets")),
             reconcileList_);
         for (qint64 line : d.lines) {
             auto* sheet =

@@ -991,19 +991,24 @@ void ScanTest::tsttoolScansAPileOfPages() {
     const QStringList err = QString::fromUtf8(tool.readAllStandardError())
                                 .split(QLatin1Char('\n'))
                                 .filter(QStringLiteral("tsttool: "));
-    QCOMPARE(out, QStringLiteral(
-                      "answers.csv: 3 sheets read, 2 pages not graded, 3 sheets to review\n"));
+    QCOMPARE(out,
+             QStringLiteral("answers.csv: 4 sheets read, 1 page not graded, 4 sheets to review\n"));
     QCOMPARE(tool.exitCode(), 3);
     QCOMPARE(err.size(), 5);
     QVERIFY2(err.at(0).startsWith(QStringLiteral("tsttool: pile.pdf: page 3: a sheet of another "
                                                  "test (test 0badcafe, not ")),
              qPrintable(err.at(0)));
-    QCOMPARE(err.at(1), QStringLiteral("tsttool: pile.pdf: page 4: student 1234 again (first on "
-                                       "pile.pdf: page 1), not graded"));
     // Every sheet has the same kinds of doubtful marks at the same printed places.
     QVERIFY2(
-        err.at(2).startsWith(QStringLiteral("tsttool: pile.pdf: page 1: student 1234: questions ")),
-        qPrintable(err.at(2)));
+        err.at(1).startsWith(QStringLiteral("tsttool: pile.pdf: page 1: student 1234: questions ")),
+        qPrintable(err.at(1)));
+    // A student's second sheet is kept, for grading to count the first or the
+    // teacher to choose it.
+    QVERIFY2(err.at(3).startsWith(QStringLiteral(
+                 "tsttool: pile.pdf: page 4: student 1234 again (first on pile.pdf: page 1): both "
+                 "sheets are kept, and grading counts the first unless another is chosen; "
+                 "questions ")),
+             qPrintable(err.at(3)));
 
     // The review: every sheet found (not the other test's), marks circled.
     const QStringList reviewPages = reviewPagesOf(dir.filePath(QStringLiteral("review.pdf")));
@@ -1031,13 +1036,15 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QVERIFY(undecided.join(QString()).contains(QStringLiteral("printed as")));
     QVERIFY2(firstPage.contains(QStringLiteral("Undecided: %1.").arg(undecided.join("; "))),
              qPrintable(firstPage));
-    // The second sheet of 1234 was read but left out: it says so, and why.
-    const QString leftOut = reviewPages.at(2).simplified();
-    QVERIFY2(leftOut.contains(
-                 QStringLiteral("Not graded: student 1234 again (first on pile.pdf: page 1).")),
-             qPrintable(leftOut));
-    QVERIFY(!leftOut.contains(QStringLiteral("ndecided")));
-    QVERIFY(!leftOut.contains(QRegularExpression(QStringLiteral("\\bQ\\d+\\b"))));
+    // The second sheet of 1234 was kept: its undecided questions, and that
+    // the first sheet counts unless another is chosen.
+    const QString again4 = reviewPages.at(2).simplified();
+    QVERIFY2(again4.contains(QStringLiteral("Student 1234 again (first on pile.pdf: page 1): "
+                                            "both sheets are kept, and grading counts the first "
+                                            "unless another is chosen.")),
+             qPrintable(again4));
+    QVERIFY(again4.contains(QStringLiteral("Undecided: question")));
+    QVERIFY(again4.contains(QRegularExpression(QStringLiteral("\\bQ\\d+\\b"))));
     if (qEnvironmentVariableIsSet("BREVOX_KEEP_REVIEW")) {
         QFile::copy(dir.filePath(QStringLiteral("review.pdf")),
                     qEnvironmentVariable("BREVOX_KEEP_REVIEW"));
@@ -1049,6 +1056,7 @@ void ScanTest::tsttoolScansAPileOfPages() {
     QVERIFY2(read, qPrintable(read.error));
     QCOMPARE(read.rows, (QList<AnswerRow>{{"1234", "", 1, first},
                                           {"5678", "", 2, second},
+                                          {"1234", "", 2, again},
                                           {"A-1", "Ann Lee", 2, photoAnswers}}));
 }
 

@@ -91,6 +91,7 @@ struct Pile {
     QString folder;
     Version v1, v2;
     QString printed1001;          // as it must read: no doubt on it
+    QString printed1001again;     // the same student's second sheet, version 2
     QString printed1002;          // as it must read: '*' where doubtful
     QString decided1002;          // with the teacher's clicks put in
     std::map<int, Doubt> doubts;  // printed position on 1002's sheet -> the doubt
@@ -173,7 +174,7 @@ struct Pile {
         mark(page, v1, QStringLiteral("1003"), {});
         if (!page.save(QDir(folder).filePath(QStringLiteral("3.png")))) return false;
         page = sheet(v2, fingerprint);
-        mark(page, v2, QStringLiteral("1001"), {});
+        printed1001again = mark(page, v2, QStringLiteral("1001"), {});
         return page.save(QDir(folder).filePath(QStringLiteral("4.png")));
     }
 
@@ -365,7 +366,7 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QVERIFY(review);
     QVERIFY(review->isVisible());
     QCOMPARE(child<QLabel>(review, "reviewHeading")->text(),
-             QStringLiteral("2 sheets read from 4 pages. 4 questions to decide: click the "
+             QStringLiteral("3 sheets read from 4 pages. 4 questions to decide: click the "
                             "letter the student meant."));
     // Exactly the questions the reader flagged, in the order of the sheet.
     QStringList flagged;
@@ -378,13 +379,10 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     auto* list = child<QListWidget>(review, "reviewList");
     QCOMPARE(texts(list), flagged);
     const QStringList notGraded = texts(child<QListWidget>(review, "notGradedList"));
-    QCOMPARE(notGraded.size(), 2);
+    QCOMPARE(notGraded.size(), 1);
     QVERIFY2(
         notGraded.at(0).startsWith(pile_.page(3) + QStringLiteral(": a sheet of another test")),
         qPrintable(notGraded.at(0)));
-    QCOMPARE(
-        notGraded.at(1),
-        QStringLiteral("%1: student 1001 again (first on %2)").arg(pile_.page(4), pile_.page(1)));
     everyControlNamed(review);
 
     // Pictures to look at: BREVOX_SHOT_DIR=/tmp/shots
@@ -433,7 +431,11 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     const QList<AnswerRow> rows = readRows(path("answers.csv"));
     const QString answers1001 = pile_.v1.toOriginalOrder(pile_.printed1001);
     const QString answers1002 = pile_.v2.toOriginalOrder(pile_.decided1002);
-    QCOMPARE(rows, (QList<AnswerRow>{{"1001", "", 1, answers1001}, {"1002", "", 2, answers1002}}));
+    // 1001's second sheet is kept, for the teacher to choose on the Class page.
+    const QString again1001 = pile_.v2.toOriginalOrder(pile_.printed1001again);
+    QCOMPARE(rows, (QList<AnswerRow>{{"1001", "", 1, answers1001},
+                                     {"1002", "", 2, answers1002},
+                                     {"1001", "", 2, again1001}}));
     QCOMPARE(answers1002.count(QLatin1Char('*')), 1);
     QCOMPARE(answers1002.count(QLatin1Char('-')), 1);
 
@@ -447,6 +449,17 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QVERIFY2(
         window.statusBar()->currentMessage().contains(QStringLiteral("1 question left undecided")),
         qPrintable(window.statusBar()->currentMessage()));
+    QCOMPARE(
+        texts(child<QListWidget>(&window, "reconcileList")),
+        (QStringList{QStringLiteral("1001 has 2 sheets:"), QStringLiteral("    line 2: counts"),
+                     QStringLiteral("    line 4: left out")}));
+    // The teacher counts the second sheet instead.
+    auto* reconcile = child<QListWidget>(&window, "reconcileList");
+    reconcile->setCurrentRow(2);
+    QTest::mouseClick(child<QPushButton>(&window, "countSheetButton"), Qt::LeftButton);
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(cellText(table, 1, 0), QStringLiteral("1001"));
+    QCOMPARE(cellText(table, 1, 3), QString::number(pile_.right(again1001)));
 }
 
 void TeacherScanTest::closingTheReviewKeepsTheRestUndecided() {
