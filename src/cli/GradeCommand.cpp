@@ -2,6 +2,7 @@
 // grade FILE ANSWERS: one taker's letters; grade FILE --answers CSV -o OUT: a
 // class, with its item analysis. The work is the class library's; here are
 // only the arguments, the messages and the exit status.
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -296,7 +297,27 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     };
     ClassGradingResult result;
     const QString gradebook = parser.value(outputOption());
-    if (kept.device) {
+    const bool toStandardOutput = isStandardStream(gradebook);
+    QByteArray gradebookBytes;  // the gradebook for standard output, written once graded
+    if (toStandardOutput) {
+        // Graded whole first: standard output gets the gradebook or nothing.
+        if (!kept.device && !answersFile.open(QIODevice::ReadOnly)) {
+            return io.fail(
+                ToolFault,
+                QStringLiteral("%1: cannot open: %2").arg(answersName, answersFile.errorString()));
+        }
+        QBuffer buffer(&gradebookBytes);
+        buffer.open(QIODevice::WriteOnly);
+        result = gradeClass(*data, count, *answersIn, buffer, options);
+        if (result.answersInTestOrder) {
+            result.error = QStringLiteral("%1: %2").arg(answersName, result.error);
+        } else if (result.error.isEmpty() && result.graded == 0) {
+            result.error = QStringLiteral(
+                               "%1: no row could be graded; nothing was written to "
+                               "standard output")
+                               .arg(answersName);
+        }
+    } else if (kept.device) {
         result = gradeClassFiles(*data, count, *kept.device, answersName, gradebook, options);
     } else {
         result = gradeClassFiles(*data, count, answers, gradebook, options);
@@ -316,14 +337,20 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
         io.err << kTool << ": " << parser.value(rosterOption()) << ": " << student.name << " ("
                << student.id << ") has no row: absent\n";
     }
-    io.out << gradebook << ": " << plural(int(result.graded), "student", "students") << " graded";
+    if (toStandardOutput && !writeOutput(gradebook, gradebookBytes, io)) return ToolFault;
+    // With the gradebook on standard output, the summary goes with the
+    // messages, so that a pipe carries the gradebook alone.
+    QTextStream& summary = toStandardOutput ? io.err : io.out;
+    if (toStandardOutput) summary << kTool << ": ";
+    summary << outputName(gradebook) << ": " << plural(int(result.graded), "student", "students")
+            << " graded";
     if (result.leftOut > 0)
-        io.out << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
+        summary << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
     if (parser.isSet(rosterOption())) {
-        io.out << "; roster: " << reconciled.absent.size() << " absent, "
-               << reconciled.unknown.size() << " not on it";
+        summary << "; roster: " << reconciled.absent.size() << " absent, "
+                << reconciled.unknown.size() << " not on it";
     }
-    io.out << '\n';
+    summary << '\n';
     tellUndecided(result, answersName, io);
 
     if (xlsx) {

@@ -102,14 +102,19 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     }
     const QString target = parser.value(outputOption());
     if (!writeOutput(target, answersCsv(summary.rows), io)) return ToolFault;
-    io.out << target << ": " << plural(int(summary.rows.size()), "sheet", "sheets") << " read";
+    // With the answers on standard output, the summary goes with the messages,
+    // so that "scan ... -o - | grade ... --answers -" carries the answers alone.
+    QTextStream& told = isStandardStream(target) ? io.err : io.out;
+    if (isStandardStream(target)) told << kTool << ": ";
+    told << outputName(target) << ": " << plural(int(summary.rows.size()), "sheet", "sheets")
+         << " read";
     if (!summary.notGraded.isEmpty()) {
-        io.out << ", " << plural(int(summary.notGraded.size()), "page", "pages") << " not graded";
+        told << ", " << plural(int(summary.notGraded.size()), "page", "pages") << " not graded";
     }
     if (!summary.toReview.isEmpty()) {
-        io.out << ", " << plural(int(summary.toReview.size()), "sheet", "sheets") << " to review";
+        told << ", " << plural(int(summary.toReview.size()), "sheet", "sheets") << " to review";
     }
-    io.out << '\n';
+    told << '\n';
     return summary.notGraded.isEmpty() && summary.toReview.isEmpty() ? ToolOk : ToolSkipped;
 }
 

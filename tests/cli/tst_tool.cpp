@@ -833,6 +833,11 @@ void ToolTest::dashIsStandardInputAndOutput_data() {
         << QStringList{"cat:six.tst"} << "tsttool: standard output: 6 questions imported\n";
     QTest::newRow("print - -o -") << QStringList{"print", "-", "-o", "-"} << "six.tst"
                                   << QStringList{"pdf"} << "";
+    // The gradebook alone on standard output, ready for the next command of a
+    // pipe; no file named "-".
+    QTest::newRow("grade --answers - -o -")
+        << QStringList{"grade", "six.tst", "--answers", "-", "-o", "-"} << "six-answers.csv"
+        << QStringList{"cat:six-grades.csv"} << "tsttool: standard output: 2 students graded\n";
 }
 
 void ToolTest::dashIsStandardInputAndOutput() {
@@ -843,6 +848,11 @@ void ToolTest::dashIsStandardInputAndOutput() {
     QVERIFY(writeBytes(path(QStringLiteral("clean.tst")), fixture::multipleChoice("Q1")));
     QVERIFY(writeBytes(path(QStringLiteral("six.tst")), sixWholeQuestions()));
     QCOMPARE(run({"export", "--gift", "six.tst", "-o", "six.gift"}).status, 0);
+    QVERIFY(writeBytes(path(QStringLiteral("six-answers.csv")),
+                       "student_id,name,version,answers\n1,Ann,,ABCDAB\n2,Bo,,BBCDAA\n"));
+    QCOMPARE(
+        run({"grade", "six.tst", "--answers", "six-answers.csv", "-o", "six-grades.csv"}).status,
+        0);
     const QStringList before = entries(dir_->path());
 
     QProcess process;

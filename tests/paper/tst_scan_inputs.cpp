@@ -157,6 +157,7 @@ class ScanInputsTest : public QObject {
     void boundsTheTimeAPageTakes();
     void cancelStopsInsideAPage();
     void tsttoolNamesAnInputWithoutPages();
+    void scanPipesItsAnswersIntoGrade();
 };
 
 // Each kind of thing a folder of scans may hold, beside one good scan: what
@@ -574,6 +575,42 @@ void ScanInputsTest::tsttoolNamesAnInputWithoutPages() {
              QStringLiteral("answers.csv: 1 sheet read, 1 page not graded\n"));
     QCOMPARE(tool.exitCode(), 3);
     QVERIFY2(err.contains("tsttool: empty.pdf: no page in this PDF, not graded\n"), qPrintable(err));
+}
+
+// "scan ... -o - | grade ... --answers -": the answers alone go down the pipe,
+// the scan's summary with its messages, and grade reads them as from a file.
+void ScanInputsTest::scanPipesItsAnswersIntoGrade() {
+    auto data = twentyQuestions();
+    const QByteArray testBytes = testFileBytes(*data, kCount);
+    const QString fingerprint = testFingerprint(testBytes);
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    QVERIFY(writeFile(dir.filePath("quiz.tst"), testBytes));
+    QVERIFY(rosterSheet(*data, fingerprint, "S-1").save(dir.filePath("a.png")));
+    QVERIFY(rosterSheet(*data, fingerprint, "S-2").save(dir.filePath("b.png")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess scan;
+    QProcess grade;
+    for (QProcess* p : {&scan, &grade}) {
+        p->setWorkingDirectory(root.path());
+        p->setProcessEnvironment(env);
+    }
+    scan.setStandardOutputProcess(&grade);
+    scan.start(QStringLiteral(TSTTOOL_PATH), {"scan", "quiz.tst", "a.png", "b.png", "-o", "-"});
+    grade.start(QStringLiteral(TSTTOOL_PATH),
+                {"grade", "quiz.tst", "--answers", "-", "-o", "grades.csv"});
+    QVERIFY(scan.waitForFinished(120000));
+    QVERIFY(grade.waitForFinished(120000));
+    QCOMPARE(QString::fromUtf8(scan.readAllStandardError()),
+             QStringLiteral("tsttool: standard output: 2 sheets read\n"));
+    QCOMPARE(scan.exitCode(), 0);
+    const QString graded = QString::fromUtf8(grade.readAllStandardError());
+    QVERIFY2(!graded.contains(QStringLiteral("left out")), qPrintable(graded));
+    QCOMPARE(QString::fromUtf8(grade.readAllStandardOutput()),
+             QStringLiteral("grades.csv: 2 students graded\n"));
+    QCOMPARE(grade.exitCode(), 0);
+    QVERIFY(!QFile::exists(dir.filePath("-")));
 }
 
 int main(int argc, char** argv) {
