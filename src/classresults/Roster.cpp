@@ -237,7 +237,7 @@ RosterResult readRoster(const QByteArray& bytes) {
         const QString id = rawId.normalized(QString::NormalizationForm_KC).trimmed();
         if (name.isEmpty()) return fail(QStringLiteral("no name; a row is: name, student ID"));
         if (id.isEmpty()) return fail(QStringLiteral("no student ID; a row is: name, student ID"));
-        if (!headed && hasDigit(name) && !hasLetter(name) && hasLetter(id) && !hasDigit(id)) {
+        if (!headed && hasDigit(name) && hasLetter(id) && !hasDigit(id)) {
             return fail(QStringLiteral("\"%1\" looks like a student ID and \"%2\" like a name; a "
                                        "row is: name, student ID (or name the columns in a "
                                        "heading: name, id)")

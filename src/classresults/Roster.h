@@ -30,7 +30,7 @@ struct RosterResult {
 // a platform's own, either before an account or an e-mail address); a grade
 // export's "Points Possible" row is no student. Without a heading a row is name,
 // then student ID, and a row whose name looks
-// like an ID (digits, no letter) while its ID looks like a name (letters, no
+// like an ID (it holds a digit) while its ID looks like a name (letters, no
 // digit) is refused as written the wrong way round. Rows with nothing in them
 // are passed over. Names and IDs are brought to Unicode's compatibility form
 // (NFKC: full-width digits, a decomposed accent), so that one student is one ID.

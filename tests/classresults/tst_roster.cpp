@@ -97,6 +97,10 @@ void RosterTest::refuses_data() {
         << QByteArray("1001,Ann Lee\n1002,Bo\n") << 1
         << "\"1001\" looks like a student ID and \"Ann Lee\" like a name; a row is: name, "
            "student ID (or name the columns in a heading: name, id)";
+    QTest::newRow("ID of letters and digits first without a heading")
+        << QByteArray("s1001,Ann Lee\ns1002,Bo\n") << 1
+        << "\"s1001\" looks like a student ID and \"Ann Lee\" like a name; a row is: name, "
+           "student ID (or name the columns in a heading: name, id)";
     QTest::newRow("the same ID in full-width digits")
         << QString::fromUtf8("Ann,1001\nBo,\uff11\uff10\uff10\uff11\n").toUtf8() << 2
         << "the student ID 1001 comes twice";
