@@ -487,5 +487,7 @@ void ClassPage::showClass(const GradedClass& graded, int questions,
                 tr(", %1 passed (pass mark %2%)").arg(passed).arg(pointsText(*decisions->passMark));
         summary += QLatin1Char('.');
     }
+    if (const QString undecided = undecidedSentence(graded); !undecided.isEmpty())
+        summary += QLatin1Char(' ') + undecided;
     setSpokenText(summary_, summary);
 }

@@ -130,6 +130,16 @@ StepResult TeacherSession::gradeAnswers(const QByteArray& answers, const QString
     return gradeDevice(device, answersPath, choice);
 }
 
+QString undecidedSentence(const GradedClass& graded) {
+    if (graded.undecidedAnswers == 0) return QString();
+    QString who = graded.undecidedNamed.join(QStringLiteral(", "));
+    if (const qint64 more = graded.undecidedStudents - graded.undecidedNamed.size(); more > 0)
+        who += TeacherSession::tr(" and %1 more").arg(more);
+    return TeacherSession::tr("%1 counted wrong, of %2 (%3): review their sheets.")
+        .arg(plural(int(graded.undecidedAnswers), "undecided answer", "undecided answers"),
+             plural(int(graded.undecidedStudents), "student", "students"), who);
+}
+
 StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answersPath,
                                        const GradingChoice& choice) {
     ClassGradingOptions options;
@@ -173,10 +183,20 @@ StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answer
         none.classChanged = true;
         return none;
     }
+    graded.undecidedAnswers = result.undecidedAnswers;
+    graded.undecidedStudents = result.undecidedRows;
+    for (const UndecidedRow& row : result.undecided) {
+        graded.undecidedNamed << (row.name.isEmpty()
+                                      ? row.studentId
+                                      : QStringLiteral("%1 (%2)").arg(row.studentId, row.name));
+    }
     graded.analysis = analyseClass(result.tally, *test_, options.decisions);
+    const QString undecided = undecidedSentence(graded);
     class_ = std::move(graded);
     lastChoice_ = choice;
-    StepResult gradedResult = done(tr("Graded %1.").arg(native(answersPath)));
+    StepResult gradedResult =
+        done(tr("Graded %1.").arg(native(answersPath)) +
+             (undecided.isEmpty() ? QString() : QLatin1Char(' ') + undecided));
     gradedResult.classChanged = true;
     return gradedResult;
 }

@@ -51,12 +51,21 @@ struct GradedClass {
     QList<GradedStudent> rows;     // its rows, as graded
     QStringList leftOut;       // "FILE:LINE: why; left out"
     qint64 leftOutCount = 0;
+    // Undecided answers ('*', a scan's doubt never decided), counted wrong:
+    // how many, and the students who have them ("ID (name)"; the first few).
+    qint64 undecidedAnswers = 0;
+    qint64 undecidedStudents = 0;
+    QStringList undecidedNamed;
     ClassAnalysis analysis;
     // The class set against the roster (only the duplicates without one).
     ClassReconciliation reconciliation;
 
     bool isEmpty() const { return rows.isEmpty(); }
 };
+
+// "3 undecided answers counted wrong, of 2 students (1001 (Ann), 1002):
+// review their sheets.", or the empty text when no answer was undecided.
+QString undecidedSentence(const GradedClass& graded);
 
 // A test as opened: check's findings, or why it cannot be worked with.
 struct OpenedTest {

@@ -137,6 +137,7 @@ class TeacherWindowTest : public QObject {
     // After the test: fixing the key, the roster, the results handed back.
     void fixTheKeyRoad();
     void rosterAndTypedRowOnTheClassPage();
+    void undecidedAnswersAreSaid();
     void exportsWriteWhatTsttoolWrites();
 
   private:
@@ -1404,6 +1405,32 @@ void TeacherWindowTest::rosterAndTypedRowOnTheClassPage() {
     QCOMPARE(table->rowCount(), 4);
     QCOMPARE(cellText(table, 3, 4), QStringLiteral("100"));
     QVERIFY(!texts(list).contains(QStringLiteral("Absent: Cleo (1003), no sheet")));
+}
+
+// Undecided answers ('*') are counted wrong: the window says how many, and
+// whose, as tsttool does, so that no review is forgotten.
+void TeacherWindowTest::undecidedAnswersAreSaid() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    QVERIFY(writeBytes(own.filePath(QStringLiteral("sheets.csv")),
+                       "1001,Ann,,AB*DB\n1002,,,ABCDA\n1003,Cy,,**CDB\n"));
+    TeacherWindow window;
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(window.gradeClass(own.filePath(QStringLiteral("sheets.csv"))));
+    const QString said = QStringLiteral(
+        "3 undecided answers counted wrong, of 2 students "
+        "(1001 (Ann), 1003 (Cy)): review their sheets.");
+    QVERIFY2(window.statusBar()->currentMessage().endsWith(said),
+             qPrintable(window.statusBar()->currentMessage()));
+    auto* summary = child<QLabel>(window, "classSummary");
+    QVERIFY2(summary->text().endsWith(said), qPrintable(summary->text()));
+    QVERIFY(summary->accessibleDescription().endsWith(said));
+
+    // None undecided: nothing said.
+    QVERIFY(writeBytes(own.filePath(QStringLiteral("clean.csv")), "1001,Ann,,ABCDB\n"));
+    QVERIFY(window.gradeClass(own.filePath(QStringLiteral("clean.csv"))));
+    QVERIFY(!summary->text().contains(QStringLiteral("undecided")));
+    QVERIFY(!window.statusBar()->currentMessage().contains(QStringLiteral("undecided")));
 }
 
 void TeacherWindowTest::exportsWriteWhatTsttoolWrites() {
