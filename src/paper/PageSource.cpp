@@ -229,7 +229,8 @@ class Lister {
                     break;
                 case Kind::Regular:
                     // Other files (the answers, notes) are no scans; this run's own
-                    // review from a run before is not one either.
+                    // review from a run before is not one either, and goes unsaid
+                    // (another review is named as passed over).
                     if (!isScan(entry)) break;
                     if (!outputs_.isEmpty() && outputs_.contains(identity(entry)) &&
                         isScanReview(entry))
@@ -260,6 +261,13 @@ class Lister {
                 return problem(path, why);
             const int count = document->numPages();
             if (count < 1) return problem(path, QStringLiteral("no page in this PDF"));
+            // A review of an earlier scan shows the sheets as they were read:
+            // read again, its old answers would stand for the students'.
+            if (document->info(QStringLiteral("Title")) == QLatin1String("Scan review") &&
+                document->info(QStringLiteral("Creator")) == QLatin1String("tsttool")) {
+                return problem(path, QStringLiteral("passed over: the review of an earlier scan, "
+                                                    "not a scan"));
+            }
             if (const QString huge = hugeImage(&file); !huge.isEmpty()) {
                 return problem(path, QStringLiteral("the PDF holds an image too large to read (%1 "
                                                     "pixels; at most %2 megapixels are read)")

@@ -339,9 +339,19 @@ void ScanInputsTest::leavesOutItsOwnReview() {
         ReviewPdf review(&file);
         review.add(QStringLiteral("a.png"), SheetReader(*data, kCount, fingerprint).read(sheet));
     }
+    // Any scan review, another run's too, is named and passed over: its pages
+    // show the sheets as read then, and would stand for the students' own.
     ScanPagesResult listed = listScanPages({root.path()});
     QVERIFY(listed);
-    QCOMPARE(listing(listed.pages, root.path()), (QStringList{"a.png", "review.pdf: page 1"}));
+    QCOMPARE(listing(listed.pages, root.path()),
+             (QStringList{"a.png",
+                          "review.pdf: passed over: the review of an earlier scan, not "
+                          "a scan"}));
+    listed = listScanPages({dir.filePath("review.pdf")});
+    QVERIFY(listed);
+    QCOMPARE(listing(listed.pages, root.path()),
+             QStringList{"review.pdf: passed over: the review of an earlier scan, not a scan"});
+    // This run's own review goes unsaid.
     listed =
         listScanPages({root.path()}, {dir.filePath("answers.csv"), dir.filePath("review.pdf")});
     QVERIFY(listed);

@@ -15,8 +15,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -43,6 +45,17 @@
 using proof::Answering;
 
 namespace {
+
+// The pages of a PDF, as pdfinfo counts them (a scan would pass a review over).
+int pdfPages(const QString& path) {
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {path});
+    if (!info.waitForFinished(60000) || info.exitCode() != 0) return -1;
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("^Pages: +(\\d+)$"), QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(info.readAllStandardOutput()));
+    return pages.hasMatch() ? pages.captured(1).toInt() : -1;
+}
 
 // A gradebook cell as the table shows it.
 QString cellText(const QAbstractItemModel* table, int row, int column) {
@@ -357,9 +370,7 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QVERIFY(window.scanSheets({pile_.folder}, path("answers.csv"), path("review.pdf")));
     QCOMPARE(progress, (QList<int>{14, 24, 34, 44}));
     // The review PDF: a page for every sheet found, the other test's left out.
-    const ScanPagesResult reviewPages = listScanPages({path("review.pdf")});
-    QVERIFY2(reviewPages, qPrintable(reviewPages.error));
-    QCOMPARE(reviewPages.pages.size(), 3);
+    QCOMPARE(pdfPages(path("review.pdf")), 3);
     QVERIFY(!QFile::exists(path("answers.csv")));  // not before the review ends
 
     ScanReviewDialog* review = window.scanReview();
@@ -699,17 +710,13 @@ void TeacherScanTest::scanningAgainSkipsItsOwnReview() {
     QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
              qPrintable(window.statusBar()->currentMessage()));
     QVERIFY(!window.scanReview());
-    ScanPagesResult listed = listScanPages({review});
-    QVERIFY(listed);
-    QCOMPARE(listed.pages.size(), 1);
+    QCOMPARE(pdfPages(review), 1);
 
     platform.queueAnswer(MessageAnswer::Yes);  // the answers of the first scan
     QVERIFY2(window.scanSheets({folder}, path("answers.csv"), review),
              qPrintable(window.statusBar()->currentMessage()));
     QVERIFY(!window.scanReview());  // nothing not graded: the old review was not read
-    listed = listScanPages({review});
-    QVERIFY(listed);
-    QCOMPARE(listed.pages.size(), 1);
+    QCOMPARE(pdfPages(review), 1);
     QCOMPARE(readRows(path("answers.csv")),
              (QList<AnswerRow>{{"1001", "", 1, pile_.v1.toOriginalOrder(pile_.printed1001)}}));
 
