@@ -59,7 +59,7 @@ void PeersTest::importsAsThePlatformDoes_data() {
         << gift
         << "::Shortanswer::Which is the best animal?{\n    =Frog#Good!\n"
            "    =%50%Cat#What is it with Moodlers and cats?\n    =%0%*#Completely wrong\n}"
-        << "<none>" << "";
+        << "<none>" << "skipped: it is a short-answer question";
     QTest::newRow("gift true/false FALSE with both feedbacks")
         << gift
         << "// true/false\n::Q1:: 42 is the Absolute Answer to everything.{\n"
@@ -181,7 +181,35 @@ void PeersTest::importsAsThePlatformDoes_data() {
                   "<answer fraction=\"0\"><text>false</text></answer></question>" + tail
         << "<none>" << "question text is blank";
 
-    // ---- Aiken: the platform's importer tests.
+    // ---- Aiken: the platform's importer test, one case of its file at a time.
+    QTest::newRow("aiken too few answers")
+        << aiken << "A question with too few answers\nA) Only answer\nANSWER: A\n"
+        << "<none>" << "skipped: it has fewer than two options";
+    QTest::newRow("aiken option before any question")
+        << aiken << "A) Question not started\n"
+        << "<none>" << "skipped: an option with no question line before it";
+    QTest::newRow("aiken answer line before any question")
+        << aiken << "ANSWER: Question not started\n"
+        << "<none>" << "skipped: an ANSWER line with no question before it";
+    QTest::newRow("aiken a good question")
+        << aiken << "A good question\nA) Correct\nB) Incorrect\nANSWER: A\n"
+        << "M|A good question|Correct|Incorrect|||A" << "";
+    QTest::newRow("aiken started but not finished")
+        << aiken << "A question started but not finished\nA) Correct-ish\nB) Incorrect-ish\n"
+        << "<none>" << "skipped: the file ends before its \"ANSWER:\" line";
+    QTest::newRow("aiken no space after the letter")
+        << aiken
+        << "A second good question\nA)Incorrect (No space)\nB)Correct (No space)\nANSWER: B\n"
+        << "M|A second good question|Incorrect (No space)|Correct (No space)|||B" << "";
+    QTest::newRow("aiken HTML characters are text")
+        << aiken
+        << "A third good question with HTML chars such as > < &\nA) Correct (< > &)\n"
+           "B) Incorrect (< > &)\nANSWER: A\n"
+        << "M|A third good question with HTML chars such as > < &|Correct (< > &)|"
+           "Incorrect (< > &)|||A"
+        << "";
+    // Our own cases of the same format: both marks, an answer past the
+    // options, and options that make a true/false question.
     QTest::newRow("aiken with ) and .")
         << aiken
         << "Question 1\nA) Answer 1\nB) Answer 2\nC) Answer 3\nANSWER: C\n"
