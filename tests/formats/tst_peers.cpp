@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the learning platform's own importer tests and its GIFT sample file say
-// each input imports as, restated as inputs of ours: each case gives the
-// question the test gets, or the reason it is skipped. The inputs follow those
-// cases (see packaging/copyright); the expectations are what those tests
-// assert, narrowed to what a test question can hold.
+// What the learning platform's own importer tests, its GIFT sample file and a
+// GIFT grammar project's test files say each input imports as, restated as
+// inputs of ours: each case gives the question the test gets, or the reason it
+// is skipped. The inputs follow those cases (see packaging/copyright); the
+// expectations are what those tests assert, narrowed to what a test question
+// can hold.
 #include <QtTest>
 
 #include "formats/Conversion.h"
@@ -104,6 +105,32 @@ void PeersTest::importsAsThePlatformDoes_data() {
         << gift
         << "Who's buried in Grant's tomb?{=Grant ~no one ~Napoleon ~Churchill ~Mother Teresa }"
         << "<none>" << "5 options";
+    // ---- GIFT: the test files of a GIFT grammar project (GIFT-grammar-PEG.js).
+    QTest::newRow("gift grammar: multiple choice")
+        << gift << "Who's buried in Grant's tomb?{~Grant ~Jefferson =no one}\n"
+        << "M|Who's buried in Grant's tomb?|Grant|Jefferson|no one||C" << "";
+    QTest::newRow("gift grammar: true/false with two feedbacks")
+        << gift
+        << "Grant is buried in Grant's tomb.{FALSE#wrong answer feedback#right answer feedback}\n"
+        << "T|Grant is buried in Grant's tomb.|True|False|||B" << "";
+    QTest::newRow("gift grammar: [html] true/false")
+        << gift << "[html]<p>Grant is buried in Grant's tomb.</p>{FALSE}\n"
+        << "T|Grant is buried in Grant's tomb.|True|False|||B" << "";
+    QTest::newRow("gift grammar: short answer in the middle of the text")
+        << gift << "// ===Short Answer===\n\nTwo plus two equals {=four =4}.\n"
+        << "<none>" << "skipped: it is a short-answer question";
+    QTest::newRow("gift grammar: numerical range")
+        << gift << "// ===Numerical===\n\nGive me a number from 1 to 5. {#1..5}."
+        << "<none>" << "skipped: it is a numerical question";
+    QTest::newRow("gift grammar: matching")
+        << gift
+        << "Match the following countries with their corresponding capitals. {\n"
+           "    =Canada -> Ottawa\n    =Italy  -> Rome\n    =Japan  -> Tokyo\n"
+           "    =India  -> New Delhi\n    }\n"
+        << "<none>" << "skipped: it is a matching question";
+    QTest::newRow("gift grammar: essay")
+        << gift << QString::fromUtf8("Write a short biography of Dag Hammarskj\u00f6ld. {}")
+        << "<none>" << "skipped: it is an essay question";
     // Our own cases of the same grammar: escapes, markdown, and true/false with
     // text after its braces.
     QTest::newRow("gift escapes in text and answers")
