@@ -30,6 +30,8 @@ enum class Reader { Gift, MoodleXml, Aiken, Csv, Html };
         const QString type = r.type.trimmedText();
         const QString answer = r.answer.trimmedText();
         FUZZ_CHECK(type == QLatin1String("M") || type == QLatin1String("T"));
+        // A question that shows no text is skipped, never imported.
+        FUZZ_CHECK(!blankText(r.question.trimmedText()));
         FUZZ_CHECK(answer.size() == 1 && answer.at(0) >= QLatin1Char('A') &&
                    answer.at(0) <= QLatin1Char('D'));
         // The right option has text.

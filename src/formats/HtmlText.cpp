@@ -185,11 +185,85 @@ class Lines {
     QStringList lines_;
 };
 
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') ||
+           c == QLatin1Char('\r') || c == QLatin1Char('\f');
+}
+
 }  // namespace
+
+qsizetype crowdedTag(const QString& markup, Markup kind) {
+    const qsizetype size = markup.size();
+    auto skipPast = [&](qsizetype from, QLatin1String end) {
+        const qsizetype at = markup.indexOf(end, from);
+        return at < 0 ? size : at + end.size();
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        i = markup.indexOf(QLatin1Char('<'), i);
+        if (i < 0) return -1;
+        const qsizetype open = i;
+        const QStringView rest = QStringView(markup).mid(i);
+        if (rest.startsWith(QLatin1String("<!--"))) {
+            i = skipPast(i + 4, QLatin1String("-->"));
+            continue;
+        }
+        if (kind == Markup::Xml && rest.startsWith(QLatin1String("<![CDATA["))) {
+            i = skipPast(i + 9, QLatin1String("]]>"));
+            continue;
+        }
+        if (kind == Markup::Xml && rest.startsWith(QLatin1String("<?"))) {
+            i = skipPast(i + 2, QLatin1String("?>"));
+            continue;
+        }
+        ++i;
+        if (i >= size || !(markup.at(i).isLetter() || markup.at(i) == QLatin1Char('_') ||
+                           markup.at(i) == QLatin1Char(':'))) {
+            continue;  // not a start tag: an end tag, a declaration, or a bare "<"
+        }
+        // The tag's name, then its attributes up to ">".
+        while (i < size && !isBlank(markup.at(i)) && markup.at(i) != QLatin1Char('>') &&
+               markup.at(i) != QLatin1Char('/')) {
+            ++i;
+        }
+        int attributes = 0;
+        while (i < size && markup.at(i) != QLatin1Char('>')) {
+            const QChar c = markup.at(i);
+            if (isBlank(c) || c == QLatin1Char('/')) {
+                ++i;
+                continue;
+            }
+            if (c == QLatin1Char('<') && kind == Markup::Xml) break;  // no tag holds one
+            // A name, up to a blank, "=", "/" or ">".
+            if (++attributes > MaxTagAttributes) return open;
+            while (i < size && !isBlank(markup.at(i)) && markup.at(i) != QLatin1Char('=') &&
+                   markup.at(i) != QLatin1Char('>') && markup.at(i) != QLatin1Char('/')) {
+                ++i;
+            }
+            while (i < size && isBlank(markup.at(i))) ++i;
+            if (i >= size || markup.at(i) != QLatin1Char('=')) continue;
+            // Its value.
+            ++i;
+            while (i < size && isBlank(markup.at(i))) ++i;
+            if (i >= size) break;
+            const QChar quote = markup.at(i);
+            if (quote == QLatin1Char('"') || quote == QLatin1Char('\'')) {
+                const qsizetype end = markup.indexOf(quote, i + 1);
+                i = end < 0 ? size : end + 1;
+            } else {
+                while (i < size && !isBlank(markup.at(i)) && markup.at(i) != QLatin1Char('>')) ++i;
+            }
+        }
+    }
+    return -1;
+}
 
 PlainText htmlToText(const QString& html) {
     PlainText result;
-    const QByteArray bytes = html.toUtf8();
+    // A tag with too many attributes would keep the parser busy for seconds:
+    // the text is cut where it begins, as the parser cuts markup nested too deep.
+    const qsizetype crowded = crowdedTag(html, Markup::Html);
+    const QByteArray bytes = (crowded < 0 ? html : html.left(crowded)).toUtf8();
     std::unique_ptr<htmlParserCtxt, ContextFree> ctxt(htmlNewParserCtxt());
     if (!ctxt) {
         result.lost << QStringLiteral("all of its text (out of memory)");
@@ -297,6 +371,11 @@ PlainText htmlToText(const QString& html) {
     if (tooDeep) {
         result.lost << QStringLiteral(
             "markup nested over 256 levels deep (the text from there on was dropped)");
+    }
+    if (crowded >= 0) {
+        result.lost << QStringLiteral(
+                           "a tag with over %1 attributes (the text from there on was dropped)")
+                           .arg(MaxTagAttributes);
     }
     return result;
 }

@@ -16,8 +16,23 @@ struct PlainText {
 };
 
 // Needs no GUI: tsttool reads HTML without a QGuiApplication. Markup nested
-// deeper than 256 levels is cut there, and that is said in lost.
+// deeper than 256 levels is cut there, and so is markup from a tag with more
+// than MaxTagAttributes attributes on; either is said in lost.
 PlainText htmlToText(const QString& html);
+
+// No question has more than a handful of attributes on one tag. Parsers check
+// each attribute of a tag against all the others before it, so that many
+// thousands of them on one tag take seconds: a tag with more than this many is
+// not handed to a parser.
+constexpr int MaxTagAttributes = 256;
+
+// Where the first tag with more than MaxTagAttributes attributes begins in
+// markup; -1 when none has. One pass, reading tags as HTML and XML write them:
+// a name after "<", then attributes, a value quoted with " or ' or (in HTML)
+// bare up to a blank or ">". Comments are passed over, and in XML also CDATA
+// sections, which hold text, and processing instructions.
+enum class Markup { Html, Xml };
+qsizetype crowdedTag(const QString& markup, Markup kind);
 
 // The text that Markdown shows: its marks dropped (emphasis, headings, links
 // keep their words), its paragraphs and list items lines as in htmlToText.

@@ -98,16 +98,30 @@ void fitQuestions(const QList<IncomingQuestion>& given, ImportedTest& test,
                   const QuestionRange& range) {
     test.count = 0;
     test.data.ClearTestQuestions();
-    // A question whose text was there in the file but shows nothing once read
+    // A question needs a text that shows something: one that is blank in the
+    // file, holds only characters that take no room, or shows nothing once read
     // (markup only, or an entity that stands for nothing) is skipped, and said.
     QList<IncomingQuestion> all;
     for (const IncomingQuestion& q : given) {
-        if (!q.blankOnceRead) {
+        QString why;
+        if (q.blankOnceRead) {
+            why = QStringLiteral("is blank once read");
+        } else if (q.question.trimmed().isEmpty()) {
+            why = QStringLiteral("is blank");
+        } else if (blankText(q.question)) {
+            why = QStringLiteral("holds only characters that take no room, such as a zero-width "
+                                 "space");
+        } else if (constexpr int width = decltype(QuestionRecord::question)::Width;
+                   blankText(storableText(q.question).left(width))) {
+            why = QStringLiteral("shows nothing in the %1 characters a test keeps").arg(width);
+        }
+        if (why.isEmpty()) {
             all << q;
             continue;
         }
-        test.skipped << ImportNote{q.line, QStringLiteral("skipped: its question text is blank "
-                                                          "once read; a test question needs text")};
+        test.skipped << ImportNote{q.line, QStringLiteral("skipped: %1its question text %2; a "
+                                                          "test question needs text")
+                                               .arg(q.label, why)};
     }
     std::stable_sort(test.skipped.begin(), test.skipped.end(),
                      [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });

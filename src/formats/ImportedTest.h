@@ -24,6 +24,7 @@ struct IncomingQuestion {
     QString answer;      // "A" to "D"
     QStringList changes;  // what the import changed or dropped, warned once it has its number
     bool blankOnceRead = false;  // the file had a question text, but it shows nothing
+    QString label;  // how a skip names it after "skipped: ", such as "question 3 \"Rivers\": "
 };
 
 // Whether text shows nothing: only blanks, and characters that take no room
@@ -63,8 +64,9 @@ struct QuestionRangeResult {
 QuestionRangeResult parseQuestionRange(const QString& text);
 
 // Fits the incoming questions, or those of range, into records 1..n: a
-// question that is blankOnceRead is skipped with a note first (skipped notes
-// stay in the order of their lines), then every
+// question whose text shows nothing (blank in the file, only characters that
+// take no room, or blankOnceRead) is skipped with a note first, its reason
+// said (skipped notes stay in the order of their lines), then every
 // text passes through storableText and is cut to its field, each change warned
 // with the question's number. More than MaxQuestions questions without a range,
 // or none, sets the error instead, naming the ranges that split the bank: a

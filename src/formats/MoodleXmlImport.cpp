@@ -279,6 +279,15 @@ QString readTrueFalse(const XmlQuestion& x, IncomingQuestion* q) {
 ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range) {
     ImportedTest test;
     QList<IncomingQuestion> incoming;
+    // The XML reader checks each attribute against the others of its element:
+    // an element with many thousands would keep it busy for seconds.
+    if (const qsizetype crowded = crowdedTag(text, Markup::Xml); crowded >= 0) {
+        test.error = QStringLiteral("an element has more than %1 attributes, more than any quiz "
+                                    "has")
+                         .arg(MaxTagAttributes);
+        test.errorLine = int(importLines(text.left(crowded)).size());
+        return test;
+    }
     QXmlStreamReader xml(text);
     if (xml.readNextStartElement() && xml.name() != QLatin1String("quiz")) {
         test.error = QStringLiteral("not a Moodle XML quiz: the first element is <%1>, not <quiz>")
@@ -295,14 +304,12 @@ ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range) {
         if (xml.hasError()) break;
         if (x.type == QLatin1String("category")) continue;
         ++number;
-        auto skip = [&](const QString& reason) {
-            test.skipped << ImportNote{
-                x.line,
-                QStringLiteral("skipped: question %1 \"%2\": %3").arg(number).arg(x.name, reason)};
-        };
-
         IncomingQuestion q;
         q.line = x.line;
+        q.label = QStringLiteral("question %1 \"%2\": ").arg(number).arg(x.name);
+        auto skip = [&](const QString& reason) {
+            test.skipped << ImportNote{x.line, QStringLiteral("skipped: ") + q.label + reason};
+        };
         const Format format = formatOf(x.questionText.format, Format::Html);
         QString reason;
         if (x.type == QLatin1String("multichoice")) {

@@ -185,10 +185,14 @@ void FormatsTest::giftRoundTripIsByteIdentical() {
 
     const QByteArray gift = giftExport(questions);
     const ImportedTest back = giftImport(QString::fromUtf8(gift));
-    QVERIFY2(back.skipped.isEmpty(), qPrintable(messages(back.skipped)));
+    // The last question, whose text is blank, travels, but an import skips it:
+    // a test question needs text.
+    QCOMPARE(back.skipped.size(), 1);
+    QCOMPARE(back.skipped.first().message,
+             QStringLiteral("skipped: its question text is blank; a test question needs text"));
     QVERIFY2(back.warnings.isEmpty(), qPrintable(messages(back.warnings)));
-    QCOMPARE(back.count, count);
-    QCOMPARE(testFileBytes(back.data, back.count), testFileBytes(*original, count));
+    QCOMPARE(back.count, count - 1);
+    QCOMPARE(testFileBytes(back.data, back.count), testFileBytes(*original, count - 1));
 }
 
 void FormatsTest::giftImportKinds_data() {
@@ -288,6 +292,23 @@ void FormatsTest::giftImportKinds_data() {
     QTest::newRow("title not closed") << "::Title Q{T}"
                                       << "<none>"
                                       << "skipped: its title is not closed by \"::\"" << false;
+    // A question needs a text that shows something.
+    const QString blank =
+        QStringLiteral("skipped: its question text is blank; a test question needs text");
+    QTest::newRow("no question text") << "{T}" << "<none>" << blank << false;
+    QTest::newRow("a title and no question text") << "::Title::{T}" << "<none>" << blank << false;
+    QTest::newRow("blanks and an escaped line break for text") << "  \\n {=a ~b}"
+                                                               << "<none>" << blank << false;
+    QTest::newRow("text only past what a test holds")
+        << QString("\\n").repeated(130) + "Q?{T}" << "<none>"
+        << "skipped: its question text shows nothing in the 250 characters a test keeps; a "
+           "test question needs text"
+        << false;
+    QTest::newRow("a zero-width space for text")
+        << QString::fromUtf8("\u200b\u00ad{=a ~b}") << "<none>"
+        << "skipped: its question text holds only characters that take no room, such as a "
+           "zero-width space; a test question needs text"
+        << false;
 }
 
 void FormatsTest::giftImportKinds() {
@@ -690,8 +711,16 @@ void FormatsTest::giftMarksWhatReadersWouldTakeApart() {
     QVERIFY(portableQuestions(data, 1, &questions, &error, &warnings));
     QCOMPARE(QString::fromUtf8(giftExport(questions)), gift);
 
-    // Our own reader takes the markers off again.
+    // Our own reader takes the markers off again; a question without text it
+    // skips, as a test question needs text.
     const ImportedTest back = giftImport(gift);
+    if (question.isEmpty()) {
+        QCOMPARE(messages(back.skipped),
+                 QStringLiteral("1: skipped: its question text is blank; a test question needs "
+                                "text"));
+        QCOMPARE(back.count, 0);
+        return;
+    }
     QVERIFY2(back.skipped.isEmpty(), qPrintable(messages(back.skipped)));
     QCOMPARE(testFileBytes(back.data, back.count), testFileBytes(data, 1));
 }
@@ -780,6 +809,16 @@ void FormatsTest::csvImportRows_data() {
                                       << "<none>"
                                       << "1: skipped: a quoted field is not closed before the end "
                                          "of the file";
+    QTest::newRow("blank question text") << "Q,a,b,,,A,M\n,a,b,,,A,M\n  ,True,False,,,B,T"
+                                         << "M|Q|a|b|||A"
+                                         << "2: skipped: its question text is blank; a test "
+                                            "question needs text\n"
+                                            "3: skipped: its question text is blank; a test "
+                                            "question needs text";
+    QTest::newRow("question text of a zero-width space")
+        << QString::fromUtf8("\"\u200b\n\u200b\",a,b,,,A,M") << "<none>"
+        << "1: skipped: its question text holds only characters that take no room, such as a "
+           "zero-width space; a test question needs text";
 }
 
 void FormatsTest::csvImportRows() {

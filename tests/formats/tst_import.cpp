@@ -67,6 +67,16 @@ QString answer(const QString& fraction, const QString& text) {
     return QStringLiteral("<answer fraction=\"%1\"><text>%2</text></answer>").arg(fraction, text);
 }
 
+// Attributes for one tag, " a0 a1 a2" and so on, count of them or as many as
+// fill about size characters, each with value after its name.
+QString attributes(int count, const QString& value = QString(), qsizetype size = 0) {
+    QString out;
+    for (int i = 0; size > 0 ? out.size() < size : i < count; ++i) {
+        out += QStringLiteral(" a%1").arg(i) + value;
+    }
+    return out;
+}
+
 QString gift(int questions, int firstNumber = 1) {
     QString text;
     for (int i = firstNumber; i < firstNumber + questions; ++i) {
@@ -87,6 +97,8 @@ class ImportTest : public QObject {
     void markdownBecomesItsText();
     void deepNestingEndsQuickly_data();
     void deepNestingEndsQuickly();
+    void crowdedTagsEndQuickly_data();
+    void crowdedTagsEndQuickly();
     void importInputIsBounded();
     void toolRefusesEndlessInput();
     void toolReadsCodeAndEmWithoutAGui();
@@ -193,6 +205,20 @@ void ImportTest::htmlBecomesTheTextItShows_data() {
     QTest::newRow("markup nested past the limit is cut, and said")
         << QString("<div>").repeated(300) + "deep" + QString("</div>").repeated(300) << ""
         << QStringList{"markup nested over 256 levels deep (the text from there on was dropped)"};
+    const QStringList crowded{"a tag with over 256 attributes (the text from there on was dropped)"};
+    QTest::newRow("256 attributes on a tag are read")
+        << "Q <b" + attributes(256) + ">x</b> <i" + attributes(256, "='v'") + ">y</i>"
+        << "Q x y" << none;
+    QTest::newRow("257 attributes cut the text where the tag begins")
+        << "Q <i>z</i> <b" + attributes(257) + ">x</b> after" << "Q z" << crowded;
+    QTest::newRow("257 attributes with values, quoted or not")
+        << "Q <b" + attributes(200, "=\"v\"") + attributes(57, "=v") + ">x</b>" << "Q"
+        << crowded;
+    QTest::newRow("blanks and > in quoted values are not attributes")
+        << "<b title=\"" + attributes(300) + " > \" alt='" + attributes(300) + "'>x</b>" << "x"
+        << none;
+    QTest::newRow("a comment holds no tags")
+        << "Q<!-- <b" + attributes(300) + "> -->x" << "Qx" << none;
 }
 
 void ImportTest::markdownBecomesItsText_data() {
@@ -259,6 +285,70 @@ void ImportTest::deepNestingEndsQuickly() {
                  qPrintable(test.warnings.first().message));
     } else {
         QVERIFY(test.errorLine > 0);
+    }
+}
+
+// A tag with many thousands of attributes, in a file of a megabyte, is read or
+// refused at once: the parsers check each attribute against all the others.
+void ImportTest::crowdedTagsEndQuickly_data() {
+    QTest::addColumn<bool>("xml");         // Moodle XML, or GIFT
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("error");    // empty when it imports
+    QTest::addColumn<int>("line");         // of the error
+    QTest::addColumn<QString>("record");   // the one question imported
+    const int size = 1000 * 1000;
+    const QString tf = QStringLiteral(
+        "<question type=\"truefalse\"%2><name><text>N</text></name>"
+        "<questiontext format=\"html\"><text>%1</text></questiontext>"
+        "<answer fraction=\"100\"><text>true</text></answer>"
+        "<answer fraction=\"0\"><text>false</text></answer></question>");
+    const QString refused =
+        QStringLiteral("an element has more than 256 attributes, more than any quiz has");
+    QTest::newRow("Moodle XML: an element with 80,000 attributes")
+        << true << quiz(tf.arg("Q?", attributes(0, "=\"x\"", size))) << refused << 3 << "";
+    QTest::newRow("Moodle XML: a text's element with 80,000 attributes")
+        << true << quiz(tf.arg("Q?<b" + attributes(0, "='x'", size) + ">x</b>", "")) << refused
+        << 3 << "";
+    QTest::newRow("Moodle XML: HTML in CDATA, a tag with 80,000 attributes")
+        << true << quiz(tf.arg("<![CDATA[Q?<b" + attributes(0, "=\"x\"", size) + ">x</b>]]>", ""))
+        << "" << 0 << "T|Q?|True|False|||A";
+    QTest::newRow("Moodle XML: escaped HTML, a tag with 130,000 bare attributes")
+        << true << quiz(tf.arg("Q?&lt;b" + attributes(0, "", size) + "&gt;x&lt;/b&gt;", ""))
+        << "" << 0 << "T|Q?|True|False|||A";
+    QTest::newRow("GIFT [html]: a tag with 130,000 bare attributes")
+        << false << "[html]Q?<b" + attributes(0, "", size) + ">x</b>{T}" << "" << 0
+        << "T|Q?|True|False|||A";
+    QTest::newRow("GIFT [html]: a tag with 80,000 quoted attributes")
+        << false << "::T::[html]Q?<b" + attributes(0, "=\"x\"", size) + ">x</b>{T}" << "" << 0
+        << "T|Q?|True|False|||A";
+    QTest::newRow("GIFT [markdown]: raw HTML with 130,000 bare attributes")
+        << false << "[markdown]Q?<b" + attributes(0, "", size) + ">x</b>{T}" << "" << 0
+        << "T|Q?|True|False|||A";
+}
+
+void ImportTest::crowdedTagsEndQuickly() {
+    QFETCH(bool, xml);
+    QFETCH(QString, text);
+    QFETCH(QString, error);
+    QFETCH(int, line);
+    QFETCH(QString, record);
+    const QByteArray bytes = text.toUtf8();
+    QVERIFY(bytes.size() > 1000 * 1000 && bytes.size() <= 1024 * 1024);
+    QElapsedTimer timer;
+    timer.start();
+    const ImportedTest test =
+        importTest(bytes, xml ? ImportFormat::MoodleXml : ImportFormat::Gift);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(test.error, error);
+    QCOMPARE(test.errorLine, line);
+    QCOMPARE(::record(test, 1), error.isEmpty() ? record : QStringLiteral("<none>"));
+    if (error.isEmpty()) {
+        QCOMPARE(test.count, 1);
+        QCOMPARE(notes(test.warnings),
+                 QStringList{QString::number(xml ? 3 : 1) +
+                             ": question 1: the question text had a tag with over 256 "
+                             "attributes (the text from there on was dropped), which a test "
+                             "cannot show"});
     }
 }
 
@@ -460,6 +550,27 @@ void ImportTest::moodleXmlRules_data() {
                                     "<questiontext><text>Read this.</text></questiontext>"
                                     "</question>"
                                  << "<none>" << skipped + "it is a description, not a question";
+    const QString blankText = QStringLiteral(
+        "<question type=\"truefalse\"><name><text>N</text></name><questiontext>%1"
+        "</questiontext>") + answer("100", "true") + answer("0", "false") + "</question>";
+    QTest::newRow("empty question text")
+        << blankText.arg("<text></text>") << "<none>"
+        << skipped + "its question text is blank; a test question needs text";
+    QTest::newRow("no question text") << blankText.arg("") << "<none>"
+                                      << skipped +
+                                             "its question text is blank; a test question needs "
+                                             "text";
+    QTest::newRow("question text of markup only")
+        << blankText.arg("<text><![CDATA[<p> </p>]]></text>") << "<none>"
+        << skipped + "its question text is blank once read; a test question needs text";
+    QTest::newRow("plain question text of a zero-width space")
+        << "<question type=\"multichoice\"><name><text>N</text></name><questiontext "
+           "format=\"plain_text\"><text>\u200b</text></questiontext>" +
+               answer("100", "a") + answer("0", "b") + "</question>"
+        << "<none>"
+        << skipped +
+               "its question text holds only characters that take no room, such as a zero-width "
+               "space; a test question needs text";
     QTest::newRow("cloze") << "<question type=\"cloze\"><name><text>N</text></name>"
                               "<questiontext><text>{1:SA:=x}</text></questiontext></question>"
                            << "<none>"
@@ -575,6 +686,11 @@ void ImportTest::aikenRules_data() {
                                                 << QStringList{
                                                        "1: skipped: an option with no "
                                                        "question line before it"};
+    QTest::newRow("question line of characters that take no room")
+        << QString::fromUtf8("\u200b\u200b\nA) a\nB) b\nANSWER: A\nQ?\nA) c\nB) d\nANSWER: B")
+        << "M|Q?|c|d|||B"
+        << QStringList{"1: skipped: its question text holds only characters that take no room, "
+                       "such as a zero-width space; a test question needs text"};
     QTest::newRow("question text beginning like an option is an option")
         << "A. Lincoln was president?\nA) yes\nB) no\nANSWER: A"
         << "<none>"
@@ -722,6 +838,21 @@ void ImportTest::giftHtmlAndMarkers_data() {
                                               "test has no place for it"};
     QTest::newRow("{ TRUE } with blanks") << "Sky blue?{ TRUE }"
                                           << "T|Sky blue?|True|False|||A" << QStringList{};
+    QTest::newRow("[html] and no text") << "[html]{T}"
+                                        << "<none>"
+                                        << QStringList{
+                                               "1: skipped: its question text is blank; a test "
+                                               "question needs text"};
+    QTest::newRow("[html], a line break and a <br> for text")
+        << "[html] \n <br> {T}"
+        << "<none>"
+        << QStringList{
+               "1: skipped: its question text is blank once read; a test question needs text"};
+    QTest::newRow("[html] zero-width space for text")
+        << "::T::[html]&#8203;{=a ~b}"
+        << "<none>"
+        << QStringList{
+               "1: skipped: its question text is blank once read; a test question needs text"};
 }
 
 void ImportTest::giftHtmlAndMarkers() {

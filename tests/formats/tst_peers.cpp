@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the learning platform's own importer tests and its GIFT sample file say
-// each input imports as, restated as inputs of ours: each case gives the
-// question the test gets, or the reason it is skipped. The inputs follow those
-// cases (see packaging/copyright); the expectations are what those tests
-// assert, narrowed to what a test question can hold.
+// What the learning platform's own importer tests, its GIFT sample file and a
+// GIFT grammar project's test files say each input imports as, restated as
+// inputs of ours: each case gives the question the test gets, or the reason it
+// is skipped. The inputs follow those cases (see packaging/copyright); the
+// expectations are what those tests assert, narrowed to what a test question
+// can hold.
 #include <QtTest>
 
 #include "formats/Conversion.h"
@@ -59,7 +60,7 @@ void PeersTest::importsAsThePlatformDoes_data() {
         << gift
         << "::Shortanswer::Which is the best animal?{\n    =Frog#Good!\n"
            "    =%50%Cat#What is it with Moodlers and cats?\n    =%0%*#Completely wrong\n}"
-        << "<none>" << "";
+        << "<none>" << "skipped: it is a short-answer question";
     QTest::newRow("gift true/false FALSE with both feedbacks")
         << gift
         << "// true/false\n::Q1:: 42 is the Absolute Answer to everything.{\n"
@@ -104,6 +105,32 @@ void PeersTest::importsAsThePlatformDoes_data() {
         << gift
         << "Who's buried in Grant's tomb?{=Grant ~no one ~Napoleon ~Churchill ~Mother Teresa }"
         << "<none>" << "5 options";
+    // ---- GIFT: the test files of a GIFT grammar project (GIFT-grammar-PEG.js).
+    QTest::newRow("gift grammar: multiple choice")
+        << gift << "Who's buried in Grant's tomb?{~Grant ~Jefferson =no one}\n"
+        << "M|Who's buried in Grant's tomb?|Grant|Jefferson|no one||C" << "";
+    QTest::newRow("gift grammar: true/false with two feedbacks")
+        << gift
+        << "Grant is buried in Grant's tomb.{FALSE#wrong answer feedback#right answer feedback}\n"
+        << "T|Grant is buried in Grant's tomb.|True|False|||B" << "";
+    QTest::newRow("gift grammar: [html] true/false")
+        << gift << "[html]<p>Grant is buried in Grant's tomb.</p>{FALSE}\n"
+        << "T|Grant is buried in Grant's tomb.|True|False|||B" << "";
+    QTest::newRow("gift grammar: short answer in the middle of the text")
+        << gift << "// ===Short Answer===\n\nTwo plus two equals {=four =4}.\n"
+        << "<none>" << "skipped: it is a short-answer question";
+    QTest::newRow("gift grammar: numerical range")
+        << gift << "// ===Numerical===\n\nGive me a number from 1 to 5. {#1..5}."
+        << "<none>" << "skipped: it is a numerical question";
+    QTest::newRow("gift grammar: matching")
+        << gift
+        << "Match the following countries with their corresponding capitals. {\n"
+           "    =Canada -> Ottawa\n    =Italy  -> Rome\n    =Japan  -> Tokyo\n"
+           "    =India  -> New Delhi\n    }\n"
+        << "<none>" << "skipped: it is a matching question";
+    QTest::newRow("gift grammar: essay")
+        << gift << QString::fromUtf8("Write a short biography of Dag Hammarskj\u00f6ld. {}")
+        << "<none>" << "skipped: it is an essay question";
     // Our own cases of the same grammar: escapes, markdown, and true/false with
     // text after its braces.
     QTest::newRow("gift escapes in text and answers")
@@ -181,7 +208,35 @@ void PeersTest::importsAsThePlatformDoes_data() {
                   "<answer fraction=\"0\"><text>false</text></answer></question>" + tail
         << "<none>" << "question text is blank";
 
-    // ---- Aiken: the platform's importer tests.
+    // ---- Aiken: the platform's importer test, one case of its file at a time.
+    QTest::newRow("aiken too few answers")
+        << aiken << "A question with too few answers\nA) Only answer\nANSWER: A\n"
+        << "<none>" << "skipped: it has fewer than two options";
+    QTest::newRow("aiken option before any question")
+        << aiken << "A) Question not started\n"
+        << "<none>" << "skipped: an option with no question line before it";
+    QTest::newRow("aiken answer line before any question")
+        << aiken << "ANSWER: Question not started\n"
+        << "<none>" << "skipped: an ANSWER line with no question before it";
+    QTest::newRow("aiken a good question")
+        << aiken << "A good question\nA) Correct\nB) Incorrect\nANSWER: A\n"
+        << "M|A good question|Correct|Incorrect|||A" << "";
+    QTest::newRow("aiken started but not finished")
+        << aiken << "A question started but not finished\nA) Correct-ish\nB) Incorrect-ish\n"
+        << "<none>" << "skipped: the file ends before its \"ANSWER:\" line";
+    QTest::newRow("aiken no space after the letter")
+        << aiken
+        << "A second good question\nA)Incorrect (No space)\nB)Correct (No space)\nANSWER: B\n"
+        << "M|A second good question|Incorrect (No space)|Correct (No space)|||B" << "";
+    QTest::newRow("aiken HTML characters are text")
+        << aiken
+        << "A third good question with HTML chars such as > < &\nA) Correct (< > &)\n"
+           "B) Incorrect (< > &)\nANSWER: A\n"
+        << "M|A third good question with HTML chars such as > < &|Correct (< > &)|"
+           "Incorrect (< > &)|||A"
+        << "";
+    // Our own cases of the same format: both marks, an answer past the
+    // options, and options that make a true/false question.
     QTest::newRow("aiken with ) and .")
         << aiken
         << "Question 1\nA) Answer 1\nB) Answer 2\nC) Answer 3\nANSWER: C\n"
