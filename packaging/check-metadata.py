@@ -8,6 +8,7 @@ and the AppStream metainfo, against each other and against the version built.
 
 Prints one line per fault and exits 1 if there was any. Needs python3-debian.
 """
+import re
 import gzip
 import struct
 import sys
@@ -44,10 +45,12 @@ def check_copyright(metadata_license):
     for p in c.all_files_paragraphs():
         if not p.copyright:
             fault(f"copyright: Files: {' '.join(p.files)} has no Copyright")
-        # A Files paragraph names its licence; the text comes inline or from a
-        # License paragraph of the same name.
-        if not p.license.text and p.license.synopsis not in defined:
-            fault(f"copyright: License {p.license.synopsis} of Files: {' '.join(p.files)} has no text")
+        # A Files paragraph names its licence, or several joined by "and" or
+        # "or"; the text comes inline or from a License paragraph of each name.
+        names = re.split(r"\s+(?:and|or)\s+", p.license.synopsis)
+        missing = [n for n in names if n not in defined]
+        if not p.license.text and missing:
+            fault(f"copyright: License {' '.join(missing)} of Files: {' '.join(p.files)} has no text")
     # Paths of the source tree, as the Files patterns match them.
     expected = {
         "src/app/main.cpp": "GPL-3+",
