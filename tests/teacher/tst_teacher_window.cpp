@@ -303,7 +303,11 @@ void TeacherWindowTest::gradesClassIntoTableAndCharts() {
     ClassAnalysis bare = *shown;
     for (ItemStatistics& item : bare.items) item.optionTexts = {};
     const QImage withTexts = options->grab().toImage();
-    options->setAnalysis(&bare);
+    const QSize size = options->size();
+    options->setAnalysis(&bare);  // shrinks to a placeholder's height until painted
+    options->grab();
+    QApplication::processEvents();
+    options->resize(size);
     const QImage withoutTexts = options->grab().toImage();
     options->setAnalysis(shown);
     QCOMPARE(withoutTexts.size(), withTexts.size());
