@@ -307,17 +307,67 @@ qreal optionBarsHeight(const QPainter& painter, const ItemStatistics& item) {
     return shownChoices(item).size() * fm.height() * 1.35;
 }
 
+namespace {
+
+// Where a row of the option bars puts each thing, left to right: the letter
+// and the key mark, the option's text, the bar's 100% frame, the figures.
+struct OptionBarColumns {
+    qreal row;         // the height of a row
+    qreal textLeft;    // the option's text, from here
+    qreal textWidth;   // ...to the gap before the bar
+    qreal barLeft;
+    qreal barWidth;
+    qreal valueWidth;  // right of the bar, the percent and count
+};
+
+OptionBarColumns optionBarColumns(const QPainter& painter, const QRectF& area) {
+    const QFontMetricsF fm(font(8.5), painter.device());
+    const QFontMetricsF bold(font(8.5, true), painter.device());
+    OptionBarColumns c;
+    c.row = fm.height() * 1.35;
+    c.valueWidth = fm.horizontalAdvance(QStringLiteral(" 100% (100000)"));
+    // "D  ✓ key" with a blank after it; "blank" and "undecided", which have
+    // no text of their own, run on into the text's column.
+    const qreal letters = bold.horizontalAdvance(QStringLiteral("D  ✓ key  "));
+    const qreal names = fm.horizontalAdvance(QStringLiteral("undecided ")) +
+                        bold.horizontalAdvance(QStringLiteral("✓ key "));
+    const qreal room = std::max<qreal>(0, area.width() - letters - c.valueWidth);
+    // The text takes two fifths of what the letters and figures leave, and
+    // never less than the names need; the bar the rest.
+    const qreal columns = std::min(area.width() - c.valueWidth,
+                                   std::max(letters + room * 0.4, names));
+    c.textLeft = area.left() + letters;
+    c.barLeft = area.left() + std::max<qreal>(columns, 0);
+    c.textWidth = std::max<qreal>(0, c.barLeft - c.textLeft - fm.horizontalAdvance(QLatin1Char(' ')));
+    c.barWidth = std::max<qreal>(0, area.width() - (c.barLeft - area.left()) - c.valueWidth);
+    return c;
+}
+
+// A shown choice's text as its row shows it: elided to the column.
+QString shownOptionText(const QFontMetricsF& fm, const OptionBarColumns& columns,
+                        const ItemStatistics& item, int choice) {
+    if (choice > ChoiceD) return {};
+    return fm.elidedText(item.optionTexts[std::size_t(choice)], Qt::ElideRight, columns.textWidth);
+}
+
+}  // namespace
+
+QStringList optionBarTexts(const QPainter& painter, const QRectF& area, const ItemStatistics& item) {
+    const OptionBarColumns columns = optionBarColumns(painter, area);
+    const QFontMetricsF fm(font(8.5), painter.device());
+    QStringList texts;
+    for (int c : shownChoices(item)) texts << shownOptionText(fm, columns, item, c);
+    return texts;
+}
+
 void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics& item) {
     painter.save();
-    painter.setFont(font(8.5));
-    const QFontMetricsF fm(painter.font(), painter.device());
-    const qreal row = fm.height() * 1.35;
-    const qreal labelWidth = fm.horizontalAdvance(QStringLiteral("undecided ")) +
-                             QFontMetricsF(font(8.5, true), painter.device())
-                                 .horizontalAdvance(QStringLiteral("✓ key "));
-    const qreal valueWidth = fm.horizontalAdvance(QStringLiteral(" 100% (100000)"));
-    const qreal barLeft = area.left() + labelWidth;
-    const qreal barWidth = std::max<qreal>(0, area.width() - labelWidth - valueWidth);
+    const OptionBarColumns columns = optionBarColumns(painter, area);
+    const QFontMetricsF fm(font(8.5), painter.device());
+    const qreal row = columns.row;
+    const qreal barLeft = columns.barLeft;
+    const qreal barWidth = columns.barWidth;
+    const qreal valueWidth = columns.valueWidth;
     qreal y = area.top();
     for (int c : shownChoices(item)) {
         const bool key = c == item.key || (c <= ChoiceD && item.accepted[std::size_t(c)]);
@@ -325,8 +375,14 @@ void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics
         painter.setFont(font(8.5, key));
         painter.setPen(Qt::black);
         const QString name = choiceName(c) + (key ? QStringLiteral("  ✓ key") : QString());
-        painter.drawText(QRectF(area.left(), y, labelWidth, row), Qt::AlignLeft | Qt::AlignVCenter,
-                         name);
+        painter.drawText(QRectF(area.left(), y, barLeft - area.left(), row),
+                         Qt::AlignLeft | Qt::AlignVCenter, name);
+        const QString text = shownOptionText(fm, columns, item, c);
+        if (!text.isEmpty()) {
+            painter.setFont(font(8.5));
+            painter.drawText(QRectF(columns.textLeft, y, columns.textWidth, row),
+                             Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
         const double share = item.share[std::size_t(c)];
         painter.setPen(QPen(Qt::black, mm(painter, 0.15)));
         painter.setBrush(Qt::NoBrush);

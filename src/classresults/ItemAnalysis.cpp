@@ -156,6 +156,19 @@ QString reliabilityCaveat(const TestStatistics& test) {
     return {};
 }
 
+QString optionText(const QuestionRecord& record, int option) {
+    const FixedText<50>* fields[] = {&record.opt1, &record.opt2, &record.opt3, &record.opt4};
+    if (option < 0 || option > 3) return {};
+    QString text = fields[option]->text();
+    const qsizetype end = text.indexOf(QChar(u'\0'));  // a field ends at its first NUL
+    if (end >= 0) text.truncate(end);
+    text = text.simplified();  // line breaks and runs of blanks as single blanks
+    if (!isTrueFalse(record)) return text;
+    if (option >= 2) return {};  // never offered
+    if (!text.isEmpty()) return text;
+    return option == 0 ? QStringLiteral("True") : QStringLiteral("False");
+}
+
 QString choiceName(int choice) {
     if (choice >= ChoiceA && choice <= ChoiceD) return QString(QLatin1Char(char('A' + choice)));
     return choice == ChoiceBlank ? QStringLiteral("blank") : QStringLiteral("undecided");
@@ -238,8 +251,10 @@ ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test,
         const bool trueFalse = isTrueFalse(record);
         const QString options[4] = {record.opt1.trimmedText(), record.opt2.trimmedText(),
                                     record.opt3.trimmedText(), record.opt4.trimmedText()};
-        for (int o = 0; o < 4; ++o)
+        for (int o = 0; o < 4; ++o) {
             item.offered[std::size_t(o)] = trueFalse ? o < 2 : !options[o].trimmed().isEmpty();
+            item.optionTexts[std::size_t(o)] = optionText(record, o);
+        }
 
         double sumXT = 0, upperRight = 0, lowerRight = 0;
         for (int s = 0; s <= k; ++s) {

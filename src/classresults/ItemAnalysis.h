@@ -75,6 +75,9 @@ struct ItemStatistics {
     QString keyText;                // the test's answer as written, trailing blanks removed
     std::array<bool, 4> accepted{};  // the letters counted right: the key, or those decided
     std::array<bool, 4> offered{};  // options the question shows (A, B for true/false)
+    // The offered options' texts as the test words them, A-D in the test's own
+    // order, on one line; empty where not offered.
+    std::array<QString, 4> optionTexts{};
     qint64 right = 0;
     double facility = 0;        // share of students right
     double pointBiserial = 0;   // with the rest of the test; NaN when undefined
@@ -121,6 +124,11 @@ double pointBiserialFromSums(double n, double sumX, double sumY, double sumYY, d
 // figures are those of the questions analysed.
 ClassAnalysis analyseClass(const ClassTally& tally, const TestProgram& test,
                            const GradingDecisions* decisions = nullptr);
+
+// Option 0..3 of a record as a teacher reads it beside its letter: the
+// test's text on one line; a true/false question's first two options, left
+// blank, are "True" and "False". Empty for an option the question does not offer.
+QString optionText(const QuestionRecord& record, int option);
 
 // A choice's letter for people: A-D, "blank" or "undecided".
 QString choiceName(int choice);

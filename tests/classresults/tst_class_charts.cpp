@@ -47,6 +47,8 @@ class ClassChartsTest : public QObject {
     void keyBarIsDarkAndAsLongAsItsShare();
     void discriminationChartHasItsLegendAboveThePlot_data();
     void discriminationChartHasItsLegendAboveThePlot();
+    void optionTextsStandBesideTheirLettersElidedToTheirRoom_data();
+    void optionTextsStandBesideTheirLettersElidedToTheirRoom();
 };
 
 void ClassChartsTest::keyBarIsDarkAndAsLongAsItsShare_data() {
@@ -135,6 +137,117 @@ void ClassChartsTest::discriminationChartHasItsLegendAboveThePlot() {
     }
     QVERIFY2(swatch >= 16, qPrintable(QStringLiteral("swatch pixels: %1").arg(swatch)));
     QVERIFY2(darkDot >= 4, qPrintable(QStringLiteral("dot pixels: %1").arg(darkDot)));
+}
+
+void ClassChartsTest::optionTextsStandBesideTheirLettersElidedToTheirRoom_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("trueFalse");
+    QTest::newRow("multiple choice, report-wide") << 800 << false;
+    QTest::newRow("multiple choice, narrow window") << 420 << false;
+    QTest::newRow("true/false, report-wide") << 800 << true;
+    QTest::newRow("true/false, narrow window") << 420 << true;
+}
+
+// Each option's text between its letter and its bar: a short one whole, a long
+// one cut with "…" to the room left, none for blank and undecided. The texts
+// move nothing else: with them and without, the bars and the figures are the
+// same pixels, and every pixel a text adds lies left of the bars.
+void ClassChartsTest::optionTextsStandBesideTheirLettersElidedToTheirRoom() {
+    QFETCH(int, width);
+    QFETCH(bool, trueFalse);
+    const QString longText =
+        QStringLiteral("Water boils at one hundred degrees at sea level ok");  // 50 characters
+    QCOMPARE(longText.size(), 50);
+    ItemStatistics item;
+    item.question = 1;
+    item.key = 1;
+    item.accepted = {false, true, false, false};
+    if (trueFalse) {
+        item.offered = {true, true, false, false};
+        item.optionTexts = {longText, QStringLiteral("False"), QString(), QString()};
+        item.chosen = {2, 5, 0, 0, 1, 2};  // C and D not offered nor chosen
+    } else {
+        item.offered = {true, true, true, true};
+        item.optionTexts = {longText, QStringLiteral("Paris"), QStringLiteral("Rome"), QString()};
+        item.chosen = {2, 5, 1, 1, 1, 1};  // D offered without text
+    }
+    qint64 all = 0;
+    for (qint64 n : item.chosen) all += n;
+    for (int c = 0; c < ChoiceKinds; ++c)
+        item.share[std::size_t(c)] = double(item.chosen[std::size_t(c)]) / double(all);
+
+    auto paint = [&](const ItemStatistics& shown, qreal* height) {
+        QImage image(width, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        *height = optionBarsHeight(painter, shown);
+        paintOptionBars(painter, QRectF(0, 0, width, *height), shown);
+        return image;
+    };
+    qreal height = 0, bareHeight = 0;
+    const QImage withTexts = paint(item, &height);
+    ItemStatistics bare = item;
+    bare.optionTexts = {};
+    const QImage without = paint(bare, &bareHeight);
+    QCOMPARE(height, bareHeight);
+
+    // The texts as painted, a row each: A to D as shown, then blank (and undecided).
+    QImage probe(width, 200, QImage::Format_RGB32);
+    QPainter probePainter(&probe);
+    const QStringList texts = optionBarTexts(probePainter, QRectF(0, 0, width, height), item);
+    probePainter.end();
+    QCOMPARE(texts.size(), trueFalse ? 4 : 6);
+    QVERIFY2(texts.at(0).endsWith(QChar(u'…')), qPrintable(texts.at(0)));
+    QVERIFY2(texts.at(0).size() > 6, qPrintable(texts.at(0)));  // some words are left to read
+    QVERIFY(longText.startsWith(texts.at(0).chopped(1)));
+    QCOMPARE(texts.at(1), item.optionTexts[1]);  // short: whole
+    if (!trueFalse) {
+        QCOMPARE(texts.at(2), QStringLiteral("Rome"));
+        QCOMPARE(texts.at(3), QString());  // an option without text
+    }
+    QCOMPARE(texts.at(texts.size() - 2), QString());  // blank
+    QCOMPARE(texts.last(), QString());                // undecided
+
+    // Where the bars begin: the key's dark fill (row B), a run of dark pixels
+    // longer than any stroke of a letter, starts at the frame.
+    const qreal row = height / texts.size();
+    const int keyRow = int(row * 1.5);
+    int barLeft = -1;
+    for (int x = 0, run = 0; x < width && barLeft < 0; ++x) {
+        run = qGray(withTexts.pixel(x, keyRow)) < 80 ? run + 1 : 0;
+        if (run == 16) barLeft = x - 15;
+    }
+    QVERIFY(barLeft > 0);
+    // Each row that has a text differs from the bare picture, and only left of
+    // the bars; a row without a text is the same.
+    for (int r = 0; r < texts.size(); ++r) {
+        int changed = 0, rightmost = -1;
+        for (int y = int(row * r); y < int(row * (r + 1)); ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (withTexts.pixel(x, y) == without.pixel(x, y)) continue;
+                ++changed;
+                rightmost = std::max(rightmost, x);
+            }
+        }
+        const QString where = QStringLiteral("row %1 (%2): %3 pixels, the last at %4, bars at %5")
+                                  .arg(r)
+                                  .arg(texts.at(r))
+                                  .arg(changed)
+                                  .arg(rightmost)
+                                  .arg(barLeft);
+        if (texts.at(r).isEmpty()) {
+            QVERIFY2(changed == 0, qPrintable(where));
+        } else {
+            QVERIFY2(changed > 20, qPrintable(where));
+            QVERIFY2(rightmost < barLeft - 1, qPrintable(where));
+        }
+    }
+    // The elided text fills its room nearly to the bar; the short one does not.
+    int longRight = -1;
+    for (int y = int(row * 0); y < int(row); ++y)
+        for (int x = 0; x < width; ++x)
+            if (withTexts.pixel(x, y) != without.pixel(x, y)) longRight = std::max(longRight, x);
+    QVERIFY2(longRight > barLeft - row * 2, qPrintable(QStringLiteral("%1 %2").arg(longRight).arg(barLeft)));
 }
 
 QTEST_MAIN(ClassChartsTest)

@@ -53,6 +53,8 @@ class ClassGoldenTest : public QObject {
     void gradebookAndReport_data();
     void gradebookAndReport();
     void reportStatesDecisionsOnFirstPage();
+    void reportNamesEachOptionBesideItsLetter_data();
+    void reportNamesEachOptionBesideItsLetter();
 };
 
 void ClassGoldenTest::gradebookAndReport_data() {
@@ -146,6 +148,88 @@ void ClassGoldenTest::reportStatesDecisionsOnFirstPage() {
     QVERIFY(all.contains(QStringLiteral("Question 2")));
     QVERIFY(!all.contains(QRegularExpression(QStringLiteral("^Question 3$"),
                                              QRegularExpression::MultilineOption)));
+}
+
+void ClassGoldenTest::reportNamesEachOptionBesideItsLetter_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("longText");   // option A's, to be cut short; empty for none
+    QTest::addColumn<QString>("shortText");  // option B's, the key, shown whole
+    // 50 characters, the most a test's option holds; no "fi" or "fl", which
+    // the PDF sets as one glyph.
+    const QString longText = QStringLiteral("Water boils at one hundred degrees at sea level ok");
+    QTest::newRow("multiple choice")
+        << "M" << QStringList{longText, "Paris", "Rome", "Berlin"} << longText << "Paris";
+    QTest::newRow("true/false in the teacher's words")
+        << "T" << QStringList{longText, "Not so"} << longText << "Not so";
+    QTest::newRow("true/false as the program words it")
+        << "T" << QStringList{"True", "False"} << QString() << "False";
+    QTest::newRow("true/false left blank") << "T" << QStringList{"", ""} << QString() << "False";
+}
+
+// Each option's bar has the option's text between its letter and the bar: a
+// long one cut short with "…", a short one whole, the letters, the key mark
+// and the figures as they were.
+void ClassGoldenTest::reportNamesEachOptionBesideItsLetter() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, options);
+    QFETCH(QString, longText);
+    QFETCH(QString, shortText);
+    TestProgram test;
+    test.ClearTestQuestions();
+    test.TestQuestions(1).set(QStringLiteral("Pick the right one"), options, "B", type);
+    QByteArray answers("student_id,name,version,answers\n1,Ann,1,A\n2,Bob,1,B\n3,Cleo,1,B\n");
+    QBuffer in(&answers);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    QByteArray gradebook;
+    QBuffer out(&gradebook);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    const ClassGradingResult result = gradeClass(test, 1, in, out);
+    QCOMPARE(result.error, QString());
+    QCOMPARE(result.graded, 3);
+    ClassReportOptions reportOptions;
+    reportOptions.title = QStringLiteral("options");
+    const QByteArray pdf = classReportPdf(analyseClass(result.tally, test), test, reportOptions);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(pdf), pdf.size());
+    file.close();
+    const QString text = poppler(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    QVERIFY2(!text.startsWith(QLatin1Char('<')), qPrintable(text));
+
+    auto rowOf = [&](const QString& pattern) {
+        const QRegularExpression line(QStringLiteral("^ *") + pattern + QStringLiteral("$"),
+                                      QRegularExpression::MultilineOption);
+        return line.match(text);
+    };
+    // A: its text, or the beginning of it and "…", then 33% (1).
+    const QString wordA = longText.isEmpty() ? QStringLiteral("True") : QString();
+    const QRegularExpressionMatch a = rowOf(QStringLiteral("A +(\\S.*\\S) +33% \\(1\\)"));
+    QVERIFY2(a.hasMatch(), qPrintable(text));
+    if (longText.isEmpty()) {
+        QCOMPARE(a.captured(1), wordA);
+    } else {
+        const QString shown = a.captured(1);
+        QVERIFY2(shown.endsWith(QChar(u'…')), qPrintable(shown));
+        QVERIFY2(longText.startsWith(shown.chopped(1)), qPrintable(shown));
+        QVERIFY2(shown.size() >= 12 && shown.size() < longText.size(), qPrintable(shown));
+        QVERIFY(!text.contains(longText));
+    }
+    // B, the key: whole.
+    const QRegularExpressionMatch b = rowOf(QStringLiteral("B ✓ key +(\\S.*\\S) +67% \\(2\\)"));
+    QVERIFY2(b.hasMatch(), qPrintable(text));
+    QCOMPARE(b.captured(1), shortText);
+    // Blank has no text of its own.
+    QVERIFY2(rowOf(QStringLiteral("blank +0% \\(0\\)")).hasMatch(), qPrintable(text));
+    if (type == QLatin1String("M")) {
+        QVERIFY2(rowOf(QStringLiteral("C +Rome +0% \\(0\\)")).hasMatch(), qPrintable(text));
+        QVERIFY2(rowOf(QStringLiteral("D +Berlin +0% \\(0\\)")).hasMatch(), qPrintable(text));
+    } else {
+        QVERIFY2(!rowOf(QStringLiteral("C .*")).hasMatch(), qPrintable(text));
+    }
 }
 
 int main(int argc, char** argv) {

@@ -53,6 +53,8 @@ class ItemAnalysisTest : public QObject {
     void flags_data();
     void flags();
     void trueFalseAndThreeOptionQuestionsFlagOnlyOfferedOptions();
+    void optionTextsAreTheTests_data();
+    void optionTextsAreTheTests();
     void degenerateClasses();
     void percentagesRoundOneWay_data();
     void percentagesRoundOneWay();
@@ -332,6 +334,57 @@ void ItemAnalysisTest::trueFalseAndThreeOptionQuestionsFlagOnlyOfferedOptions() 
     QVERIFY(!findFlag(a.items[1], ItemFlag::DistractorNobodyChose));  // D is not offered
     const ItemFlag* wrongKey = findFlag(a.items[0], ItemFlag::LikelyWrongKey);
     QVERIFY(!wrongKey);
+}
+
+using OptionTexts = std::array<QString, 4>;
+Q_DECLARE_METATYPE(OptionTexts)
+
+void ItemAnalysisTest::optionTextsAreTheTests_data() {
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QByteArray>("firstBytes");  // option A's field as bytes, when set
+    QTest::addColumn<OptionTexts>("expected");
+    QTest::newRow("multiple choice, in the test's order")
+        << "M" << QStringList{"4", "3", "22", "5"} << QByteArray()
+        << OptionTexts{"4", "3", "22", "5"};
+    QTest::newRow("three options: D offers none")
+        << "M" << QStringList{"x", "y", "z", ""} << QByteArray() << OptionTexts{"x", "y", "z", ""};
+    QTest::newRow("line breaks and runs of blanks on one line")
+        << "M" << QStringList{"two\r\nlines", "a   b  ", " c", "d"} << QByteArray()
+        << OptionTexts{"two lines", "a b", "c", "d"};
+    QTest::newRow("a field ends at its first NUL")
+        << "M" << QStringList{"", "B", "C", "D"} << QByteArray("cut\0rest", 8)
+        << OptionTexts{"cut", "B", "C", "D"};
+    QTest::newRow("true/false as the test words it")
+        << "T" << QStringList{"True", "False"} << QByteArray()
+        << OptionTexts{"True", "False", "", ""};
+    QTest::newRow("true/false in the teacher's own words")
+        << "T" << QStringList{"Vrai", "Faux"} << QByteArray() << OptionTexts{"Vrai", "Faux", "", ""};
+    QTest::newRow("true/false left blank: True and False")
+        << "T" << QStringList{"", ""} << QByteArray() << OptionTexts{"True", "False", "", ""};
+    QTest::newRow("true/false: C and D are never offered, whatever they hold")
+        << "T" << QStringList{"True", "False", "maybe", "never"} << QByteArray()
+        << OptionTexts{"True", "False", "", ""};
+}
+
+// The texts beside the option bars are the test's, option by option, as
+// optionText gives them and as the analysis carries them.
+void ItemAnalysisTest::optionTextsAreTheTests() {
+    QFETCH(QString, type);
+    QFETCH(QStringList, options);
+    QFETCH(QByteArray, firstBytes);
+    QFETCH(OptionTexts, expected);
+    auto test = std::make_unique<TestProgram>();
+    test->ClearTestQuestions();
+    test->TestQuestions(1).set(QStringLiteral("Question"), options, "A", type);
+    if (!firstBytes.isEmpty())
+        test->TestQuestions(1).opt1.assignBytes(firstBytes.constData(), firstBytes.size());
+    for (int o = 0; o < 4; ++o)
+        QCOMPARE(optionText(test->TestQuestions(1), o), expected[std::size_t(o)]);
+    QCOMPARE(optionText(test->TestQuestions(1), 4), QString());
+    const ClassAnalysis a = analyse(*test, 1, {"A", "B"});
+    QCOMPARE(a.items.size(), 1);
+    QCOMPARE(a.items[0].optionTexts, expected);
 }
 
 void ItemAnalysisTest::degenerateClasses() {

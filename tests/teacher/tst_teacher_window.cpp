@@ -293,6 +293,35 @@ void TeacherWindowTest::gradesClassIntoTableAndCharts() {
     auto* options = child<ChartView>(window, "optionsChart");
     options->grab();
     QVERIFY2(options->minimumHeight() > 400, qPrintable(QString::number(options->minimumHeight())));
+
+    // Each option's text from the test stands beside its letter: the same
+    // chart without the texts differs only there, left of the bars.
+    const ClassAnalysis* shown = options->analysis();
+    QCOMPARE(shown->items.size(), 5);
+    QCOMPARE(shown->items[1].optionTexts, (std::array<QString, 4>{"True", "False", "", ""}));
+    QCOMPARE(shown->items[2].optionTexts,
+             (std::array<QString, 4>{"Rome", "Madrid", "Paris", "Berlin"}));
+    ClassAnalysis bare = *shown;
+    for (ItemStatistics& item : bare.items) item.optionTexts = {};
+    const QImage withTexts = options->grab().toImage();
+    const QSize size = options->size();
+    options->setAnalysis(&bare);  // shrinks to a placeholder's height until painted
+    options->grab();
+    QApplication::processEvents();
+    options->resize(size);
+    const QImage withoutTexts = options->grab().toImage();
+    options->setAnalysis(shown);
+    QCOMPARE(withoutTexts.size(), withTexts.size());
+    int changed = 0;
+    for (int y = 0; y < withTexts.height(); ++y) {
+        for (int x = 0; x < withTexts.width(); ++x) {
+            if (withTexts.pixel(x, y) == withoutTexts.pixel(x, y)) continue;
+            ++changed;
+            QVERIFY2(x < withTexts.width() / 2,
+                     qPrintable(QStringLiteral("changed at %1,%2 of %3").arg(x).arg(y).arg(withTexts.width())));
+        }
+    }
+    QVERIFY2(changed > 200, qPrintable(QString::number(changed)));
 }
 
 void TeacherWindowTest::savesGradebookAndReportAsTsttool() {
