@@ -194,6 +194,7 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                     seen.insert(id, name);
                 }
                 summary.rows.append({id, sheet.code.name, sheet.code.version, sheet.answers});
+                if (!summary.seed) summary.seed = sheet.code.seed;
                 const QStringList undecided = sheet.undecidedNumbers();
                 const QString questions =
                     undecided.isEmpty()

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "classresults/Roster.h"
 #include "model/TestProgram.h"
@@ -63,6 +64,9 @@ struct ScanSummary {
     int pages = 0;  // pages read or tried; not the inputs that gave none
     QList<SheetToReview> review;  // only with ScanOptions::keepReview
     bool cancelled = false;       // stopped by ScanOptions::cancelled: rows are partial
+    // The seed the versions of the sheets read were made from (their codes
+    // carry it), to number a student's result as the student's paper was.
+    std::optional<quint32> seed;
 };
 
 struct ScanOptions {

@@ -389,7 +389,8 @@ QString TeacherSession::fingerprint() const {
 
 StepResult TeacherSession::saveAndGradeScan(const QList<AnswerRow>& rows, int undecided,
                                             const QString& answersPath,
-                                            const QString& scannedFingerprint, int versions) {
+                                            const QString& scannedFingerprint, int versions,
+                                            std::optional<quint32> seed) {
     if (rows.isEmpty()) return failed(tr("No sheet could be graded; no answers were written."));
     const QByteArray answers = answersCsv(rows);
     if (const QString error = saveWhole(answersPath, answers); !error.isEmpty())
@@ -404,6 +405,8 @@ StepResult TeacherSession::saveAndGradeScan(const QList<AnswerRow>& rows, int un
     choice.versions = versions;
     StepResult result = gradeAnswers(answers, answersPath, choice);
     if (!result.ok) return result;
+    scannedAnswers_ = QFileInfo(answersPath).absoluteFilePath();
+    scannedSeed_ = seed;
     result.status = tr("Saved %1 to %2 and graded them.")
                         .arg(plural(rows.size(), "sheet", "sheets"), native(answersPath));
     if (undecided > 0)
@@ -552,13 +555,24 @@ StudentSheetOptions TeacherSession::sheetOptions(QPageSize::PageSizeId paper) co
     options.title = QFileInfo(testPath_).completeBaseName();
     options.pageSize = paper;
     options.decisions = decisionsInForce();
-    // Numbered as each student's paper was, when the versions are known.
-    if (lastChoice_.versions > 1 && lastChoice_.versions <= MaxVersions) {
+    // Numbered as each student's paper was, when the versions are known: as
+    // the teacher gave them, or as a scan's sheets said them (each sheet names
+    // its version and the seed it was made from).
+    // (A scan's version 1 is the first scrambled version, as printed; the
+    // Class page's 1 is the test's own order.)
+    int versions = lastChoice_.versions > 1 ? lastChoice_.versions : 0;
+    std::optional<quint32> seed;
+    if (const QString text = lastChoice_.seed.trimmed(); !text.isEmpty()) {
+        if (const SeedResult parsed = parseSeed(text)) seed = parsed.seed;
+    }
+    if (scannedSeed_ && QFileInfo(class_.answersPath).absoluteFilePath() == scannedAnswers_) {
+        for (const GradedStudent& row : class_.rows) versions = std::max(versions, row.version);
+        if (!seed) seed = scannedSeed_;
+    }
+    if (versions >= 1 && versions <= MaxVersions) {
         PaperRequest printed;
-        printed.versions = lastChoice_.versions;
-        if (const QString text = lastChoice_.seed.trimmed(); !text.isEmpty()) {
-            if (const SeedResult seed = parseSeed(text)) printed.seed = seed.seed;
-        }
+        printed.versions = versions;
+        if (seed) printed.seed = *seed;
         options.versions = paperSet(*test_, count_, printed, testPath_).versions;
     }
     return options;

@@ -134,9 +134,10 @@ class TeacherSession {
     // Saves the scanned rows as the answers CSV and grades that CSV as saved,
     // from memory, in the test's own order (a scan maps every version back).
     // Not graded when the test open now is not the one scanned.
+    // seed: the versions' seed the sheets carried, for the result sheets.
     StepResult saveAndGradeScan(const QList<AnswerRow>& rows, int undecided,
                                 const QString& answersPath, const QString& scannedFingerprint,
-                                int versions);
+                                int versions, std::optional<quint32> seed = {});
 
     // ---- After the test: the teacher's decisions, the roster, the results ----
 
@@ -198,6 +199,9 @@ class TeacherSession {
     QString rosterPath_;
     QHash<QString, qint64> chosenSheets_;  // the teacher's choices, for the answers graded
     GradingChoice lastChoice_;             // of the class graded, for its result sheets
+    // The answers file a scan wrote, and the versions' seed its sheets carried.
+    QString scannedAnswers_;
+    std::optional<quint32> scannedSeed_;
 
     StepResult gradeDevice(QIODevice& answers, const QString& answersPath,
                            const GradingChoice& choice);

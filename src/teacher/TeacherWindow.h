@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "formats/Conversion.h"
 #include "paper/PaperRequest.h"
@@ -103,7 +104,8 @@ private:
     QPointer<ScanReviewDialog> scanReview_;
     QString scanAnswersPath_;
     QString scanFingerprint_;  // of the test the sheets were read against
-    // ---- end of scanning answer sheets ----
+    std::optional<quint32> scanSeed_;  // the versions' seed the sheets carried
+                                       // ---- end of scanning answer sheets ----
 
     // ---- After the test: fixing the key, the roster, the results ----
   public:

@@ -137,6 +137,7 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
     }
     scanAnswersPath_ = answersPath;
     scanFingerprint_ = fingerprint;
+    scanSeed_ = summary.seed;
     if (summary.review.isEmpty() && summary.notGraded.isEmpty()) {
         finishScan(summary.rows, 0);
         return session_.hasClass();
@@ -159,8 +160,9 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
 void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
     // Graded from the answers as saved, in the test's own order, whatever
     // order the grading options name for typed answers.
-    const StepResult result = session_.saveAndGradeScan(rows, undecided, scanAnswersPath_,
-                                                       scanFingerprint_, classPage_->choice().versions);
+    const StepResult result =
+        session_.saveAndGradeScan(rows, undecided, scanAnswersPath_, scanFingerprint_,
+                                  classPage_->choice().versions, scanSeed_);
     if (result.classChanged) classPage_->showTestOrder();
     showGraded(result);
 }

@@ -219,6 +219,7 @@ class TeacherScanTest : public QObject {
     void reviewsFlaggedQuestionsThenSavesAndGrades();
     void closingTheReviewKeepsTheRestUndecided();
     void cleanScanIsSavedAndGradedAtOnce();
+    void resultSheetsOfAScanFollowTheVersions();
     void sheetWithoutAStudentGetsItsIdInTheReview();
     void nothingGradableWritesNothing();
     void cancelWritesNothing();
@@ -497,6 +498,36 @@ void TeacherScanTest::closingTheReviewKeepsTheRestUndecided() {
     QCOMPARE(child<QTableView>(&window, "gradebookTable")->model()->rowCount(), 1);
     QVERIFY(window.statusBar()->currentMessage().contains(
         QStringLiteral("3 questions left undecided")));
+}
+
+// A scan's sheets name their version and seed: the result sheets number each
+// student's questions as that student's paper did, whatever the Class page's
+// versions field says.
+void TeacherScanTest::resultSheetsOfAScanFollowTheVersions() {
+    TeacherWindow window;
+    QVERIFY(window.openTest(pile_.testPath));
+    QCOMPARE(child<QSpinBox>(&window, "gradeVersionsSpin")->value(), 1);
+    QVERIFY(window.scanSheets({pile_.page(1)}, path("answers.csv")));
+    QVERIFY(window.saveStudentSheets(path("results.pdf")));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"),
+               {QStringLiteral("-layout"), path("results.pdf"), QStringLiteral("-")});
+    QVERIFY(text.waitForFinished(60000));
+    const QString sheet = QString::fromUtf8(text.readAllStandardOutput());
+    QVERIFY2(sheet.contains(QStringLiteral("Version 1")), qPrintable(sheet));
+    // The first printed question is the test's question the version put first.
+    const QRegularExpression firstRow(QStringLiteral("^\\s*1\\s+(\\S+)"),
+                                      QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch row = firstRow.match(sheet);
+    QVERIFY2(row.hasMatch(), qPrintable(sheet));
+    const QString meant = pile_.v1.toOriginalOrder(pile_.printed1001);
+    const QChar original = meant.at(pile_.v1.recordAt(1) - 1);
+    QString printedLetter = QStringLiteral("-");
+    for (int o = 1; o <= 4; ++o) {
+        if (original.unicode() - 'A' + 1 == pile_.v1.originalOption(1, o))
+            printedLetter = QString(QLatin1Char(char('A' + o - 1)));
+    }
+    QCOMPARE(row.captured(1), printedLetter);
 }
 
 void TeacherScanTest::cleanScanIsSavedAndGradedAtOnce() {
