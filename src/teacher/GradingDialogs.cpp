@@ -24,6 +24,21 @@ QChar letter(int option) { return QLatin1Char(char('A' + option)); }
 
 }  // namespace
 
+namespace {
+
+// The figure a field stands for: the one given, when the field still shows it
+// as it was set (a figure finer than the field's decimals, or beyond its
+// range, is never changed by an OK alone), else the field's own.
+double keptValue(const QDoubleSpinBox* field, double given) {
+    QDoubleSpinBox shown;
+    shown.setRange(field->minimum(), field->maximum());
+    shown.setDecimals(field->decimals());
+    shown.setValue(given);
+    return field->value() == shown.value() ? given : field->value();
+}
+
+}  // namespace
+
 FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& current,
                            QWidget* parent)
     : QDialog(parent), question_(shown.number) {
@@ -104,10 +119,12 @@ FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& c
     auto* pointsForm = new QFormLayout;
     points_ =
         named(new QDoubleSpinBox, QStringLiteral("pointsSpin"), tr("Points for a right answer"));
-    points_->setRange(0.25, 100);
+    // As the grading file allows.
+    points_->setRange(0.01, 1000);
     points_->setDecimals(2);
     points_->setSingleStep(0.5);
     points_->setValue(decision.points);
+    givenPoints_ = decision.points;
     pointsForm->addRow(tr("&Points for a right answer:"), points_);
     ruleLayout->addLayout(pointsForm);
     layout->addWidget(rule);
@@ -117,10 +134,11 @@ FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& c
     auto* testForm = new QFormLayout(test);
     penalty_ = named(new QDoubleSpinBox, QStringLiteral("penaltySpin"),
                      tr("Points off for each wrong answer"));
-    penalty_->setRange(0, 100);
+    penalty_->setRange(0, 1000);
     penalty_->setDecimals(2);
     penalty_->setSingleStep(0.25);
     penalty_->setValue(current.penalty);
+    givenPenalty_ = current.penalty;
     penalty_->setToolTip(
         tr("A blank or an undecided mark is never wrong, and a dropped or "
            "credited question costs nothing."));
@@ -136,9 +154,10 @@ FixKeyDialog::FixKeyDialog(const QuestionShown& shown, const GradingDecisions& c
     passMark_ = named(new QDoubleSpinBox, QStringLiteral("passMarkSpin"),
                       tr("Pass mark, percent of the points"));
     passMark_->setRange(0, 100);
-    passMark_->setDecimals(1);
+    passMark_->setDecimals(2);
     passMark_->setSuffix(tr(" % of the points"));
     passMark_->setValue(current.passMark.value_or(50));
+    givenPassMark_ = current.passMark.value_or(50);
     passMarkCheck_->setChecked(current.passMark.has_value());
     passRow->addWidget(passMarkCheck_);
     passRow->addWidget(passMark_);
@@ -187,15 +206,15 @@ QuestionDecision FixKeyDialog::questionDecision() const {
     } else if (creditRadio_->isChecked()) {
         decision.rule = QuestionDecision::CreditAll;
     }
-    if (decision.rule != QuestionDecision::Drop) decision.points = points_->value();
+    if (decision.rule != QuestionDecision::Drop) decision.points = keptValue(points_, givenPoints_);
     return decision;
 }
 
 void FixKeyDialog::applyTestRules(GradingDecisions* decisions) const {
-    decisions->penalty = penalty_->value();
+    decisions->penalty = keptValue(penalty_, givenPenalty_);
     decisions->belowZero = belowZero_->isChecked();
     if (passMarkCheck_->isChecked())
-        decisions->passMark = passMark_->value();
+        decisions->passMark = keptValue(passMark_, givenPassMark_);
     else
         decisions->passMark.reset();
 }

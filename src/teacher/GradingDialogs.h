@@ -57,6 +57,11 @@ class FixKeyDialog : public QDialog {
     QCheckBox* belowZero_ = nullptr;
     QCheckBox* passMarkCheck_ = nullptr;
     QDoubleSpinBox* passMark_ = nullptr;
+    // The figures as the grading file has them: a field left as it was shown
+    // keeps its figure exactly, finer than the field shows or not.
+    double givenPoints_ = 1;
+    double givenPenalty_ = 0;
+    double givenPassMark_ = 50;
     QLabel* problem_ = nullptr;
     QDialogButtonBox* buttons_ = nullptr;
 };

@@ -136,6 +136,7 @@ class TeacherWindowTest : public QObject {
 
     // After the test: fixing the key, the roster, the results handed back.
     void fixTheKeyRoad();
+    void fixTheKeyKeepsFiguresFinerThanItShows();
     void rosterAndTypedRowOnTheClassPage();
     void undecidedAnswersAreSaid();
     void exportsWriteWhatTsttoolWrites();
@@ -1220,6 +1221,48 @@ QByteArray unzipped(const QString& zip, const QString& member) {
 }
 
 }  // namespace
+
+// A grading file written by hand may hold figures finer than the dialog's
+// fields show (or larger): OK on another question's rule never changes them.
+void TeacherWindowTest::fixTheKeyKeepsFiguresFinerThanItShows() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    QVERIFY(writeBytes(own.filePath(QStringLiteral("flagged.csv")), kFlaggedClass));
+    const QString gradingPath = own.filePath(QStringLiteral("class.grading.json"));
+    GradingDecisions given;
+    given.questions.insert(2, QuestionDecision{QuestionDecision::Key, {}, 0.125});
+    given.questions.insert(3, QuestionDecision{QuestionDecision::Key, {}, 750});
+    given.penalty = 0.333;
+    given.passMark = 62.345;
+    QVERIFY(writeBytes(gradingPath, gradingJson(given)));
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(window.gradeClass(own.filePath(QStringLiteral("flagged.csv"))));
+    auto* list = child<QListWidget>(window, "questionList");
+    for (const int question : {2, 3}) {
+        list->setCurrentItem(questionItem(list, question));
+        QTest::mouseClick(child<QPushButton>(window, "fixKeyButton"), Qt::LeftButton);
+        auto* dialog = window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog"));
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("fixKeyOk")),
+                          Qt::LeftButton);
+        QTRY_VERIFY(!window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog")));
+        QCOMPARE(readAll(gradingPath), gradingJson(given));
+    }
+    // A figure the teacher changes is the field's.
+    list->setCurrentItem(questionItem(list, 2));
+    QTest::mouseClick(child<QPushButton>(window, "fixKeyButton"), Qt::LeftButton);
+    auto* dialog = window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog"));
+    QVERIFY(dialog);
+    dialog->findChild<QDoubleSpinBox*>(QStringLiteral("pointsSpin"))->setValue(2);
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("fixKeyOk")), Qt::LeftButton);
+    QTRY_VERIFY(!window.findChild<FixKeyDialog*>(QStringLiteral("fixKeyDialog")));
+    given.questions[2].points = 2;
+    QCOMPARE(readAll(gradingPath), gradingJson(given));
+}
 
 void TeacherWindowTest::fixTheKeyRoad() {
     QTemporaryDir own;
