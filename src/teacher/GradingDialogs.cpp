@@ -219,7 +219,7 @@ void FixKeyDialog::applyTestRules(GradingDecisions* decisions) const {
         decisions->passMark.reset();
 }
 
-TypedRowDialog::TypedRowDialog(int questions, int versions, QWidget* parent)
+TypedRowDialog::TypedRowDialog(int questions, int versions, bool printedOrder, QWidget* parent)
     : QDialog(parent), questions_(questions) {
     setObjectName(QStringLiteral("typedRowDialog"));
     setWindowTitle(tr("Type a Row"));
@@ -245,6 +245,19 @@ TypedRowDialog::TypedRowDialog(int questions, int versions, QWidget* parent)
         QRegularExpression(QStringLiteral("[A-Da-d*-]{0,%1}").arg(questions)), answers_));
     form->addRow(tr("&Answers:"), answers_);
     layout->addLayout(form);
+    // Which order the letters go in, as the answers file holds them.
+    auto* order = named(new QLabel(printedOrder
+                                       ? tr("Type the answers as the student's sheet has them: "
+                                            "in the order the student's version printed the "
+                                            "questions, with the letters printed there.")
+                                       : tr("Type the answers in the test's own order, as "
+                                            "the answers file holds them: question 1 of the "
+                                            "test first, each with the letter of its option "
+                                            "in the test (not as a scrambled version printed "
+                                            "it).")),
+                        QStringLiteral("typedOrderLabel"), tr("Order of the answers"));
+    order->setWordWrap(true);
+    layout->addWidget(order);
     problem_ = named(new QLabel, QStringLiteral("typedRowProblem"), tr("What is missing"));
     problem_->setWordWrap(true);
     layout->addWidget(problem_);

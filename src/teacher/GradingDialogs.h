@@ -70,7 +70,10 @@ class FixKeyDialog : public QDialog {
 class TypedRowDialog : public QDialog {
     Q_OBJECT
   public:
-    TypedRowDialog(int questions, int versions, QWidget* parent = nullptr);
+    // printedOrder: the class's answers stand in each version's printed order
+    // (as the Class page grades them); else in the test's own order.
+    TypedRowDialog(int questions, int versions, bool printedOrder = false,
+                   QWidget* parent = nullptr);
     AnswerRow row() const;
 
   private:

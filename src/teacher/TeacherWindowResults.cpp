@@ -85,7 +85,8 @@ TypedRowDialog* TeacherWindow::typeRow() {
         return nullptr;
     }
     if (typedRow_) typedRow_->close();
-    typedRow_ = new TypedRowDialog(session_.count(), classPage_->choice().versions, this);
+    typedRow_ = new TypedRowDialog(session_.count(), classPage_->choice().versions,
+                                   classPage_->choice().printedOrder, this);
     typedRow_->setAttribute(Qt::WA_DeleteOnClose);
     connect(typedRow_, &QDialog::accepted, this,
             [this, dialog = typedRow_.data()] { addTypedRow(dialog->row()); });

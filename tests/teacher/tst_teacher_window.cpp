@@ -1463,6 +1463,10 @@ void TeacherWindowTest::rosterAndTypedRowOnTheClassPage() {
     QTest::mouseClick(child<QPushButton>(window, "typedRowButton"), Qt::LeftButton);
     auto* dialog = window.findChild<TypedRowDialog*>(QStringLiteral("typedRowDialog"));
     QVERIFY(dialog);
+    // The order to type in is said: the answers file's, the test's own here.
+    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("typedOrderLabel"))
+                ->text()
+                .startsWith(QStringLiteral("Type the answers in the test's own order")));
     auto* ok = dialog->findChild<QPushButton*>(QStringLiteral("typedRowOk"));
     QVERIFY(!ok->isEnabled());
     QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("typedIdEdit")), "1003");
