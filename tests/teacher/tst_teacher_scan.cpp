@@ -366,10 +366,19 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.openTest(pile_.testPath));
     QList<int> progress;
-    connect(&window, &TeacherWindow::scanPageRead, this,
-            [&](int done, int total) { progress << done * 10 + total; });
+    QStringList heard;  // what a screen reader gets of the progress line
+    connect(&window, &TeacherWindow::scanPageRead, this, [&](int done, int total) {
+        progress << done * 10 + total;
+        if (auto* label = window.findChild<QLabel*>(QStringLiteral("scanProgressLabel"))) {
+            heard << label->accessibleName() + QStringLiteral(": ") +
+                         label->accessibleDescription();
+            QCOMPARE(label->accessibleDescription(), label->text());
+        }
+    });
     QVERIFY(window.scanSheets({pile_.folder}, path("answers.csv"), path("review.pdf")));
     QCOMPARE(progress, (QList<int>{14, 24, 34, 44}));
+    QVERIFY2(heard.contains(QStringLiteral("Scan progress: Reading page 2 of 4")),
+             qPrintable(heard.join(QLatin1Char('|'))));
     // The review PDF: a page for every sheet found, the other test's left out.
     QCOMPARE(pdfPages(path("review.pdf")), 3);
     QVERIFY(!QFile::exists(path("answers.csv")));  // not before the review ends
@@ -380,6 +389,19 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
     QCOMPARE(child<QLabel>(review, "reviewHeading")->text(),
              QStringLiteral("3 sheets read from 4 pages. 4 questions to decide: click the "
                             "letter the student meant."));
+    // Labels whose text changes keep their names, and a screen reader gets
+    // their text as the description: the summary, the sheet, the question.
+    for (const char* name : {"reviewHeading", "reviewSheetLabel", "reviewQuestionLabel"}) {
+        auto* label = child<QLabel>(review, name);
+        QVERIFY2(!label->text().isEmpty(), name);
+        QCOMPARE(label->accessibleDescription(), label->text());
+    }
+    QCOMPARE(child<QLabel>(review, "reviewHeading")->accessibleName(),
+             QStringLiteral("Scan summary"));
+    QVERIFY(child<QLabel>(review, "reviewQuestionLabel")
+                ->accessibleDescription()
+                .startsWith(QStringLiteral("Question 1 of 4 to decide")));
+
     // Exactly the questions the reader flagged, in the order of the sheet.
     QStringList flagged;
     for (const auto& [position, doubt] : pile_.doubts) {
@@ -435,6 +457,10 @@ void TeacherScanTest::reviewsFlaggedQuestionsThenSavesAndGrades() {
         }
         checkRowPicture(review, position);
         if (QTest::currentTestFailed()) return;
+        // The question said follows the one shown.
+        QVERIFY(child<QLabel>(review, "reviewQuestionLabel")
+                    ->accessibleDescription()
+                    .startsWith(QStringLiteral("Question %1 of 4 to decide").arg(index + 1)));
         child<QPushButton>(review, doubt.button)->click();
         ++index;
     }
