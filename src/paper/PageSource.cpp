@@ -131,35 +131,92 @@ QString pdfProblem(const Poppler::Document* document) {
 // 100000 x 100000 pixels took Poppler most of a minute, and its drawing cannot
 // be stopped partway), as "W x H"; empty when there is none. An image is a
 // stream, and a stream's dictionary is never compressed, so it is found in the
-// file's bytes: from its "obj" to its "stream".
+// file's bytes: from its "obj" to its "stream", its names read with their #xx
+// escapes undone, and a width or height given as another object ("6 0 R")
+// read from that object.
 QString hugeImage(QFile* file) {
     const qint64 size = file->size();
     if (size <= 0) return {};
     uchar* map = file->map(0, size);
     if (!map) return {};
     const QByteArrayView bytes(reinterpret_cast<const char*>(map), size);
-    const auto number = [&](qsizetype from, qsizetype end, QByteArrayView key) -> qint64 {
-        const qsizetype at = bytes.sliced(from, end - from).indexOf(key);
-        if (at < 0) return -1;
-        qsizetype i = from + at + key.size();
-        while (i < end && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r')) ++i;
+    const auto isSpace = [](char c) {
+        return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+    };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    // A whole number at i (after blanks), and where it ends; -1 for none.
+    const auto numberAt = [&](QByteArrayView text, qsizetype& i) -> qint64 {
+        while (i < text.size() && isSpace(text[i])) ++i;
         qint64 value = 0;
         qsizetype digits = 0;
-        while (i < end && bytes[i] >= '0' && bytes[i] <= '9' && digits < 12) {
-            value = value * 10 + (bytes[i++] - '0');
+        while (i < text.size() && isDigit(text[i]) && digits < 12) {
+            value = value * 10 + (text[i++] - '0');
             ++digits;
         }
         return digits > 0 ? value : -1;
     };
+    // The number an object holds: "N G obj 100000 endobj".
+    const auto objectNumber = [&](qint64 object, qint64 generation) -> qint64 {
+        const QByteArray head = QByteArray::number(object) + ' ' + QByteArray::number(generation);
+        for (qsizetype at = bytes.indexOf(head); at >= 0; at = bytes.indexOf(head, at + 1)) {
+            if (at > 0 && isDigit(bytes[at - 1])) continue;
+            qsizetype i = at + head.size();
+            while (i < bytes.size() && isSpace(bytes[i])) ++i;
+            if (!bytes.sliced(i).startsWith("obj")) continue;
+            i += 3;
+            return numberAt(bytes, i);
+        }
+        return -1;
+    };
+    // A key's whole-number value in a dictionary, direct or by reference.
+    const auto value = [&](const QByteArray& dictionary, QByteArrayView key) -> qint64 {
+        for (qsizetype at = dictionary.indexOf(key); at >= 0;
+             at = dictionary.indexOf(key, at + 1)) {
+            qsizetype i = at + key.size();
+            if (i < dictionary.size() && !isSpace(dictionary[i]) && dictionary[i] != '/' &&
+                !isDigit(dictionary[i]))
+                continue;  // a longer name
+            const qint64 first = numberAt(dictionary, i);
+            if (first < 0) continue;
+            qsizetype j = i;
+            const qint64 generation = numberAt(dictionary, j);
+            while (j < dictionary.size() && isSpace(dictionary[j])) ++j;
+            if (generation >= 0 && j < dictionary.size() && dictionary[j] == 'R')
+                return objectNumber(first, generation);
+            return first;
+        }
+        return -1;
+    };
+    const auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
     QString found;
-    for (qsizetype at = bytes.indexOf("/Image"); at >= 0 && found.isEmpty();
-         at = bytes.indexOf("/Image", at + 6)) {
-        const qsizetype from = std::max<qsizetype>(0, at - 4096);
-        const qsizetype start = bytes.sliced(from, at - from).lastIndexOf("obj");
-        qsizetype end = bytes.indexOf("stream", at);
-        if (start < 0 || end < 0 || end - at > 4096) continue;
-        const qint64 width = number(from + start, end, "/Width");
-        const qint64 height = number(from + start, end, "/Height");
+    qsizetype previous = 0;  // a dictionary begins after the stream before it
+    for (qsizetype end = bytes.indexOf("stream"); end >= 0 && found.isEmpty();
+         previous = end + 6, end = bytes.indexOf("stream", end + 6)) {
+        if (end >= 3 && bytes.sliced(end - 3, 3) == "end") continue;  // "endstream"
+        const qsizetype from = std::max<qsizetype>(previous, end - 4096);
+        const qsizetype start = bytes.sliced(from, end - from).lastIndexOf("obj");
+        if (start < 0) continue;
+        // The dictionary with its names' escapes undone: "/#49mage" is "/Image".
+        const QByteArrayView raw = bytes.sliced(from + start, end - from - start);
+        QByteArray dictionary;
+        dictionary.reserve(raw.size());
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            if (raw[i] == '#' && i + 2 < raw.size() && hex(raw[i + 1]) >= 0 &&
+                hex(raw[i + 2]) >= 0) {
+                dictionary += char(hex(raw[i + 1]) * 16 + hex(raw[i + 2]));
+                i += 2;
+            } else {
+                dictionary += raw[i];
+            }
+        }
+        if (!dictionary.contains("/Image")) continue;
+        const qint64 width = value(dictionary, "/Width");
+        const qint64 height = value(dictionary, "/Height");
         if (width > 0 && height > 0 && double(width) * double(height) > double(kMaxImagePixels))
             found = QStringLiteral("%1 x %2").arg(width).arg(height);
     }

@@ -222,6 +222,35 @@ void ScanInputsTest::folderNamesWhatItPassesOver_data() {
         << QStringList{"big.pdf: the PDF holds an image too large to read (100000 x 100000 "
                        "pixels; at most 100 megapixels are read)",
                        "m.png"};
+    // The same, its size told by other objects, or its names written with
+    // escapes, as a PDF may: still found before it is drawn.
+    QTest::newRow("a PDF drawing a huge image, its size by reference")
+        << file("big.pdf",
+                pdfOf({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
+                       "<< /XObject << /Im1 4 0 R >> >> /Contents 5 0 R >>",
+                       "<< /Type /XObject /Subtype /Image /Width 6 0 R /Height 7 0 R "
+                       "/ColorSpace /DeviceGray /BitsPerComponent 1 /Length 1 "
+                       ">>\nstream\n\0\nendstream",
+                       "<< /Length 29 >>\nstream\nq 595 0 0 842 0 0 cm /Im1 Do Q\nendstream",
+                       "100000", "90000"}))
+        << QStringList{
+               "big.pdf: the PDF holds an image too large to read (100000 x 90000 "
+               "pixels; at most 100 megapixels are read)",
+               "m.png"};
+    QTest::newRow("a PDF drawing a huge image, its names escaped")
+        << file("big.pdf",
+                pdfOf({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources "
+                       "<< /XObject << /Im1 4 0 R >> >> /Contents 5 0 R >>",
+                       "<< /Type /XObject /Subtype /#49mage /W#69dth 100000 /Height 100000 "
+                       "/ColorSpace /DeviceGray /BitsPerComponent 1 /Length 1 "
+                       ">>\nstream\n\0\nendstream",
+                       "<< /Length 29 >>\nstream\nq 595 0 0 842 0 0 cm /Im1 Do Q\nendstream"}))
+        << QStringList{
+               "big.pdf: the PDF holds an image too large to read (100000 x 100000 "
+               "pixels; at most 100 megapixels are read)",
+               "m.png"};
     QTest::newRow("a PDF drawing a scan of 1654 x 2339 pixels")
         << file("scan.pdf",
                 pdfOf({kCatalog, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
