@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "paper/PageSource.h"
 
+#include <dirent.h>
 #include <poppler-qt6.h>
 
+#include <QByteArrayView>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QByteArrayView>
 #include <QSet>
 #include <algorithm>
 #include <cerrno>
@@ -269,6 +270,13 @@ class Lister {
     // A folder's scans, sorted by name, and its sub-folders' one level deep.
     void folder(const QString& path, int depth) {
         const qsizetype before = pages_->size();
+        // A folder that cannot be read lists as empty: say why instead.
+        if (DIR* opened = ::opendir(QFile::encodeName(path).constData())) {
+            ::closedir(opened);
+        } else {
+            return problem(path, QStringLiteral("cannot open: %1")
+                                     .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        }
         const QDir dir(path);
         const QStringList names =
             dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::Name);

@@ -342,14 +342,20 @@ void ScanInputsTest::namesAFileThatCannotBeOpened() {
     QVERIFY(::chmod(QFile::encodeName(dir.filePath("b.png")).constData(), 0) == 0);
     QFile probe(dir.filePath("b.png"));
     if (probe.open(QIODevice::ReadOnly)) QSKIP("running as a user who may read every file");
+    // And a sub-folder that cannot be read: named with the reason, not as empty.
+    QVERIFY(dir.mkdir("locked"));
+    QVERIFY(::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0) == 0);
     const ScanPagesResult listed = listScanPages({root.path()});
+    QVERIFY(::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0755) == 0);
     QVERIFY(listed);
     const QList<ScanPage>& pages = listed.pages;
-    QCOMPARE(pages.size(), 2);
+    QCOMPARE(pages.size(), 3);
     const ScanPageImage refused = loadScanPage(pages.at(1), 50);
     QVERIFY(refused.image.isNull());
     QCOMPARE(refused.error, QStringLiteral("cannot open: Permission denied"));
     QVERIFY(!loadScanPage(pages.at(0), 50).image.isNull());
+    QCOMPARE(pages.at(2).file, dir.filePath("locked"));
+    QCOMPARE(pages.at(2).problem, QStringLiteral("cannot open: Permission denied"));
 #endif
 }
 
