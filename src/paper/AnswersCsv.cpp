@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QIODevice>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -87,6 +88,18 @@ bool AnswersCsvReader::next(AnswerRecord& record) {
     if (row.fields.size() != kFields) {
         record.error = QStringLiteral("%1 fields where 4 belong (student_id,name,version,answers)")
                            .arg(row.fields.size());
+        return true;
+    }
+    // A name may run over lines inside its quotes; a line of it that holds a
+    // comma is another row swallowed by two stray quotes ("Eve,0,ABCD
+    // <line break> 1006,Frank"), whose answers would be graded as this one's.
+    const QByteArray& name = row.fields.at(1);
+    const auto lineBreak =
+        std::find_if(name.cbegin(), name.cend(), [](char c) { return c == '\n' || c == '\r'; });
+    if (std::any_of(lineBreak, name.cend(), [](char c) { return c == ',' || c == ';'; })) {
+        record.error = QStringLiteral(
+            "the name runs over lines and holds another row; a quote "
+            "is likely missing");
         return true;
     }
     if (!textField(row.fields.at(0), &record.studentId) ||

@@ -249,6 +249,13 @@ void ClassGradingTest::aBadRowCostsItsOwnRowOnly_data() {
     QTest::newRow("an overlong quoted line")
         << "1,Ann,,ABC\n2,\"" + QByteArray(70000, 'B') + "\",,ABC\n3,Cy,,ABC\n4,Dee,,ABC\n"
         << QStringList{"2: the row is longer than 65536 bytes"} << allButTwo;
+    // Two stray quotes around a line break: the row between them would be
+    // swallowed into a name, its answers graded as the first student's.
+    QTest::newRow("two stray quotes swallowing a row between them")
+        << QByteArray("1,Ann,,ABC\n2,\"Bob,,ABC\n3,Cy\",,CCC\n4,Dee,,ABC\n")
+        << QStringList{"2: the name runs over lines and holds another row; a quote is likely "
+                       "missing"}
+        << QStringList{"1", "4"};
     QTest::newRow("a name on two lines is still one row")
         << QByteArray("1,Ann,,ABC\n2,\"Bob\nBrown\",,ABC\n3,Cy,,ABC\n4,Dee,,ABC\n")
         << QStringList{} << all;
