@@ -13,7 +13,8 @@ reads them through the AT-SPI bridge:
   now ("quiz.tst: 2 questions, ..."), so a reader hears the figures and not
   only the name;
 - the page tabs say which page is shown ("Test, current page"), and after the
-  Class tab is chosen through its accessible action, "Class, current page".
+  Class tab is chosen through its accessible action, "Class, current page";
+- the class's summary label, named "Class summary", describes what it shows.
 """
 
 import os
@@ -117,6 +118,15 @@ def main():
         log(f"tab: {now.name}")
         wait_for("the Test tab no longer saying it is current",
                  lambda: find("page tab", "Test") is not None)
+        # The class's summary, before a class is graded: its name stays, and
+        # what it says now (what to do first) is its description.
+        class_summary = wait_for("the class's summary label in the accessibility tree",
+                                 lambda: find("label", "Class summary"))
+        said = wait_for("the class summary's description",
+                        lambda: class_summary.description or None)
+        log(f"Class summary: {said}")
+        if "grade a class" not in said or class_summary.name != "Class summary":
+            raise SystemExit(f"FAIL: the class summary {class_summary.name!r} says {said!r}")
         log("PASS")
     finally:
         for process in (program, launcher):
