@@ -80,14 +80,23 @@ QuestionRangeResult parseQuestionRange(const QString& text) {
 
 namespace {
 
-// "--questions 1-100, --questions 101-200 and --questions 201-250"
+// "--questions 1-100, --questions 101-200 and --questions 201-250"; for a bank
+// of more than four tests the first two and the last, so that the line stays a
+// line: "--questions 1-100, --questions 101-200, ... and --questions 901-950".
 QString splitAdvice(qsizetype total) {
-    QStringList parts;
-    for (qsizetype first = 1; first <= total; first += MaxQuestions) {
+    const auto part = [total](qsizetype first) {
         const qsizetype last = qMin<qsizetype>(first + MaxQuestions - 1, total);
-        parts << (last == first ? QStringLiteral("--questions %1").arg(first)
-                                : QStringLiteral("--questions %1-%2").arg(first).arg(last));
+        return last == first ? QStringLiteral("--questions %1").arg(first)
+                             : QStringLiteral("--questions %1-%2").arg(first).arg(last);
+    };
+    const qsizetype tests = (total + MaxQuestions - 1) / MaxQuestions;
+    const qsizetype lastFirst = (tests - 1) * MaxQuestions + 1;
+    if (tests > 4) {
+        return part(1) + QStringLiteral(", ") + part(1 + MaxQuestions) +
+               QStringLiteral(", ... and ") + part(lastFirst);
     }
+    QStringList parts;
+    for (qsizetype first = 1; first <= total; first += MaxQuestions) parts << part(first);
     return parts.mid(0, parts.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") +
            parts.last();
 }

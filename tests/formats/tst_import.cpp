@@ -919,6 +919,12 @@ void ImportTest::bigBankIsSplitByRanges_data() {
                                             "100; import them as 3 tests with --questions "
                                             "1-100, --questions 101-200 and --questions 201-250"
                                          << 0;
+    // A large bank: the advice stays one line, the first ranges and the last.
+    QTest::newRow("1,050 without a range")
+        << 1050 << ""
+        << "1050 questions to import, but a test holds at most 100; import them as 11 tests "
+           "with --questions 1-100, --questions 101-200, ... and --questions 1001-1050"
+        << 0;
     QTest::newRow("150, first part") << 150 << "1-100"
                                      << "Q1" << 100;
     QTest::newRow("150, second part") << 150 << "101-150"
