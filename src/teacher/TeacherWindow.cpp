@@ -69,7 +69,9 @@ TeacherWindow::TeacherWindow(QWidget* parent) : QMainWindow(parent) {
     statusBar()->setObjectName(QStringLiteral("statusBar"));
     statusBar()->showMessage(tr("Open a test (Ctrl+O) or drop a .tst file here."));
     updateActions();
-    resize(1100, 760);
+    // Wide enough for a gradebook of 24 questions and long names, within a
+    // 1280x800 screen with its panel.
+    resize(1200, 760);
 }
 
 TeacherWindow::~TeacherWindow() = default;

@@ -1175,24 +1175,31 @@ void TeacherWindowTest::gradebookFitsAt1280By800() {
         wrong += char('A' + (q + 1) % 4);
     }
     QVERIFY(WriteTestFile(path("long.tst"), test, 24));
-    answers += "20240001,\"Smith-Johnson, Alexandra\",," + right + "\n";
+    answers += "20240001,\"Smith-Johnson, Alexandra Maria\",," + right + "\n";
     answers += "20240002,\"Nguyen, Bao\",," + wrong + "\n";
     QVERIFY(writeBytes(path("long.csv"), answers));
-    TeacherWindow window;
-    window.resize(1280, 800);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(window.openTest(path("long.tst")));
-    QVERIFY(window.gradeClass(path("long.csv")));
-    auto* view = child<QTableView>(window, "gradebookTable");
-    QCOMPARE(view->model()->columnCount(), 29);
-    QTest::qWait(50);
-    // Every column in sight: no sideways scrolling.
-    int width = 0;
-    for (int c = 0; c < 29; ++c) width += view->columnWidth(c);
-    QVERIFY2(width <= view->viewport()->width(),
-             qPrintable(QStringLiteral("%1 > %2").arg(width).arg(view->viewport()->width())));
-    QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    // At 1280x800, and at the window's own first size.
+    for (const bool ownSize : {false, true}) {
+        TeacherWindow window;
+        if (!ownSize) window.resize(1280, 800);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.width() <= 1280 && window.height() <= 800);
+        QVERIFY(window.openTest(path("long.tst")));
+        QVERIFY(window.gradeClass(path("long.csv")));
+        auto* view = child<QTableView>(window, "gradebookTable");
+        QCOMPARE(view->model()->columnCount(), 29);
+        QTest::qWait(50);
+        // Every column in sight: no sideways scrolling.
+        int width = 0;
+        for (int c = 0; c < 29; ++c) width += view->columnWidth(c);
+        QVERIFY2(width <= view->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2 (%3)")
+                                .arg(width)
+                                .arg(view->viewport()->width())
+                                .arg(ownSize ? "own size" : "1280x800")));
+        QCOMPARE(view->horizontalScrollBar()->maximum(), 0);
+    }
 }
 
 namespace {
