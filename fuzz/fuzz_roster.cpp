@@ -4,6 +4,7 @@
 // carry: a name and an ID each, within their lengths, in Unicode's
 // compatibility form, without invisible or control characters, no ID twice.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QSet>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 
 #include "FuzzCheck.h"
+#include "classresults/Reconcile.h"
 #include "classresults/Roster.h"
 
 namespace {
@@ -36,6 +38,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ++lines;
     }
     const RosterResult read = readRoster(bytes);
+
+    // The same bytes as a class's answers, set against the roster read (or
+    // none): every sheet named is a row of the file, a student's sheets are
+    // listed once each in the file's order, the one that counts among them.
+    QBuffer answers;
+    answers.setData(bytes);
+    answers.open(QIODevice::ReadOnly);
+    const QList<SheetRow> rows = sheetRowsOf(answers);
+    QSet<qint64> rowLines;
+    for (const SheetRow& row : rows) rowLines.insert(row.line);
+    const ClassReconciliation r = reconcileWithRoster(read.students, rows);
+    FUZZ_CHECK(read.students.isEmpty() ? r.unknown.isEmpty() && r.absent.isEmpty() : true);
+    for (const SheetRow& row : r.unknown) FUZZ_CHECK(rowLines.contains(row.line));
+    for (const DuplicateSheets& d : r.duplicates) {
+        FUZZ_CHECK(d.lines.size() >= 2 && d.lines.contains(d.counted));
+        for (qsizetype i = 0; i < d.lines.size(); ++i) {
+            FUZZ_CHECK(rowLines.contains(d.lines.at(i)));
+            FUZZ_CHECK(i == 0 || d.lines.at(i) > d.lines.at(i - 1));
+        }
+    }
+    FUZZ_CHECK(r.absent.size() <= read.students.size());
+
     if (!read) {
         FUZZ_CHECK(read.students.isEmpty() && !read.error.isEmpty() && read.line >= 0 &&
                    read.line <= lines);

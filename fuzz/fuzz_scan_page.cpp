@@ -7,12 +7,14 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryFile>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 
 #include "FuzzCheck.h"
 #include "model/TestProgram.h"
+#include "paper/PageSource.h"
 #include "paper/Scanner.h"
 
 namespace {
@@ -42,6 +44,23 @@ const TestProgram& quiz() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // A PDF is listed as the scan lists it (Poppler, and the guard that finds
+    // an image too large to draw in the file's bytes): each of its pages, or
+    // the one line that says why it gives none.
+    if (bytes.startsWith("%PDF")) {
+        static QTemporaryFile pdf(QStringLiteral("fuzz_scan_XXXXXX.pdf"));
+        if (!pdf.isOpen() && !pdf.open()) return 0;
+        if (!pdf.resize(0) || !pdf.seek(0) || pdf.write(bytes) != bytes.size() || !pdf.flush())
+            return 0;
+        const ScanPagesResult listed = listScanPages({pdf.fileName()});
+        FUZZ_CHECK(listed);
+        FUZZ_CHECK(!listed.pages.isEmpty());
+        for (const ScanPage& page : listed.pages) {
+            FUZZ_CHECK(page.file == pdf.fileName());
+            FUZZ_CHECK(page.problem.isEmpty() ? page.page >= 1 : listed.pages.size() == 1);
+        }
+        return 0;
+    }
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

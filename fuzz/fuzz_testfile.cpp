@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
+#include "classresults/ItemAnalysis.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -201,5 +202,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qint16 count = 0;
     const ReadResult c = ReadTestQuestions(again, plain, count);
     FUZZ_CHECK(c.status == a.result.status && c.offset == a.result.offset && count == a.count);
+
+    // The option texts the class's report shows beside the letters: one line
+    // each, no longer than the field they come from.
+    for (int q = 1; q <= count; ++q) {
+        for (int option = 0; option < 4; ++option) {
+            const QString text = optionText(plain.TestQuestions(q), option);
+            FUZZ_CHECK(!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')));
+            FUZZ_CHECK(text.size() <= 50);
+        }
+    }
     return 0;
 }

@@ -374,19 +374,28 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, QIODevice
         failed.error = QStringLiteral("%1: cannot write: %2").arg(gradebookPath, out.errorString());
         return failed;
     }
-    ClassGradingResult result = gradeClass(test, count, in, out, options);
-    if (result.answersInTestOrder) {
+    ClassGradingResult result =
+        gradeClassNamed(test, count, in, answersPath, out, gradebookPath, options);
+    if (!result.error.isEmpty()) {
         out.cancelWriting();
-        result.error = QStringLiteral("%1: %2").arg(answersPath, result.error);
-    } else if (!result.error.isEmpty()) {
-        out.cancelWriting();
-        result.error = QStringLiteral("%1: cannot write: %2").arg(gradebookPath, result.error);
-    } else if (result.graded == 0) {
-        out.cancelWriting();
-        result.error = QStringLiteral("%1: no row could be graded; %2 was not written")
-                           .arg(answersPath, gradebookPath);
     } else if (!out.commit()) {
         result.error = QStringLiteral("%1: cannot write: %2").arg(gradebookPath, out.errorString());
+    }
+    return result;
+}
+
+ClassGradingResult gradeClassNamed(const TestProgram& test, int count, QIODevice& answers,
+                                   const QString& answersName, QIODevice& gradebook,
+                                   const QString& gradebookName,
+                                   const ClassGradingOptions& options) {
+    ClassGradingResult result = gradeClass(test, count, answers, gradebook, options);
+    if (result.answersInTestOrder) {
+        result.error = QStringLiteral("%1: %2").arg(answersName, result.error);
+    } else if (!result.error.isEmpty()) {
+        result.error = QStringLiteral("%1: cannot write: %2").arg(gradebookName, result.error);
+    } else if (result.graded == 0) {
+        result.error = QStringLiteral("%1: no row could be graded; %2 was not written")
+                           .arg(answersName, gradebookName);
     }
     return result;
 }

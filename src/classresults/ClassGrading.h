@@ -136,6 +136,16 @@ ClassGradingResult gradeClassFiles(const TestProgram& test, int count, const QSt
                                    const QString& gradebookPath,
                                    const ClassGradingOptions& options = {});
 
+// gradeClass into a gradebook that messages call gradebookName (a file, or
+// standard output kept until the class is graded), with error set as tsttool
+// tells it: the answers in the test's order already, the gradebook that
+// cannot be written, or "ANSWERS: no row could be graded; GRADEBOOK was not
+// written". The caller keeps or drops what was written by error.
+ClassGradingResult gradeClassNamed(const TestProgram& test, int count, QIODevice& answers,
+                                   const QString& answersName, QIODevice& gradebook,
+                                   const QString& gradebookName,
+                                   const ClassGradingOptions& options = {});
+
 // The same from answers already open (standard input, or a pipe kept in a
 // temporary file), which messages call answersName.
 ClassGradingResult gradeClassFiles(const TestProgram& test, int count, QIODevice& answers,

@@ -308,15 +308,8 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
         }
         QBuffer buffer(&gradebookBytes);
         buffer.open(QIODevice::WriteOnly);
-        result = gradeClass(*data, count, *answersIn, buffer, options);
-        if (result.answersInTestOrder) {
-            result.error = QStringLiteral("%1: %2").arg(answersName, result.error);
-        } else if (result.error.isEmpty() && result.graded == 0) {
-            result.error = QStringLiteral(
-                               "%1: no row could be graded; nothing was written to "
-                               "standard output")
-                               .arg(answersName);
-        }
+        result = gradeClassNamed(*data, count, *answersIn, answersName, buffer,
+                                 outputName(gradebook), options);
     } else if (kept.device) {
         result = gradeClassFiles(*data, count, *kept.device, answersName, gradebook, options);
     } else {

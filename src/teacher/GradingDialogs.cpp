@@ -15,6 +15,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "teacher/Named.h"
 
@@ -30,11 +31,11 @@ namespace {
 // as it was set (a figure finer than the field's decimals, or beyond its
 // range, is never changed by an OK alone), else the field's own.
 double keptValue(const QDoubleSpinBox* field, double given) {
-    QDoubleSpinBox shown;
-    shown.setRange(field->minimum(), field->maximum());
-    shown.setDecimals(field->decimals());
-    shown.setValue(given);
-    return field->value() == shown.value() ? given : field->value();
+    // What setValue(given) shows: rounded to the decimals as the field rounds,
+    // within its range.
+    const double rounded = QString::number(given, 'f', field->decimals()).toDouble();
+    const double shown = std::clamp(rounded, field->minimum(), field->maximum());
+    return field->value() == shown ? given : field->value();
 }
 
 }  // namespace

@@ -45,6 +45,17 @@ void checkGolden(const QString& name, const QByteArray& bytes) {
     QCOMPARE(bytes, golden);
 }
 
+// A report's text as pdftotext lays it out; "<...>" when it cannot be read.
+QString reportText(const QByteArray& pdf) {
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("report.pdf")));
+    if (!dir.isValid() || !file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size())
+        return QStringLiteral("<report not written>");
+    file.close();
+    return poppler(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+}
+
 }  // namespace
 
 class ClassGoldenTest : public QObject {
@@ -86,16 +97,8 @@ void ClassGoldenTest::gradebookAndReport() {
     ClassReportOptions options;
     options.title = QStringLiteral("class");
     options.pageSize = QPageSize::PageSizeId(pageSize);
-    const QByteArray pdf =
-        classReportPdf(analyseClass(result.tally, test), test, options);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("report.pdf")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(pdf), pdf.size());
-    file.close();
-    const QString text = poppler(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    const QString text =
+        reportText(classReportPdf(analyseClass(result.tally, test), test, options));
     QVERIFY2(!text.startsWith(QLatin1Char('<')), qPrintable(text));
     checkGolden(name + QStringLiteral(".report.txt"), text.toUtf8());
 }
@@ -189,15 +192,8 @@ void ClassGoldenTest::reportNamesEachOptionBesideItsLetter() {
     QCOMPARE(result.graded, 3);
     ClassReportOptions reportOptions;
     reportOptions.title = QStringLiteral("options");
-    const QByteArray pdf = classReportPdf(analyseClass(result.tally, test), test, reportOptions);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("report.pdf")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(pdf), pdf.size());
-    file.close();
-    const QString text = poppler(QStringLiteral("pdftotext"),
-                                 {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+    const QString text =
+        reportText(classReportPdf(analyseClass(result.tally, test), test, reportOptions));
     QVERIFY2(!text.startsWith(QLatin1Char('<')), qPrintable(text));
 
     auto rowOf = [&](const QString& pattern) {

@@ -139,6 +139,15 @@ QStringList listing(const QList<ScanPage>& pages, const QString& root) {
     return lines;
 }
 
+// tsttool as a teacher starts it, in dir: the platform it picks itself.
+void startTsttool(QProcess& tool, const QString& dir, const QStringList& arguments) {
+    tool.setWorkingDirectory(dir);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(TSTTOOL_PATH), arguments);
+}
+
 }  // namespace
 
 class ScanInputsTest : public QObject {
@@ -608,12 +617,8 @@ void ScanInputsTest::tsttoolNamesAnInputWithoutPages() {
     QVERIFY(writeFile(dir.filePath("empty.pdf"),
                       pdfOf({kCatalog, "<< /Type /Pages /Kids [] /Count 0 >>"})));
     QProcess tool;
-    tool.setWorkingDirectory(root.path());
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(TSTTOOL_PATH),
-               {"scan", "quiz.tst", "a.png", "empty.pdf", "-o", "answers.csv"});
+    startTsttool(tool, root.path(),
+                 {"scan", "quiz.tst", "a.png", "empty.pdf", "-o", "answers.csv"});
     QVERIFY(tool.waitForFinished(120000));
     const QString err = QString::fromUtf8(tool.readAllStandardError());
     QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()),
@@ -633,18 +638,11 @@ void ScanInputsTest::scanPipesItsAnswersIntoGrade() {
     QVERIFY(writeFile(dir.filePath("quiz.tst"), testBytes));
     QVERIFY(rosterSheet(*data, fingerprint, "S-1").save(dir.filePath("a.png")));
     QVERIFY(rosterSheet(*data, fingerprint, "S-2").save(dir.filePath("b.png")));
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     QProcess scan;
     QProcess grade;
-    for (QProcess* p : {&scan, &grade}) {
-        p->setWorkingDirectory(root.path());
-        p->setProcessEnvironment(env);
-    }
     scan.setStandardOutputProcess(&grade);
-    scan.start(QStringLiteral(TSTTOOL_PATH), {"scan", "quiz.tst", "a.png", "b.png", "-o", "-"});
-    grade.start(QStringLiteral(TSTTOOL_PATH),
-                {"grade", "quiz.tst", "--answers", "-", "-o", "grades.csv"});
+    startTsttool(scan, root.path(), {"scan", "quiz.tst", "a.png", "b.png", "-o", "-"});
+    startTsttool(grade, root.path(), {"grade", "quiz.tst", "--answers", "-", "-o", "grades.csv"});
     QVERIFY(scan.waitForFinished(120000));
     QVERIFY(grade.waitForFinished(120000));
     QCOMPARE(QString::fromUtf8(scan.readAllStandardError()),
