@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
-#include "paper/AnswersCsv.h"
+#include "classdata/AnswersCsv.h"
 
 namespace {
 

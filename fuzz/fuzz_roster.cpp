@@ -13,8 +13,8 @@
 #include <cstdlib>
 
 #include "FuzzCheck.h"
+#include "classdata/Roster.h"
 #include "classresults/Reconcile.h"
-#include "classresults/Roster.h"
 
 namespace {
 

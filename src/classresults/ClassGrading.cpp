@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "paper/AnswersCsv.h"
+#include "classdata/AnswersCsv.h"
 #include "taking/Grading.h"
 
 namespace {

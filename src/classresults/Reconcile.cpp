@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "paper/AnswersCsv.h"
+#include "classdata/AnswersCsv.h"
 
 namespace {
 

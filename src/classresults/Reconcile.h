@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include "classresults/Roster.h"
+#include "classdata/AnswersCsv.h"
+#include "classdata/Roster.h"
 #include "files/Files.h"
-#include "paper/AnswersCsv.h"
 
 class QIODevice;
 

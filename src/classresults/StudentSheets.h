@@ -9,7 +9,7 @@
 #include "classresults/ClassGrading.h"
 #include "files/Files.h"
 #include "model/TestProgram.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 // A result sheet for each student, ready to hand back: one page a student with
 // the name, the ID, the score and, question by question in the order the

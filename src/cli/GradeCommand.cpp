@@ -8,12 +8,12 @@
 #include <QLocale>
 #include <QTemporaryFile>
 
+#include "classdata/Roster.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
 #include "classresults/GradebookXlsx.h"
 #include "classresults/GradingDecisions.h"
 #include "classresults/Reconcile.h"
-#include "classresults/Roster.h"
 #include "classresults/StudentSheets.h"
 #include "cli/Command.h"
 #include "cli/PaperOptions.h"

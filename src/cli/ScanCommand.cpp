@@ -5,9 +5,9 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "classresults/Roster.h"
+#include "classdata/AnswersCsv.h"
+#include "classdata/Roster.h"
 #include "cli/Command.h"
-#include "paper/AnswersCsv.h"
 #include "paper/ReviewPdf.h"
 #include "paper/ScanRun.h"
 #include "testfile/TestFile.h"

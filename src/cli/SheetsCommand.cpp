@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // sheets FILE -o SHEETS.pdf [--roster CSV]: answer sheets that scan reads.
-#include "classresults/Roster.h"
+#include "classdata/Roster.h"
 #include "cli/Command.h"
 #include "cli/PaperOptions.h"
 #include "paper/AnswerSheet.h"

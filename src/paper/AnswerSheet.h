@@ -6,9 +6,9 @@
 #include <QPageSize>
 #include <QString>
 
-#include "classresults/Roster.h"
+#include "classdata/Roster.h"
 #include "model/TestProgram.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 // Whether a sheet has a bubble for an option (1..4) of a question as printed:
 // A and B on a true/false question; on multiple choice every option with text

@@ -7,7 +7,7 @@
 #include <QString>
 
 #include "model/TestProgram.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 // The printed test that students take away and the teacher's keys, as PDFs.
 // Both need a QGuiApplication for their fonts, never a screen.

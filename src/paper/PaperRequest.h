@@ -8,7 +8,7 @@
 
 #include "classresults/ClassGrading.h"
 #include "model/TestProgram.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 // The options that print and sheets share: which versions, on what paper,
 // under what title.

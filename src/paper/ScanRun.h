@@ -8,11 +8,11 @@
 #include <functional>
 #include <optional>
 
-#include "classresults/Roster.h"
+#include "classdata/AnswersCsv.h"
+#include "classdata/Roster.h"
 #include "model/TestProgram.h"
-#include "paper/AnswersCsv.h"
 #include "paper/Scanner.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 class ReviewPdf;
 

@@ -5,7 +5,7 @@
 
 #include "paper/MarkReader.h"
 #include "paper/SheetLocator.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 using namespace scan;
 

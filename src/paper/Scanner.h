@@ -11,7 +11,7 @@
 #include "model/TestProgram.h"
 #include "paper/PageSource.h"
 #include "paper/SheetCode.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 // Reads marked answer sheets made by answerSheetsPdf from scanned or
 // photographed pages. Each bubble is judged against the sheet's own empty and

@@ -15,7 +15,7 @@
 
 #include "model/TestProgram.h"
 #include "paper/SheetCode.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 namespace scan {
 

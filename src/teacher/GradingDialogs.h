@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <array>
 
+#include "classdata/AnswersCsv.h"
 #include "classresults/GradingDecisions.h"
-#include "paper/AnswersCsv.h"
 
 class QButtonGroup;
 class QCheckBox;

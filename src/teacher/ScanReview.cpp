@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "paper/Versions.h"
 #include "teacher/Named.h"
+#include "versions/Versions.h"
 
 namespace {
 

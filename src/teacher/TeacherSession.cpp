@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include "classdata/Roster.h"
 #include "classresults/ClassReport.h"
 #include "classresults/GradebookXlsx.h"
-#include "classresults/Roster.h"
 #include "files/Files.h"
 #include "paper/AnswerSheet.h"
 #include "paper/HandOut.h"

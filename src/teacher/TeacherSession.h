@@ -11,16 +11,16 @@
 #include <memory>
 #include <optional>
 
+#include "classdata/AnswersCsv.h"
+#include "classdata/Roster.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/GradingDecisions.h"
 #include "classresults/ItemAnalysis.h"
 #include "classresults/Reconcile.h"
-#include "classresults/Roster.h"
 #include "classresults/StudentSheets.h"
 #include "formats/Conversion.h"
 #include "formats/ImportedTest.h"
 #include "model/TestProgram.h"
-#include "paper/AnswersCsv.h"
 #include "paper/PaperRequest.h"
 #include "paper/Scanner.h"
 

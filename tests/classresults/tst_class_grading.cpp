@@ -4,9 +4,9 @@
 #include <QtTest>
 
 #include "class_fixtures.h"
-#include "paper/AnswersCsv.h"
+#include "classdata/AnswersCsv.h"
+#include "classdata/AnswersCsv.h"
 #include "support/FileBytes.h"
-#include "paper/AnswersCsv.h"
 #include "taking/Grading.h"
 
 using classfixture::grade;

@@ -7,11 +7,11 @@
 #include <QtTest>
 #include <memory>
 
+#include "classdata/AnswersCsv.h"
 #include "support/FileBytes.h"
-#include "support/ProgramRun.h"
 #include "support/Poppler.h"
+#include "support/ProgramRun.h"
 #include "support/SampleClass.h"
-#include "paper/AnswersCsv.h"
 #include "testfile/TestFile.h"
 
 namespace {

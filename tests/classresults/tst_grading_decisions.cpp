@@ -9,7 +9,7 @@
 
 #include "class_fixtures.h"
 #include "classresults/GradingDecisions.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 using classfixture::grade;
 using classfixture::testWithKeys;

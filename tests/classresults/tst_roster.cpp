@@ -3,7 +3,7 @@
 // way round, and IDs that only look alike.
 #include <QtTest>
 
-#include "classresults/Roster.h"
+#include "classdata/Roster.h"
 
 class RosterTest : public QObject {
     Q_OBJECT

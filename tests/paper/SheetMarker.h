@@ -17,7 +17,7 @@
 
 #include "paper/AnswerSheet.h"
 #include "paper/SheetLayout.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 namespace proof {
 

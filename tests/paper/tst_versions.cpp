@@ -5,8 +5,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "paper/AnswersCsv.h"
-#include "paper/Versions.h"
+#include "classdata/AnswersCsv.h"
+#include "versions/Versions.h"
 
 namespace {
 

@@ -29,18 +29,18 @@
 #include <QtTest>
 #include <map>
 
+#include "classdata/AnswersCsv.h"
 #include "paper/AnswerSheet.h"
-#include "paper/AnswersCsv.h"
 #include "paper/PageSource.h"
 #include "paper/SheetLayout.h"
 #include "paper/SheetMarker.h"
-#include "paper/Versions.h"
 #include "platform/ScriptedPlatform.h"
 #include "support/FileBytes.h"
 #include "teacher/ScanDialog.h"
 #include "teacher/ScanReview.h"
 #include "teacher/TeacherWindow.h"
 #include "testfile/TestFile.h"
+#include "versions/Versions.h"
 
 using proof::Answering;
 

@@ -5,8 +5,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "classdata/AnswersCsv.h"
 #include "classresults/GradingDecisions.h"
-#include "paper/AnswersCsv.h"
 #include "support/FileBytes.h"
 #include "support/SampleClass.h"
 #include "teacher/GradebookModel.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 #include <QCryptographicHash>
 #include <random>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "classresults/Roster.h"
+#include "classdata/Roster.h"
 
 #include <QBuffer>
 #include <QSet>

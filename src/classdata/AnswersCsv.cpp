@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "paper/AnswersCsv.h"
+#include "classdata/AnswersCsv.h"
 
 #include <QBuffer>
 #include <QIODevice>
