@@ -13,6 +13,7 @@
 #include "classresults/ClassReport.h"
 #include "classresults/GradebookXlsx.h"
 #include "classresults/GradingDecisions.h"
+#include "classresults/PrintedOrder.h"
 #include "classresults/Reconcile.h"
 #include "classresults/StudentSheets.h"
 #include "cli/Command.h"
@@ -20,8 +21,8 @@
 #include "cli/ToolIo.h"
 #include "files/Files.h"
 #include "paper/PaperRequest.h"
+#include "results/GradeReport.h"
 #include "testfile/TestFile.h"
-#include "testfile/TestView.h"
 
 namespace {
 
@@ -405,12 +406,9 @@ int runGrade(const QCommandLineParser& parser, CommandIo& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     if (!loadQuestions(path, *data, count, io)) return ToolFault;
-    QString report;
-    QString error;
-    if (!gradeReport(*data, count, parser.positionalArguments().at(1), &report, &error)) {
-        return io.fail(ToolUsage, QStringLiteral("%1: %2").arg(path, error));
-    }
-    io.out << visibleText(report);
+    const GradeReportResult graded = gradeReport(*data, count, parser.positionalArguments().at(1));
+    if (!graded) return io.fail(ToolUsage, QStringLiteral("%1: %2").arg(path, graded.error));
+    io.out << visibleText(graded.report);
     return ToolOk;
 }
 

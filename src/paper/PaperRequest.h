@@ -6,7 +6,6 @@
 #include <QString>
 #include <optional>
 
-#include "classresults/ClassGrading.h"
 #include "model/TestProgram.h"
 #include "versions/Versions.h"
 
@@ -51,9 +50,3 @@ struct PaperSet {
 };
 PaperSet paperSet(const TestProgram& data, int count, const PaperRequest& request,
                   const QString& testPath);
-
-// Makes options take each row's answers as typed in the printed order of its
-// version, one of versions (matched by number; 0 is the test's own order), and
-// put them back into the test's own order before grading. A row of another
-// version is left out.
-void gradeInPrintedOrder(ClassGradingOptions& options, const QList<Version>& versions);

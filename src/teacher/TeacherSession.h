@@ -16,6 +16,7 @@
 #include "classresults/ClassGrading.h"
 #include "classresults/GradingDecisions.h"
 #include "classresults/ItemAnalysis.h"
+#include "classresults/PrintedOrder.h"
 #include "classresults/Reconcile.h"
 #include "classresults/StudentSheets.h"
 #include "formats/Conversion.h"

@@ -6,14 +6,7 @@
 #include <QJsonObject>
 #include <QStringList>
 
-#include "results/ResultsText.h"
-#include "taking/Grading.h"
-
 namespace {
-
-// A print zone of the results window, in characters: the widest entry,
-// "X100 - AX", and a blank.
-constexpr int kZoneWidth = 10;
 
 QString chopTrailingBlanks(QString line) {
     qsizetype end = line.size();
@@ -91,39 +84,4 @@ QByteArray showJson(const TestProgram& data, int count, const QString& path) {
                            {QStringLiteral("questionCount"), count},
                            {QStringLiteral("questions"), questions}};
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
-}
-
-bool gradeReport(TestProgram& data, qint16 count, const QString& answers, QString* report,
-                 QString* error) {
-    if (count < 1) {
-        *error = QStringLiteral("the test has no questions to grade");
-        return false;
-    }
-    if (answers.size() != count) {
-        *error = QStringLiteral("%1 answer letters given for %2 questions")
-                     .arg(answers.size())
-                     .arg(count);
-        return false;
-    }
-    for (qsizetype i = 0; i < answers.size(); ++i) {
-        const QChar letter = answers.at(i);
-        if (letter < QLatin1Char('A') || letter > QLatin1Char('D')) {
-            *error =
-                QStringLiteral("answer %1 is \"%2\", not one of A, B, C, D").arg(i + 1).arg(letter);
-            return false;
-        }
-    }
-
-    data.ClearStudentAnswers();
-    for (int i = 1; i <= count; ++i) data.StudentAnswers(i) = answers.at(i - 1);
-    storeGrade(data, gradeAnswers(data, count));
-
-    QString out = scoreLines(data).join(QLatin1Char('\n')) + QStringLiteral("\n\n");
-    for (const QStringList& row : answerList(data).rows) {
-        QString line;
-        for (const QString& entry : row) line += entry.leftJustified(kZoneWidth);
-        out += chopTrailingBlanks(line) + QLatin1Char('\n');
-    }
-    *report = out;
-    return true;
 }

@@ -17,10 +17,3 @@ QString showText(const TestProgram& data, int count, const QString& path);
 // The same for scripts: {"file", "questionCount", "questions": [{"number",
 // "type", "question", "options" (all four), "answer"}]}; texts as by readableText.
 QByteArray showJson(const TestProgram& data, int count, const QString& path);
-
-// Grades a string of letters, one per question, as the test-taking window does,
-// and gives what the results window prints: the three score lines, an empty
-// line, then the answer entries four to a row. Fails with a one-line reason when
-// the string's length differs from count or a letter is not A, B, C or D.
-bool gradeReport(TestProgram& data, qint16 count, const QString& answers, QString* report,
-                 QString* error);

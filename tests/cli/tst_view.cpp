@@ -4,8 +4,9 @@
 #include <QJsonObject>
 #include <QtTest>
 
-#include "testfile/TestView.h"
 #include "cli_fixtures.h"
+#include "results/GradeReport.h"
+#include "testfile/TestView.h"
 
 
 namespace {
@@ -24,8 +25,6 @@ std::unique_ptr<TestProgram> allB(int total) {
 class ViewTest : public QObject {
     Q_OBJECT
   private slots:
-    void gradeScoreTable_data();
-    void gradeScoreTable();
     void gradeSixQuestionExample();
     void gradeRows_data();
     void gradeRows();
@@ -36,51 +35,16 @@ class ViewTest : public QObject {
     void showJson();
 };
 
-void ViewTest::gradeScoreTable_data() {
-    QTest::addColumn<int>("correct");
-    QTest::addColumn<int>("total");
-    QTest::addColumn<int>("percent");
-    QTest::newRow("0 of 5") << 0 << 5 << 0;
-    QTest::newRow("all of 9") << 9 << 9 << 100;
-    QTest::newRow("1 of 3") << 1 << 3 << 33;
-    QTest::newRow("2 of 3") << 2 << 3 << 67;
-    QTest::newRow("4 of 6") << 4 << 6 << 67;
-    QTest::newRow("1 of 6") << 1 << 6 << 17;
-    QTest::newRow("1 of 7") << 1 << 7 << 14;
-    QTest::newRow("1 of 8, half to even") << 1 << 8 << 12;
-    QTest::newRow("3 of 8, half to even") << 3 << 8 << 38;
-    QTest::newRow("5 of 8, half to even") << 5 << 8 << 62;
-    QTest::newRow("7 of 8, half to even") << 7 << 8 << 88;
-    QTest::newRow("1 of 40, half to even") << 1 << 40 << 2;
-    QTest::newRow("11 of 40, just above a half") << 11 << 40 << 28;
-    QTest::newRow("23 of 40, just below a half") << 23 << 40 << 57;
-}
-
-void ViewTest::gradeScoreTable() {
-    QFETCH(int, correct);
-    QFETCH(int, total);
-    QFETCH(int, percent);
-    auto data = allB(total);
-    const QString answers =
-        QString(correct, QLatin1Char('B')) + QString(total - correct, QLatin1Char('C'));
-    QString report;
-    QString error;
-    QVERIFY2(gradeReport(*data, qint16(total), answers, &report, &error), qPrintable(error));
-    QCOMPARE(report.split(QLatin1Char('\n')).mid(0, 3),
-             (QStringList{QStringLiteral("Out of %1 questions").arg(total),
-                          QStringLiteral("you answered %1 correctly.").arg(correct),
-                          QStringLiteral("Your score is %1.").arg(percent)}));
-}
-
+// The percentage's rule (and its rounding) has its table in the grading tests;
+// here is what the report makes of a grade.
 void ViewTest::gradeSixQuestionExample() {
     TestProgram data;
     const QStringList key = {"A", "C", "C", "D", "B", "B"};
     for (int i = 1; i <= 6; ++i)
         data.TestQuestions(i).set("Q", {"a", "b", "c", "d"}, key[i - 1], "M");
-    QString report;
-    QString error;
-    QVERIFY(gradeReport(data, 6, QStringLiteral("ABCDAB"), &report, &error));
-    QCOMPARE(report, QStringLiteral("Out of 6 questions\n"
+    const GradeReportResult graded = gradeReport(data, 6, QStringLiteral("ABCDAB"));
+    QVERIFY2(graded, qPrintable(graded.error));
+    QCOMPARE(graded.report, QStringLiteral("Out of 6 questions\n"
                                     "you answered 4 correctly.\n"
                                     "Your score is 67.\n"
                                     "\n"
@@ -108,10 +72,9 @@ void ViewTest::gradeRows() {
     if (!rows.isEmpty())
         rows.last().replace(QStringLiteral("%1 - B").arg(total),
                             QStringLiteral("X%1 - DX").arg(total));
-    QString report;
-    QString error;
-    QVERIFY(gradeReport(*data, qint16(total), answers, &report, &error));
-    QStringList lines = report.split(QLatin1Char('\n'));
+    const GradeReportResult graded = gradeReport(*data, qint16(total), answers);
+    QVERIFY2(graded, qPrintable(graded.error));
+    QStringList lines = graded.report.split(QLatin1Char('\n'));
     QCOMPARE(lines.takeLast(), QString());  // the report ends with a line end
     lines = lines.mid(4);
     if (total == 100) {
@@ -143,11 +106,10 @@ void ViewTest::gradeRejectsAnswersThatDoNotFit() {
     QFETCH(QString, answers);
     QFETCH(QString, error);
     auto data = allB(6);
-    QString report;
-    QString message;
-    QVERIFY(!gradeReport(*data, 6, answers, &report, &message));
-    QCOMPARE(message, error);
-    QVERIFY(report.isEmpty());
+    const GradeReportResult graded = gradeReport(*data, 6, answers);
+    QVERIFY(!graded);
+    QCOMPARE(graded.error, error);
+    QVERIFY(graded.report.isEmpty());
 }
 
 void ViewTest::gradeCountsBlankAndLowerCaseKeysAsTheProgramDoes() {
@@ -155,10 +117,9 @@ void ViewTest::gradeCountsBlankAndLowerCaseKeysAsTheProgramDoes() {
     data.TestQuestions(1).set("Q", {"a", "b"}, "", "M");
     data.TestQuestions(2).set("Q", {"a", "b"}, "a", "M");
     data.TestQuestions(3).set("Q", {"a", "b"}, "A", "M");
-    QString report;
-    QString error;
-    QVERIFY(gradeReport(data, 3, QStringLiteral("AAA"), &report, &error));
-    QCOMPARE(report, QStringLiteral("Out of 3 questions\nyou answered 1 correctly.\n"
+    const GradeReportResult graded = gradeReport(data, 3, QStringLiteral("AAA"));
+    QVERIFY2(graded, qPrintable(graded.error));
+    QCOMPARE(graded.report, QStringLiteral("Out of 3 questions\nyou answered 1 correctly.\n"
                                     "Your score is 33.\n\nX1 - AX   X2 - AX   3 - A\n"));
 }
 
