@@ -2,12 +2,12 @@
 #include "cli/Command.h"
 
 #include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 
 #include "cli/ToolIo.h"
 #include "files/Files.h"
 #include "formats/Conversion.h"
+#include "jobs/ImportJob.h"
+#include "jobs/OutputGuard.h"
 #include "testfile/TestFile.h"
 
 int CommandIo::fail(int status, const QString& message) {
@@ -86,24 +86,10 @@ bool loadQuestions(const QString& path, TestProgram& data, qint16& count, Comman
 }
 
 bool readInput(const QString& path, QByteArray* bytes, CommandIo& io) {
-    QFile file;
-    if (isStandardStream(path)) {
-        if (!file.open(stdin, QIODevice::ReadOnly)) {
-            io.fail(ToolFault, QStringLiteral("cannot read standard input: %1").arg(file.errorString()));
-            return false;
-        }
-    } else if (QFileInfo(path).isDir()) {
-        io.fail(ToolFault, QStringLiteral("%1: cannot open: It is a folder.").arg(path));
-        return false;
-    } else if (file.setFileName(path); !file.open(QIODevice::ReadOnly)) {
-        io.fail(ToolFault, QStringLiteral("%1: cannot open: %2").arg(path, file.errorString()));
-        return false;
-    }
-    BytesResult read = readImportBytes(file);
+    BytesResult read = readInputBytes(path);
     *bytes = std::move(read.bytes);
     if (read) return true;
-    io.fail(ToolFault,
-            QStringLiteral("%1: %2; nothing was written").arg(inputName(path), read.error));
+    io.fail(ToolFault, read.error);
     return false;
 }
 
@@ -137,60 +123,45 @@ int refuseOutputsOverInputs(const Command& command, const QCommandLineParser& pa
     const QStringList setOptions = parser.optionNames();
     const bool named =
         setOptions.contains(QStringLiteral("o")) || setOptions.contains(QStringLiteral("output"));
+    StepFiles files;
     const QString output = named ? parser.value(QStringLiteral("o")) : QStringLiteral("-");
-    QStringList outputs{output};
+    files.outputs = {output};
     if (command.writesCompanion && !isStandardStream(output) && !isStreamPath(output))
-        outputs << CompanionFilePath(output);
+        files.outputs << CompanionFilePath(output);
     const QStringList arguments = parser.positionalArguments();
-    QStringList inputs =
-        command.inputArguments < 0 ? arguments : arguments.mid(0, command.inputArguments);
+    files.inputs = command.inputArguments < 0 ? arguments : arguments.mid(0, command.inputArguments);
     // The files that some commands read or write beside their main ones.
     for (const char* option : {"answers", "roster", "grading"}) {
         if (setOptions.contains(QLatin1String(option)))
-            inputs << parser.value(QLatin1String(option));
+            files.inputs << parser.value(QLatin1String(option));
     }
-    // The outputs beside -o, with the option that names each.
-    QList<std::pair<QString, QString>> secondOutputs;
     for (const char* option : {"key", "report", "review", "student-sheets", "xlsx"}) {
         if (setOptions.contains(QLatin1String(option)))
-            secondOutputs.append({QLatin1String(option), parser.value(QLatin1String(option))});
+            files.namedOutputs.append({QLatin1String(option), parser.value(QLatin1String(option))});
     }
-    for (const auto& second : secondOutputs) outputs << second.second;
-    for (const QString& target : outputs) {
-        if (const QString refusal = overwriteRefusal(target, inputs); !refusal.isEmpty())
-            return io.fail(ToolFault, refusal);
-        // An output in a folder that is read file by file would be read back as an
-        // input the next time, or replace one now.
-        if (!command.readsFolders) continue;
-        if (const QString folder = inputFolderHolding(target, inputs); !folder.isEmpty()) {
-            return io.fail(ToolFault, QStringLiteral("%1: the output would be in the input "
-                                                     "folder %2, where the %3 reads its pages; "
-                                                     "nothing was written")
-                                          .arg(outputName(target), folder, command.name));
-        }
-    }
-    // An output beside -o in the file of -o, or in that of another output,
-    // would replace it.
-    auto sameFile = [](const QString& a, const QString& b) {
-        if (isStandardStream(a) || isStandardStream(b)) return false;
-        return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath() ||
-               !inputThatIsOutput(a, {b}).isEmpty();
-    };
-    for (qsizetype i = 0; i < secondOutputs.size(); ++i) {
-        const auto& [option, path] = secondOutputs.at(i);
-        if (sameFile(path, output)) {
+    files.readsFolders = command.readsFolders;
+    const OutputClash clash = findOutputClash(files);
+    switch (clash.kind) {
+    case OutputClash::None:
+        return ToolOk;
+    case OutputClash::OverInput:
+        return io.fail(ToolFault, overInputLine(clash));
+    case OutputClash::InInputFolder:
+        // It would be read back as an input the next time, or replace one now.
+        return io.fail(ToolFault, QStringLiteral("%1: the output would be in the input folder %2, "
+                                                 "where the %3 reads its pages; nothing was "
+                                                 "written")
+                                      .arg(outputName(clash.output), clash.input, command.name));
+    case OutputClash::SameFile:
+        if (clash.otherName.isEmpty()) {
             return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -o (%3); give "
                                                      "each output a file of its own")
-                                          .arg(command.name, option, visibleLine(path)));
+                                          .arg(command.name, clash.name, visibleLine(clash.output)));
         }
-        for (qsizetype j = 0; j < i; ++j) {
-            if (sameFile(path, secondOutputs.at(j).second)) {
-                return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of --%3 (%4); "
-                                                         "give each output a file of its own")
-                                              .arg(command.name, option, secondOutputs.at(j).first,
-                                                   visibleLine(path)));
-            }
-        }
+        return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of --%3 (%4); give each "
+                                                 "output a file of its own")
+                                      .arg(command.name, clash.name, clash.otherName,
+                                           visibleLine(clash.output)));
     }
     return ToolOk;
 }

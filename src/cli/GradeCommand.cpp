@@ -2,27 +2,17 @@
 // grade FILE ANSWERS: one taker's letters; grade FILE --answers CSV -o OUT: a
 // class, with its item analysis. The work is the class library's; here are
 // only the arguments, the messages and the exit status.
-#include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QLocale>
-#include <QTemporaryFile>
 
-#include "classdata/Roster.h"
-#include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
-#include "classresults/GradebookXlsx.h"
-#include "classresults/GradingDecisions.h"
-#include "classresults/PrintedOrder.h"
-#include "classresults/Reconcile.h"
 #include "classresults/StudentSheets.h"
 #include "cli/Command.h"
 #include "cli/PaperOptions.h"
 #include "cli/ToolIo.h"
 #include "files/Files.h"
+#include "jobs/GradeClassJob.h"
 #include "paper/PaperRequest.h"
 #include "results/GradeReport.h"
-#include "testfile/TestFile.h"
 
 namespace {
 
@@ -97,51 +87,6 @@ const QCommandLineOption& xlsxOption() {
     return option;
 }
 
-// grade TEST --answers CSV -o GRADES.csv [--report PDF]: the work is the class
-// library's; here are only the arguments, the messages and the exit status.
-// Standard input or a pipe, kept whole in a temporary file: the class's reader
-// needs an input whose end it can see before the writer has closed it.
-struct KeptInput {
-    QIODevice* device = nullptr;  // null when it could not be read or kept
-    std::unique_ptr<QTemporaryFile> copy;
-    QString error;
-};
-
-KeptInput keepStreamedInput(const QString& path) {
-    KeptInput kept;
-    if (isStandardStream(path)) {
-        kept.device = standardInput(&kept.error);
-        return kept;
-    }
-    QFile in(path);
-    kept.copy = std::make_unique<QTemporaryFile>();
-    if (!in.open(QIODevice::ReadOnly)) {
-        kept.error = in.errorString();
-        return kept;
-    }
-    if (!kept.copy->open()) {
-        kept.error = QStringLiteral("no temporary file for it: %1").arg(kept.copy->errorString());
-        return kept;
-    }
-    char buffer[64 * 1024];
-    for (qint64 got; (got = in.read(buffer, sizeof buffer)) != 0;) {
-        if (got < 0) {
-            kept.error = in.errorString();
-            return kept;
-        }
-        if (kept.copy->write(buffer, got) != got) {
-            kept.error = QStringLiteral("cannot keep it: %1").arg(kept.copy->errorString());
-            return kept;
-        }
-    }
-    if (!kept.copy->flush() || !kept.copy->seek(0)) {
-        kept.error = QStringLiteral("cannot keep it: %1").arg(kept.copy->errorString());
-        return kept;
-    }
-    kept.device = kept.copy.get();
-    return kept;
-}
-
 // Undecided marks were graded wrong: each student who had one, and how many in
 // all, so that the sheets are looked at again.
 void tellUndecided(const ClassGradingResult& result, const QString& answersName, CommandIo& io) {
@@ -164,224 +109,174 @@ void tellUndecided(const ClassGradingResult& result, const QString& answersName,
            << "; review their sheets\n";
 }
 
-int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
+// The class's settings from the command line, or the exit status of a usage error.
+int gradeClassSettings(const QCommandLineParser& parser, GradeClassSettings& settings,
+                       CommandIo& io) {
     if (parser.positionalArguments().size() != 1) {
         return io.fail(ToolUsage, QStringLiteral("grade: with --answers give only the test file"));
     }
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("grade: give the gradebook CSV to write with -o"));
     }
-    ClassGradingOptions options;
     const bool wantsSheets =
         parser.isSet(studentSheetsOption()) || parser.isSet(studentSheetsFolderOption());
     if (parser.isSet(versionsOption())) {
         bool number = false;
-        options.versions = parser.value(versionsOption()).toInt(&number);
-        if (!number || options.versions < 1) {
+        settings.versions = parser.value(versionsOption()).toInt(&number);
+        if (!number || settings.versions < 1) {
             return io.fail(ToolUsage,
                            QStringLiteral("grade: --versions takes a number of 1 or more"));
         }
     }
-    // The versions as print made them, to put answers in printed order back.
-    PaperRequest printed;
-    if (parser.isSet(printedOrderOption())) {
+    settings.printedOrder = parser.isSet(printedOrderOption());
+    if (settings.printedOrder) {
         if (!parser.isSet(versionsOption())) {
             return io.fail(ToolUsage, QStringLiteral("grade: --printed-order needs --versions"));
         }
-        if (options.versions > MaxVersions) {
+        if (settings.versions > MaxVersions) {
             return io.fail(ToolUsage, QStringLiteral("grade: print makes at most %1 versions, "
                                                      "not %2")
                                           .arg(MaxVersions)
-                                          .arg(options.versions));
+                                          .arg(settings.versions));
         }
     }
-    // The versions as print made them: to put answers in printed order back,
-    // and to number a student's result sheet as the student's paper did.
-    if (options.versions > 0 && options.versions <= MaxVersions &&
-        (parser.isSet(printedOrderOption()) || wantsSheets)) {
-        printed.versions = options.versions;
+    settings.versionsForSheets = wantsSheets;
+    // The seed of the versions as print made them: to put answers in printed
+    // order back, and to number a student's result sheet as the student's paper did.
+    if (settings.versions > 0 && settings.versions <= MaxVersions &&
+        (settings.printedOrder || wantsSheets)) {
         if (parser.isSet(paperSeedOption())) {
             const SeedResult seed = parseSeed(parser.value(paperSeedOption()));
             if (!seed) return io.fail(ToolUsage, QStringLiteral("grade: ") + seed.error);
-            printed.seed = seed.seed;
+            settings.seed = seed.seed;
         }
     } else if (parser.isSet(paperSeedOption()) && !wantsSheets) {
         return io.fail(ToolUsage, QStringLiteral("grade: --seed goes with --printed-order"));
     }
-    ClassReportOptions report;
-    report.pageSize = QLocale::system().measurementSystem() == QLocale::ImperialUSSystem
-                          ? QPageSize::Letter
-                          : QPageSize::A4;
-    if (parser.isSet(paperOption()) &&
-        !parsePaperSize(parser.value(paperOption()), &report.pageSize)) {
-        return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
-    }
-    const QString path = parser.positionalArguments().first();
-    const QString answers = parser.value(answersOption());
-    auto data = std::make_unique<TestProgram>();
-    qint16 count = 0;
-    if (!loadQuestions(path, *data, count, io)) return ToolFault;
-    QList<Version> versions;
-    if (printed.versions > 0) versions = paperSet(*data, count, printed, path).versions;
-    if (parser.isSet(printedOrderOption())) gradeInPrintedOrder(options, versions);
+    settings.answersPath = parser.value(answersOption());
+    settings.answersName = inputName(settings.answersPath);
+    const QString gradebook = parser.value(outputOption());
+    // Standard output gets the gradebook or nothing: it is graded whole first.
+    if (isStandardStream(gradebook))
+        settings.gradebookName = outputName(gradebook);
+    else
+        settings.gradebookPath = gradebook;
+    if (parser.isSet(gradingOption())) settings.decisionsPath = parser.value(gradingOption());
+    if (parser.isSet(rosterOption())) settings.rosterPath = parser.value(rosterOption());
+    if (parser.isSet(xlsxOption())) settings.xlsxPath = parser.value(xlsxOption());
+    settings.keepRows = wantsSheets;
+    settings.analyse = parser.isSet(reportOption());
+    return ToolOk;
+}
 
-    const QString answersName = inputName(answers);
-
-    GradingDecisions decisions;
-    if (parser.isSet(gradingOption())) {
-        const GradingDecisionsResult read = readGradingFile(parser.value(gradingOption()), count);
-        if (!read) return io.fail(ToolFault, read.error);
-        decisions = read.decisions;
-        options.decisions = &decisions;
-    }
-
-    // The roster: read first, so a broken one stops before anything is written.
-    QList<Student> roster;
-    if (parser.isSet(rosterOption())) {
-        const RosterResult read = readRosterFile(parser.value(rosterOption()));
-        if (!read) return io.fail(ToolFault, read.error);
-        roster = read.students;
-    }
-
-    // The answers: standard input or a pipe is kept whole first, since the
-    // class is read twice, once to be set against the roster and once graded.
-    KeptInput kept;
-    QFile answersFile(answers);
-    QIODevice* answersIn = &answersFile;
-    if (isStandardStream(answers) || isPipePath(answers)) {
-        kept = keepStreamedInput(answers);
-        if (!kept.device) {
-            return io.fail(ToolFault,
-                           QStringLiteral("%1: cannot read: %2").arg(answersName, kept.error));
-        }
-        answersIn = kept.device;
-    }
-
-    // Of a student's two sheets (a scan keeps both) the first counts; the rest
-    // are left out, saying so. The roster, when given, also names who is absent
-    // and who is not on it.
-    ClassReconciliation reconciled;
-    if (answersIn != &answersFile || answersFile.open(QIODevice::ReadOnly)) {
-        const qint64 start = answersIn->pos();
-        reconciled = reconcileWithRoster(roster, sheetRowsOf(*answersIn));
-        if (answersIn == &answersFile)
-            answersFile.close();
-        else if (!answersIn->seek(start))
-            return io.fail(
-                ToolFault,
-                QStringLiteral("%1: cannot read: %2").arg(answersName, answersIn->errorString()));
-    }
-    options.chosenSheets = chosenSheets(reconciled);
-    for (const DuplicateSheets& d : reconciled.duplicates) {
+// What tsttool tells of a class as graded, before its summary.
+void tellLeftOut(const GradeClassResult& graded, const QString& answersName, CommandIo& io) {
+    for (const DuplicateSheets& d : graded.reconciliation.duplicates) {
         QStringList lines;
         for (qint64 line : d.lines) lines << QString::number(line);
         io.err << kTool << ": " << answersName << ": student " << d.id << " has " << d.lines.size()
                << " sheets (lines " << lines.join(QStringLiteral(", ")) << "); line " << d.counted
                << " counts\n";
     }
-
-    std::unique_ptr<GradebookXlsx> xlsx;
-    if (parser.isSet(xlsxOption())) {
-        xlsx = std::make_unique<GradebookXlsx>(count, options.decisions);
-        if (!xlsx->ok())
-            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
-                                          .arg(parser.value(xlsxOption()), xlsx->error()));
-    }
-    QList<GradedStudent> students;
-    options.graded = [&](const GradedStudent& student) {
-        if (xlsx) xlsx->add(student);
-        if (wantsSheets) students << student;
-    };
-    options.problem = [&](const RowProblem& problem) {
+    for (const RowProblem& problem : graded.leftOut) {
         io.err << kTool << ": " << answersName << ':' << problem.line << ": " << problem.reason
                << "; left out\n";
-    };
-    ClassGradingResult result;
-    const QString gradebook = parser.value(outputOption());
-    const bool toStandardOutput = isStandardStream(gradebook);
-    QByteArray gradebookBytes;  // the gradebook for standard output, written once graded
-    if (toStandardOutput) {
-        // Graded whole first: standard output gets the gradebook or nothing.
-        if (!kept.device && !answersFile.open(QIODevice::ReadOnly)) {
-            return io.fail(
-                ToolFault,
-                QStringLiteral("%1: cannot open: %2").arg(answersName, answersFile.errorString()));
+    }
+}
+
+// The report and the result sheets, which need the PDF writer.
+int writeClassPdfs(const QCommandLineParser& parser, const GradeClassSettings& settings,
+                   const GradeClassResult& graded, CommandIo& io) {
+    const TestProgram& data = *settings.test;
+    const QString title = QFileInfo(settings.testPath).completeBaseName();
+    QPageSize::PageSizeId paper = localPaperSize();
+    if (parser.isSet(paperOption())) parsePaperSize(parser.value(paperOption()), &paper);
+    std::unique_ptr<QGuiApplication> app;
+    if (parser.isSet(reportOption())) {
+        if (!guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
+        ClassReportOptions report;
+        report.pageSize = paper;
+        report.title = title;
+        if (graded.decisionsRead) report.decisions = decisionTexts(graded.decisions, data);
+        const QByteArray pdf = classReportPdf(graded.analysis, data, report);
+        if (!writeOutput(parser.value(reportOption()), pdf, io)) return ToolFault;
+    }
+    if (!settings.keepRows) return ToolOk;
+    if (!app && !guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
+    StudentSheetOptions sheets;
+    sheets.title = title;
+    sheets.pageSize = paper;
+    sheets.decisions = graded.decisionsUsed(settings);
+    sheets.versions = graded.versions;
+    if (parser.isSet(studentSheetsOption()) &&
+        !writeOutput(parser.value(studentSheetsOption()),
+                     studentSheetsPdf(graded.rows, data, settings.count, sheets), io))
+        return ToolFault;
+    if (parser.isSet(studentSheetsFolderOption())) {
+        const FileResult written = writeStudentSheetFolder(
+            parser.value(studentSheetsFolderOption()), graded.rows, data, settings.count, sheets);
+        if (!written)
+            return io.fail(ToolFault,
+                           QStringLiteral("%1: cannot write: %2").arg(written.path, written.error));
+    }
+    return ToolOk;
+}
+
+int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
+    GradeClassSettings settings;
+    if (const int usage = gradeClassSettings(parser, settings, io); usage != ToolOk) return usage;
+    if (QPageSize::PageSizeId paper;
+        parser.isSet(paperOption()) && !parsePaperSize(parser.value(paperOption()), &paper))
+        return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
+    const QString path = parser.positionalArguments().first();
+    auto data = std::make_unique<TestProgram>();
+    qint16 count = 0;
+    if (!loadQuestions(path, *data, count, io)) return ToolFault;
+    settings.test = data.get();
+    settings.count = count;
+    settings.testPath = path;
+    const GradeClassResult graded = runGradeClass(settings);
+    const QString& answersName = settings.answersName;
+    tellLeftOut(graded, answersName, io);
+    if (graded.stop != GradeClassResult::None && graded.stop != GradeClassResult::XlsxSave) {
+        if (graded.grading.answersInTestOrder) {
+            return io.fail(ToolUsage,
+                           QStringLiteral("%1: these answers stand in the test's own order "
+                                          "already, as a scan writes them; grade them without "
+                                          "--printed-order")
+                               .arg(answersName));
         }
-        QBuffer buffer(&gradebookBytes);
-        buffer.open(QIODevice::WriteOnly);
-        result = gradeClassNamed(*data, count, *answersIn, answersName, buffer,
-                                 outputName(gradebook), options);
-    } else if (kept.device) {
-        result = gradeClassFiles(*data, count, *kept.device, answersName, gradebook, options);
-    } else {
-        result = gradeClassFiles(*data, count, answers, gradebook, options);
+        return io.fail(ToolFault, graded.error);
     }
-    if (result.answersInTestOrder) {
-        return io.fail(ToolUsage, QStringLiteral("%1: these answers stand in the test's own order "
-                                                 "already, as a scan writes them; grade them "
-                                                 "without --printed-order")
-                                      .arg(answersName));
-    }
-    if (!result.error.isEmpty()) return io.fail(ToolFault, result.error);
-    for (const SheetRow& row : reconciled.unknown) {
+    for (const SheetRow& row : graded.reconciliation.unknown) {
         io.err << kTool << ": " << answersName << ':' << row.line << ": student ID " << row.id
                << " is not on the roster\n";
     }
-    for (const Student& student : reconciled.absent) {
-        io.err << kTool << ": " << parser.value(rosterOption()) << ": " << student.name << " ("
+    for (const Student& student : graded.reconciliation.absent) {
+        io.err << kTool << ": " << settings.rosterPath << ": " << student.name << " ("
                << student.id << ") has no row: absent\n";
     }
-    if (toStandardOutput && !writeOutput(gradebook, gradebookBytes, io)) return ToolFault;
+    const QString gradebook = parser.value(outputOption());
+    const bool toStandardOutput = isStandardStream(gradebook);
+    if (toStandardOutput && !writeOutput(gradebook, graded.gradebook, io)) return ToolFault;
     // With the gradebook on standard output, the summary goes with the
     // messages, so that a pipe carries the gradebook alone.
+    const ClassGradingResult& result = graded.grading;
     QTextStream& summary = toStandardOutput ? io.err : io.out;
     if (toStandardOutput) summary << kTool << ": ";
     summary << outputName(gradebook) << ": " << plural(int(result.graded), "student", "students")
             << " graded";
     if (result.leftOut > 0)
         summary << ", " << plural(int(result.leftOut), "row", "rows") << " left out";
-    if (parser.isSet(rosterOption())) {
-        summary << "; roster: " << reconciled.absent.size() << " absent, "
-                << reconciled.unknown.size() << " not on it";
+    if (!settings.rosterPath.isEmpty()) {
+        summary << "; roster: " << graded.reconciliation.absent.size() << " absent, "
+                << graded.reconciliation.unknown.size() << " not on it";
     }
     summary << '\n';
     tellUndecided(result, answersName, io);
-
-    if (xlsx) {
-        const FileResult saved = xlsx->save(parser.value(xlsxOption()));
-        if (!saved)
-            return io.fail(ToolFault, QStringLiteral("%1: cannot write: %2")
-                                          .arg(parser.value(xlsxOption()), saved.error));
-    }
-    const QString title = QFileInfo(path).completeBaseName();
-    std::unique_ptr<QGuiApplication> app;
-    if (parser.isSet(reportOption())) {
-        if (!guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
-        report.title = title;
-        if (options.decisions) report.decisions = decisionTexts(decisions, *data);
-        const QByteArray pdf =
-            classReportPdf(analyseClass(result.tally, *data, options.decisions), *data, report);
-        if (!writeOutput(parser.value(reportOption()), pdf, io)) return ToolFault;
-    }
-    if (wantsSheets) {
-        if (!app && !guiForPdf(app, QStringLiteral("grade"), io)) return ToolFault;
-        StudentSheetOptions sheets;
-        sheets.title = title;
-        sheets.pageSize = report.pageSize;
-        sheets.decisions = options.decisions;
-        sheets.versions = versions;
-        if (parser.isSet(studentSheetsOption()) &&
-            !writeOutput(parser.value(studentSheetsOption()),
-                         studentSheetsPdf(students, *data, count, sheets), io))
-            return ToolFault;
-        if (parser.isSet(studentSheetsFolderOption())) {
-            const FileResult written = writeStudentSheetFolder(
-                parser.value(studentSheetsFolderOption()), students, *data, count, sheets);
-            if (!written)
-                return io.fail(ToolFault,
-                               QStringLiteral("%1: cannot write: %2").arg(written.path, written.error));
-        }
-    }
+    if (graded.stop == GradeClassResult::XlsxSave) return io.fail(ToolFault, graded.error);
+    if (const int status = writeClassPdfs(parser, settings, graded, io); status != ToolOk)
+        return status;
     return result.leftOut > 0 ? ToolSkipped : ToolOk;
 }
 

@@ -3,8 +3,7 @@
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
 #include "files/Files.h"
-#include "formats/Conversion.h"
-#include "testfile/TestFile.h"
+#include "jobs/ImportJob.h"
 
 namespace {
 
@@ -30,30 +29,25 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("import: give the test file to write with -o"));
     }
-    const QString path = parser.positionalArguments().first();
-    const QString target = parser.value(outputOption());
-
-    QByteArray input;
-    if (!readInput(path, &input, io)) return ToolFault;
-    const ImportedTest test = importTest(input, *format->reader, range);
-    for (const ImportNote& note : test.skipped + test.warnings)
-        io.err << kTool << ": " << importNoteLine(path, note) << '\n';
-    if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
-    if (isStandardStream(target)) {
-        // A test on standard output has no place for its companion, and the
-        // summary goes with the messages.
-        if (!writeOutput(target, testFileBytes(test.data, test.count), io)) return ToolFault;
-    } else if (FileResult written = writeImportedTest(test, target); !written) {
-        return io.fail(ToolFault,
-                       QStringLiteral("%1: cannot write: %2").arg(written.path, written.error));
-    }
+    ImportSettings settings;
+    settings.source = parser.positionalArguments().first();
+    settings.format = *format->reader;
+    settings.range = range;
+    settings.target = parser.value(outputOption());
+    const ImportResult imported = runImport(settings);
+    for (const QString& line : imported.messages) io.err << kTool << ": " << line << '\n';
+    if (!imported) return io.fail(ToolFault, imported.error);
+    const QString& target = settings.target;
+    // A test on standard output has no place for its companion, and the
+    // summary goes with the messages.
+    if (isStandardStream(target) && !writeOutput(target, imported.bytes, io)) return ToolFault;
     QTextStream& summary = isStandardStream(target) ? io.err : io.out;
     if (isStandardStream(target)) summary << kTool << ": ";
     summary << visibleLine(outputName(target)) << ": "
-            << plural(test.count, "question", "questions") << " imported";
-    if (!test.skipped.isEmpty()) summary << ", " << test.skipped.size() << " skipped";
+            << plural(imported.imported, "question", "questions") << " imported";
+    if (imported.skipped > 0) summary << ", " << imported.skipped << " skipped";
     summary << '\n';
-    return test.skipped.isEmpty() ? ToolOk : ToolSkipped;
+    return imported.skipped == 0 ? ToolOk : ToolSkipped;
 }
 
 }  // namespace

@@ -2,15 +2,11 @@
 // scan FILE INPUT... -o ANSWERS.csv: marked answer sheets read into a CSV.
 #include <unistd.h>
 
-#include <QSaveFile>
 #include <cstdio>
 
-#include "classdata/AnswersCsv.h"
-#include "classdata/Roster.h"
 #include "cli/Command.h"
-#include "paper/ReviewPdf.h"
-#include "paper/ScanRun.h"
-#include "testfile/TestFile.h"
+#include "files/Files.h"
+#include "jobs/ScanJob.h"
 
 namespace {
 
@@ -41,67 +37,32 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     if (!loadQuestions(path, *data, count, io)) return ToolFault;
-    // The roster first, so that a broken one stops the scan before it starts.
-    ScanOptions options;
-    if (parser.isSet(rosterOption())) {
-        const RosterResult roster = readRosterFile(parser.value(rosterOption()));
-        if (!roster) return io.fail(ToolFault, roster.error);
-        options.roster = roster.students;
-    }
-    // A folder may hold this scan's own review from a run before: not a scan.
-    QStringList outputs{parser.value(outputOption())};
-    if (parser.isSet(reviewOption())) outputs << parser.value(reviewOption());
-    const ScanPagesResult listed = listScanPages(inputs, outputs);
-    if (!listed) return io.fail(ToolFault, listed.error);
-    const QList<ScanPage>& pages = listed.pages;
+    ScanSettings settings;
+    settings.test = data.get();
+    settings.count = count;
+    settings.testPath = path;
+    settings.inputs = inputs;
+    settings.answersPath = parser.value(outputOption());
+    if (parser.isSet(reviewOption())) settings.reviewPath = parser.value(reviewOption());
+    if (parser.isSet(rosterOption())) settings.rosterPath = parser.value(rosterOption());
+    ScanJob job(settings);
+    if (const ScanResult& prepared = job.prepare(); !prepared)
+        return io.fail(ToolFault, prepared.error);
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;
-    // The review is written page by page as the scan goes, into a file that
-    // replaces the old one only when it is whole.
-    std::unique_ptr<QSaveFile> reviewFile;
-    std::unique_ptr<ReviewPdf> review;
-    if (parser.isSet(reviewOption())) {
-        reviewFile = std::make_unique<QSaveFile>(parser.value(reviewOption()));
-        if (!reviewFile->open(QIODevice::WriteOnly)) {
-            return io.fail(ToolFault,
-                           QStringLiteral("%1: cannot write: %2")
-                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
-        }
-        review = std::make_unique<ReviewPdf>(reviewFile.get());
-    }
-
     // A long scan shows how far it is, on a terminal only.
     const bool terminal = isatty(fileno(stderr));
-    options.dpi = 200;
-    options.review = review.get();
-    options.progress = [&](int done, int total) {
+    const ScanResult scanned = job.run([&](qint64 done, qint64 total) {
         if (!terminal) return;
         io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
         if (done == total) io.err << '\n';
         io.err.flush();
-    };
-    const ScanSummary summary =
-        scanPages(*data, count, testFingerprint(testFileBytes(*data, count)), pages, options);
-    if (review) {
-        const bool any = review->pages() > 0;
-        review.reset();  // ends the PDF
-        if (!any) {
-            reviewFile->cancelWriting();
-        } else if (!reviewFile->commit()) {
-            return io.fail(ToolFault,
-                           QStringLiteral("%1: cannot write: %2")
-                               .arg(parser.value(reviewOption()), reviewFile->errorString()));
-        }
-    }
-    for (const QString& line : summary.notGraded)
-        io.err << kTool << ": " << line << ", not graded\n";
-    for (const QString& line : summary.toReview) io.err << kTool << ": " << line << '\n';
-    if (summary.rows.isEmpty()) {
-        return io.fail(ToolFault,
-                       QStringLiteral("no sheet could be graded; no answers were written"));
-    }
-    const QString target = parser.value(outputOption());
-    if (!writeOutput(target, answersCsv(summary.rows), io)) return ToolFault;
+    });
+    for (const QString& line : scanned.messages) io.err << kTool << ": " << line << '\n';
+    if (!scanned) return io.fail(ToolFault, scanned.error);
+    const ScanSummary& summary = scanned.summary;
+    const QString& target = settings.answersPath;
+    if (isStandardStream(target) && !writeOutput(target, scanned.answers, io)) return ToolFault;
     // With the answers on standard output, the summary goes with the messages,
     // so that "scan ... -o - | grade ... --answers -" carries the answers alone.
     QTextStream& told = isStandardStream(target) ? io.err : io.out;

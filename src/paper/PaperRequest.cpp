@@ -2,6 +2,7 @@
 #include "paper/PaperRequest.h"
 
 #include <QFileInfo>
+#include <QLocale>
 
 #include "files/Files.h"
 #include "testfile/TestFile.h"
@@ -17,6 +18,11 @@ SeedResult parseSeed(const QString& text) {
     return result;
 }
 
+
+QPageSize::PageSizeId localPaperSize() {
+    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
+                                                                              : QPageSize::A4;
+}
 
 bool parsePaperSize(const QString& text, QPageSize::PageSizeId* size) {
     const QString name = text.toLower();

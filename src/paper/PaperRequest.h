@@ -31,6 +31,9 @@ struct SeedResult {
 // Reads a seed, 0 to 4294967295; fails with the reason tsttool gives.
 SeedResult parseSeed(const QString& text);
 
+// The paper of the system's locale: Letter where it measures in inches, else A4.
+QPageSize::PageSizeId localPaperSize();
+
 // Reads a paper size: a4 or letter, in any case.
 bool parsePaperSize(const QString& text, QPageSize::PageSizeId* size);
 

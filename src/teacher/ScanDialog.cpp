@@ -24,7 +24,6 @@
 #include <atomic>
 #include <memory>
 
-#include "paper/ReviewPdf.h"
 
 namespace {
 
@@ -226,11 +225,9 @@ void ScanInputsDialog::dropEvent(QDropEvent* event) {
     addInputs(paths);
 }
 
-bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
-                      const QString& fingerprint, const QList<ScanPage>& pages,
-                      ScanSummary* summary, QIODevice* reviewDevice, int* reviewPages,
-                      const std::function<void(int, int)>& pageRead, const QList<Student>& roster) {
-    const int total = int(pages.size());
+ScanResult scanWithProgress(QWidget* parent, ScanJob& job,
+                            const std::function<void(int, int)>& pageRead) {
+    const int total = int(job.prepare().pages.size());
     QProgressDialog progress(parent);
     progress.setObjectName(QStringLiteral("scanProgress"));
     progress.setAccessibleName(QObject::tr("Scan progress"));
@@ -265,16 +262,11 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
         setLabelText(QObject::tr("Stopping..."));
     });
 
-    ScanOptions options;
-    options.dpi = 200;  // as tsttool reads PDFs
-    options.keepReview = true;
-    options.roster = roster;
-    options.cancelled = [&stop] { return stop.load(); };
-    options.progress = [&](int done, int all) {
-        // On the scan's thread: hand the figures to the window's.
+    // On the scan's thread: hand the figures to the window's.
+    const JobProgress progressed = [&](qint64 done, qint64 all) {
         QMetaObject::invokeMethod(
             &progress,
-            [&, done, all] {
+            [&, done = int(done), all = int(all)] {
                 progress.setValue(done);
                 if (!stop && done < all)
                     setLabelText(QObject::tr("Reading page %1 of %2").arg(done + 1).arg(all));
@@ -283,18 +275,9 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
             Qt::QueuedConnection);
     };
 
-    ScanSummary result;
-    // The scan's own copy: nothing the window does meanwhile can change it.
-    const TestProgram test = data;
-    int reviewed = 0;
-    std::unique_ptr<QThread> thread(QThread::create([&] {
-        // The review's writer lives and ends (closing the PDF) on the scan's thread.
-        std::unique_ptr<ReviewPdf> review;
-        if (reviewDevice) review = std::make_unique<ReviewPdf>(reviewDevice);
-        options.review = review.get();
-        result = scanPages(test, count, fingerprint, pages, options);
-        if (review) reviewed = review->pages();
-    }));
+    ScanResult result;
+    std::unique_ptr<QThread> thread(QThread::create(
+        [&] { result = job.run(progressed, [&stop] { return stop.load(); }); }));
     QEventLoop loop;
     QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
     thread->start();
@@ -302,8 +285,7 @@ bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
     thread->wait();
     // The last page's figures, still queued, before the dialog goes.
     QCoreApplication::sendPostedEvents(&progress, QEvent::MetaCall);
-    if (stop) return false;  // even when the last page was read before the scan saw it
-    *summary = std::move(result);
-    if (reviewPages) *reviewPages = reviewed;
-    return true;
+    // Even when the last page was read before the scan saw it.
+    if (stop) result.cancelled = true;
+    return result;
 }

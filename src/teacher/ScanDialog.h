@@ -6,10 +6,8 @@
 #include <QStringList>
 #include <functional>
 
-#include "model/TestProgram.h"
-#include "paper/ScanRun.h"
+#include "jobs/ScanJob.h"
 
-class QIODevice;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -55,15 +53,10 @@ class ScanInputsDialog : public QDialog {
     QPushButton* scan_ = nullptr;
 };
 
-// Reads pages on a worker thread under a progress dialog ("Reading page N of
-// M"), the window kept responsive. Cancel stops within the page being read;
-// then it returns false and *summary is to be thrown away. With reviewDevice, the review PDF
-// is written to it as the scan goes (*reviewPages: its pages). pageRead is told
-// on the window's thread after each page (pages done, pages in all). A bubbled
-// ID not on roster (when given) is left undecided. Needs a QGuiApplication.
-bool scanWithProgress(QWidget* parent, const TestProgram& data, int count,
-                      const QString& fingerprint, const QList<ScanPage>& pages,
-                      ScanSummary* summary, QIODevice* reviewDevice = nullptr,
-                      int* reviewPages = nullptr,
-                      const std::function<void(int, int)>& pageRead = {},
-                      const QList<Student>& roster = {});
+// Runs the scan job on a worker thread under a progress dialog ("Reading page
+// N of M"), the window kept responsive. Cancel stops within the page being
+// read; the result is then cancelled and nothing was written. pageRead is told
+// on the window's thread after each page (pages done, pages in all). Needs a
+// QGuiApplication.
+ScanResult scanWithProgress(QWidget* parent, ScanJob& job,
+                            const std::function<void(int, int)>& pageRead = {});

@@ -11,6 +11,7 @@
 #include "classresults/ClassReport.h"
 #include "classresults/GradebookXlsx.h"
 #include "files/Files.h"
+#include "jobs/ImportJob.h"
 #include "paper/AnswerSheet.h"
 #include "paper/HandOut.h"
 #include "paper/ScanRun.h"
@@ -93,24 +94,31 @@ void TeacherSession::clearClass() {
     chosenSheets_.clear();
 }
 
-bool TeacherSession::gradingOptions(const GradingChoice& choice, ClassGradingOptions* options,
-                                    QString* error) const {
-    if (choice.versions < 2) return true;  // the test's own order: any version number is taken
-    options->versions = choice.versions;
-    if (!choice.printedOrder) return true;
+TeacherSession::GradingSettings TeacherSession::gradingSettings(const GradingChoice& choice) const {
+    GradingSettings made;
+    GradeClassSettings& settings = made.settings;
+    settings.test = test_.get();
+    settings.count = count_;
+    settings.testPath = testPath_;
+    settings.decisions = decisionsInForce();
+    settings.roster = roster_;
+    settings.chosenSheets = chosenSheets_;
+    settings.keepRows = true;  // the rows the table shows, as graded
+    settings.analyse = true;
+    if (choice.versions < 2) return made;  // the test's own order: any version number is taken
+    settings.versions = choice.versions;
+    if (!choice.printedOrder) return made;
     // The versions exactly as the hand-out made them from the same seed.
-    PaperRequest printed;
-    printed.versions = choice.versions;
+    settings.printedOrder = true;
     if (const QString seed = choice.seed.trimmed(); !seed.isEmpty()) {
         const SeedResult value = parseSeed(seed);
         if (!value) {
-            *error = tr("The seed is a number from 0 to 4294967295.");
-            return false;
+            made.error = tr("The seed is a number from 0 to 4294967295.");
+            return made;
         }
-        printed.seed = value.seed;
+        settings.seed = value.seed;
     }
-    gradeInPrintedOrder(*options, paperSet(*test_, count_, printed, testPath_).versions);
-    return true;
+    return made;
 }
 
 StepResult TeacherSession::grade(const QString& answersPath, const GradingChoice& choice) {
@@ -142,39 +150,28 @@ QString undecidedSentence(const GradedClass& graded) {
 
 StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answersPath,
                                        const GradingChoice& choice) {
-    ClassGradingOptions options;
-    if (QString error; !gradingOptions(choice, &options, &error)) return failed(error);
-    GradedClass graded;
-    graded.answersPath = answersPath;
-    options.decisions = decisionsInForce();
+    GradingSettings made = gradingSettings(choice);
+    if (!made.error.isEmpty()) return failed(made.error);
     // Another class: the sheets chosen for the last one mean nothing here.
     if (QFileInfo(answersPath).absoluteFilePath() !=
-        QFileInfo(class_.answersPath).absoluteFilePath())
+        QFileInfo(class_.answersPath).absoluteFilePath()) {
         chosenSheets_.clear();
-    {
-        // Set against the roster first (without one, only a student's second
-        // sheets are found); of a student's sheets the chosen one counts, else
-        // the first, and grading leaves the others out saying so.
-        const qint64 start = answers.pos();
-        graded.reconciliation = reconcileWithRoster(roster_, sheetRowsOf(answers));
-        if (!answers.seek(start))
-            return failed(tr("%1: %2").arg(native(answersPath), answers.errorString()));
-        for (auto it = chosenSheets_.cbegin(); it != chosenSheets_.cend(); ++it)
-            ::chooseSheet(graded.reconciliation, it.key(), it.value());
-        options.chosenSheets = chosenSheets(graded.reconciliation);
+        made.settings.chosenSheets.clear();
     }
-    QBuffer gradebook(&graded.gradebook);
-    gradebook.open(QIODevice::WriteOnly);
-    const QString name = QFileInfo(answersPath).fileName();
-    options.problem = [&](const RowProblem& problem) {
-        graded.leftOut << tr("%1:%2: %3; left out").arg(name).arg(problem.line).arg(problem.reason);
-    };
-    // The rows the table shows, as graded: the gradebook is only ever written.
-    options.graded = [&](const GradedStudent& row) { graded.rows << row; };
-    const ClassGradingResult result = ::gradeClass(*test_, count_, answers, gradebook, options);
+    made.settings.answers = &answers;
+    made.settings.answersPath = answersPath;
+    const GradeClassResult result = runGradeClass(made.settings);
+    if (result.stop == GradeClassResult::Answers)
+        return failed(tr("%1: %2").arg(native(answersPath), result.failedReason));
     if (!result.error.isEmpty()) return failed(result.error);
-    graded.leftOutCount = result.leftOut;
-    if (result.graded == 0) {
+    GradedClass graded;
+    graded.answersPath = answersPath;
+    graded.reconciliation = result.reconciliation;
+    const QString name = QFileInfo(answersPath).fileName();
+    for (const RowProblem& problem : result.leftOut)
+        graded.leftOut << tr("%1:%2: %3; left out").arg(name).arg(problem.line).arg(problem.reason);
+    graded.leftOutCount = result.grading.leftOut;
+    if (result.grading.graded == 0) {
         class_ = GradedClass();
         class_.answersPath = answersPath;  // to grade again with other options
         class_.leftOut = graded.leftOut;
@@ -183,14 +180,16 @@ StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answer
         none.classChanged = true;
         return none;
     }
-    graded.undecidedAnswers = result.undecidedAnswers;
-    graded.undecidedStudents = result.undecidedRows;
-    for (const UndecidedRow& row : result.undecided) {
+    graded.gradebook = result.gradebook;
+    graded.rows = result.rows;
+    graded.undecidedAnswers = result.grading.undecidedAnswers;
+    graded.undecidedStudents = result.grading.undecidedRows;
+    for (const UndecidedRow& row : result.grading.undecided) {
         graded.undecidedNamed << (row.name.isEmpty()
                                       ? row.studentId
                                       : QStringLiteral("%1 (%2)").arg(row.studentId, row.name));
     }
-    graded.analysis = analyseClass(result.tally, *test_, options.decisions);
+    graded.analysis = result.analysis;
     const QString undecided = undecidedSentence(graded);
     class_ = std::move(graded);
     lastChoice_ = choice;
@@ -246,36 +245,27 @@ StepResult TeacherSession::exportTest(const QString& path, ExportFormat format) 
 
 StepResult TeacherSession::importQuestions(const QString& source, ImportFormat format,
                                            const QString& questions, const QString& target) const {
-    QuestionRange range;
+    ImportSettings settings;
     if (!questions.trimmed().isEmpty()) {
         const QuestionRangeResult read = parseQuestionRange(questions);
         if (!read) return failed(tr("Questions: %1").arg(read.error));
-        range = read.range;
+        settings.range = read.range;
     }
-    // The test and its companion both replace files; neither may be the source.
-    for (const QString& output : {target, CompanionFilePath(target)}) {
-        if (const QString refusal = overwriteRefusal(output, {source}); !refusal.isEmpty())
-            return failed(refusal);
-    }
-    if (QFileInfo(source).isDir())
-        return failed(tr("%1: cannot open: It is a folder.").arg(native(source)));
-    QFile file(source);
-    if (!file.open(QIODevice::ReadOnly))
-        return failed(tr("%1: cannot open: %2").arg(native(source), file.errorString()));
-    const QString name = QFileInfo(source).fileName();
-    const BytesResult read = readImportBytes(file);
-    if (!read) return failed(tr("%1: %2; nothing was written").arg(native(source), read.error));
-    const ImportedTest test = importTest(read.bytes, format, range);
-    QStringList lines;
-    for (const ImportNote& note : test.skipped) lines << importNoteLine(name, note);
-    for (const ImportNote& note : test.warnings) lines << importNoteLine(name, note);
-    if (!test.writable()) return failed(importFailureLine(name, test), lines);
-    if (const FileResult written = writeImportedTest(test, target); !written)
-        return failed(tr("%1: cannot write: %2").arg(native(written.path), written.error), lines);
+    settings.source = source;
+    settings.sourceName = QFileInfo(source).fileName();
+    settings.format = format;
+    settings.target = target;
+    settings.refuseOverSource = true;
+    settings.nativeSeparators = true;
+    const ImportResult imported = runImport(settings);
+    // Nothing to tell but the error until the bank was read.
+    if (!imported)
+        return failed(imported.error,
+                      imported.read ? std::optional(imported.messages) : std::nullopt);
     QString summary =
-        tr("%1: %2 imported").arg(native(target), plural(test.count, "question", "questions"));
-    if (!test.skipped.isEmpty()) summary += tr(", %1 skipped").arg(test.skipped.size());
-    return done(summary + QLatin1Char('.'), lines);
+        tr("%1: %2 imported").arg(native(target), plural(imported.imported, "question", "questions"));
+    if (imported.skipped > 0) summary += tr(", %1 skipped").arg(imported.skipped);
+    return done(summary + QLatin1Char('.'), imported.messages);
 }
 
 StepResult TeacherSession::printHandOut(const PaperRequest& request, const QString& handOutPath,
@@ -335,52 +325,24 @@ StepResult TeacherSession::printSheets(const PaperRequest& request, const QStrin
                 QStringList());
 }
 
-ScanPlan TeacherSession::planScan(const QStringList& inputs, const QString& answersPath,
-                                  const QString& reviewPath) const {
-    ScanPlan plan;
-    if (!test_) return plan;
-    if (answersPath.isEmpty()) {
-        plan.error = tr("Choose a file for the answers.");
-        return plan;
-    }
-    // A folder may hold this scan's own review from a run before: not a scan.
-    QStringList outputs{answersPath};
-    if (!reviewPath.isEmpty()) outputs << reviewPath;
-    const ScanPagesResult listed = listScanPages(inputs, outputs);
-    plan.pages = listed.pages;
-    if (!listed) {
-        plan.error = listed.error;
-        return plan;
-    }
-    QStringList passedOver;
-    for (const ScanPage& page : plan.pages) {
-        if (!page.problem.isEmpty())
-            passedOver << tr("%1: %2").arg(native(page.file), page.problem);
-    }
-    if (passedOver.size() == plan.pages.size()) {
-        plan.error = tr("No PDF or image to scan in %1.")
-                         .arg(native(inputs.join(QStringLiteral(", "))));
-        if (!passedOver.isEmpty()) plan.error += QLatin1Char(' ') + passedOver.join(QStringLiteral("; "));
-        plan.pages.clear();
-        return plan;
-    }
-    // The answers must not replace the test or a page about to be read.
-    QStringList read{testPath_};
-    for (const ScanPage& page : plan.pages) {
-        if (!read.contains(page.file)) read << page.file;
-    }
-    for (const QString& output : {answersPath, reviewPath}) {
-        if (output.isEmpty()) continue;
-        if (const QString clash = inputThatIsOutput(output, read); !clash.isEmpty()) {
-            plan.error = tr("%1 is read by the scan; choose another file to write.")
-                             .arg(native(clash));
-            return plan;
-        }
-    }
-    if (!reviewPath.isEmpty() &&
-        QFileInfo(reviewPath).absoluteFilePath() == QFileInfo(answersPath).absoluteFilePath())
-        plan.error = tr("The answers and the review need files of their own.");
-    return plan;
+std::unique_ptr<ScanJob> TeacherSession::scanJob(const QStringList& inputs,
+                                                 const QString& answersPath,
+                                                 const QString& reviewPath,
+                                                 const QString& rosterPath) const {
+    ScanSettings settings;
+    settings.test = test_.get();
+    settings.count = count_;
+    settings.testPath = testPath_;
+    settings.inputs = inputs;
+    settings.answersPath = answersPath;
+    settings.reviewPath = reviewPath;
+    settings.rosterPath = rosterPath;
+    settings.dpi = 200;  // as tsttool reads PDFs
+    settings.keepReview = true;
+    settings.writeAnswers = false;  // saved after the review, by saveAndGradeScan
+    settings.checkPages = true;
+    settings.nativeSeparators = true;
+    return std::make_unique<ScanJob>(settings);
 }
 
 QString TeacherSession::fingerprint() const {

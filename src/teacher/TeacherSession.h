@@ -23,6 +23,8 @@
 #include "formats/ImportedTest.h"
 #include "model/TestProgram.h"
 #include "paper/PaperRequest.h"
+#include "jobs/GradeClassJob.h"
+#include "jobs/ScanJob.h"
 #include "paper/Scanner.h"
 
 // What one of the teacher's steps did, for a window (or a test) to show.
@@ -76,12 +78,6 @@ struct OpenedTest {
     QString error;          // the fault that stops the test program, when !ok
 };
 
-// What a scan is to read, once its outputs are known not to replace any input.
-struct ScanPlan {
-    QList<ScanPage> pages;
-    QString error;
-};
-
 // The teacher's steps on one open test and its last graded class, without a
 // window: open, grade, save, export, import, print, scan. Each returns what it
 // did as data; every figure and every file comes from the same library
@@ -126,10 +122,11 @@ class TeacherSession {
     StepResult printSheets(const PaperRequest& request, const QString& rosterPath,
                            const QString& sheetsPath) const;
 
-    // The pages to scan, or why the scan cannot start: nothing to read, or an
-    // output that would replace the test or a page.
-    ScanPlan planScan(const QStringList& inputs, const QString& answersPath,
-                      const QString& reviewPath) const;
+    // The scan of the open test's sheets, to prepare and run: it refuses to
+    // start when nothing can be read or an output would replace the test or a
+    // page. The answers are saved by saveAndGradeScan, after the review.
+    std::unique_ptr<ScanJob> scanJob(const QStringList& inputs, const QString& answersPath,
+                                     const QString& reviewPath, const QString& rosterPath) const;
     // The open test's fingerprint, as its sheets carry it.
     QString fingerprint() const;
     // Saves the scanned rows as the answers CSV and grades that CSV as saved,
@@ -206,8 +203,12 @@ class TeacherSession {
 
     StepResult gradeDevice(QIODevice& answers, const QString& answersPath,
                            const GradingChoice& choice);
-    bool gradingOptions(const GradingChoice& choice, ClassGradingOptions* options,
-                        QString* error) const;
+    // The job's settings for a class graded by choice, or why the choice cannot be used.
+    struct GradingSettings {
+        GradeClassSettings settings;
+        QString error;
+    };
+    GradingSettings gradingSettings(const GradingChoice& choice) const;
 
     std::unique_ptr<TestProgram> test_;
     int count_ = 0;

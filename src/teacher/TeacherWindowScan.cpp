@@ -8,10 +8,9 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QStatusBar>
 
-#include "paper/ScanRun.h"
+#include "jobs/ScanJob.h"
 #include "teacher/ClassPage.h"
 #include "teacher/Named.h"
 #include "teacher/ScanDialog.h"
@@ -83,19 +82,11 @@ bool TeacherWindow::takeScanDrop(QDropEvent* event) {
 bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answersPath,
                                const QString& reviewPath, const QString& rosterPath) {
     if (!session_.hasTest() || scanReview_) return false;
-    const ScanPlan plan = session_.planScan(inputs, answersPath, reviewPath);
-    if (!plan.error.isEmpty()) {
-        showError(plan.error);
+    const std::unique_ptr<ScanJob> job =
+        session_.scanJob(inputs, answersPath, reviewPath, rosterPath);
+    if (const ScanResult& prepared = job->prepare(); !prepared) {
+        showError(prepared.error);
         return false;
-    }
-    QList<Student> roster;
-    if (!rosterPath.isEmpty()) {
-        const RosterResult read = readRosterFile(rosterPath);
-        if (!read) {
-            showError(read.error);
-            return false;
-        }
-        roster = read.students;
     }
     // Asked now, not when the answers are saved: a "no" after the review
     // would throw its decisions away.
@@ -107,34 +98,21 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         return false;
     }
     // The review replaces its file only when the scan is through.
-    std::unique_ptr<QSaveFile> reviewFile;
-    if (!reviewPath.isEmpty()) {
-        reviewFile = std::make_unique<QSaveFile>(reviewPath);
-        if (!reviewFile->open(QIODevice::WriteOnly)) {
-            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
-            return false;
-        }
+    if (const ScanResult& opened = job->openReview(); !opened) {
+        showError(tr("%1: %2").arg(native(opened.failedFile), opened.failedReason));
+        return false;
     }
-
-    ScanSummary summary;
-    int reviewPages = 0;
-    const QString fingerprint = session_.fingerprint();
-    const bool done = scanWithProgress(
-        this, *session_.test(), session_.count(), fingerprint, plan.pages, &summary,
-        reviewFile.get(), &reviewPages, [this](int d, int total) { emit scanPageRead(d, total); },
-        roster);
-    if (!done) {
-        if (reviewFile) reviewFile->cancelWriting();
+    const ScanResult scanned = scanWithProgress(
+        this, *job, [this](int d, int total) { emit scanPageRead(d, total); });
+    if (scanned.cancelled) {
         statusBar()->showMessage(tr("Scan cancelled; nothing was written."));
         return false;
     }
-    if (reviewFile) {
-        if (reviewPages == 0) {
-            reviewFile->cancelWriting();  // no sheet found: no empty PDF
-        } else if (!reviewFile->commit()) {
-            showError(tr("%1: %2").arg(native(reviewPath), reviewFile->errorString()));
-        }
-    }
+    if (scanned.stop == ScanResult::Review)
+        showError(tr("%1: %2").arg(native(scanned.failedFile), scanned.failedReason));
+    const ScanSummary& summary = scanned.summary;
+    const QList<Student>& roster = scanned.roster;
+    const QString& fingerprint = scanned.fingerprint;
     scanAnswersPath_ = answersPath;
     scanFingerprint_ = fingerprint;
     scanSeed_ = summary.seed;
