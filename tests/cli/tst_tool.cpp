@@ -19,6 +19,7 @@
 
 #include "cli_fixtures.h"
 #include "support/ProgramRun.h"
+#include "support/Skipping.h"
 #include "testfile/TestFile.h"
 
 using fixture::readAll;
@@ -755,7 +756,7 @@ void ToolTest::devicesAndPipesAreWrittenNotReplaced() {
     const QByteArray nodeName = QFile::encodeName(node);
     if (device) {
         // A null device of our own, so that a fault cannot replace the machine's.
-        if (geteuid() != 0) QSKIP("making a device node needs root");
+        if (geteuid() != 0) COUNTED_SKIP("making a device node needs root");
         QVERIFY(mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
     } else {
         QVERIFY(mkfifo(nodeName.constData(), 0600) == 0);
@@ -1199,5 +1200,5 @@ void ToolTest::sheetsRefuseABadRoster() {
     QVERIFY(!QFile::exists(path(QStringLiteral("s.pdf"))));
 }
 
-QTEST_MAIN(ToolTest)
+QTEST_MAIN_COUNTING_SKIPS(ToolTest)
 #include "tst_tool.moc"

@@ -15,6 +15,8 @@
 #include <memory>
 
 #include "SheetMarker.h"
+#include "support/OtherUser.h"
+#include "support/Skipping.h"
 #include "paper/AnswerSheet.h"
 #include "paper/PageSource.h"
 #include "paper/ReviewPdf.h"
@@ -337,7 +339,9 @@ void ScanInputsTest::neverOpensWhatIsNoFile() {
 #endif
 }
 
-// One file that cannot be opened is named; the others are still read.
+// One file that cannot be opened is named; the others are still read. Root may
+// read every file, so under root (as scripts/test and CI run) the listing and
+// the reading are done by a child that has given up root.
 void ScanInputsTest::namesAFileThatCannotBeOpened() {
 #ifndef Q_OS_UNIX
     QSKIP("file modes are of Unix");
@@ -348,23 +352,38 @@ void ScanInputsTest::namesAFileThatCannotBeOpened() {
     good.fill(255);
     QVERIFY(good.save(dir.filePath("a.png")));
     QVERIFY(good.save(dir.filePath("b.png")));
+    // Open to everyone but b.png and the sub-folder "locked".
+    QVERIFY(::chmod(QFile::encodeName(root.path()).constData(), 0755) == 0);
+    QVERIFY(::chmod(QFile::encodeName(dir.filePath("a.png")).constData(), 0644) == 0);
     QVERIFY(::chmod(QFile::encodeName(dir.filePath("b.png")).constData(), 0) == 0);
-    QFile probe(dir.filePath("b.png"));
-    if (probe.open(QIODevice::ReadOnly)) QSKIP("running as a user who may read every file");
     // And a sub-folder that cannot be read: named with the reason, not as empty.
     QVERIFY(dir.mkdir("locked"));
     QVERIFY(::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0) == 0);
-    const ScanPagesResult listed = listScanPages({root.path()});
+    // One line a page: "FILE|PROBLEM|what loading it gave".
+    const OtherUserRun run = outputAsUnprivileged([&] {
+        QFile probe(dir.filePath("b.png"));
+        if (probe.open(QIODevice::ReadOnly)) return QByteArray("may read every file");
+        const ScanPagesResult listed = listScanPages({root.path()});
+        QStringList lines;
+        if (!listed) lines << QStringLiteral("error|") + listed.error;
+        for (const ScanPage& page : listed.pages) {
+            const ScanPageImage loaded = page.problem.isEmpty() ? loadScanPage(page, 50)
+                                                                : ScanPageImage();
+            lines << QStringList{dir.relativeFilePath(page.file), page.problem,
+                                 page.problem.isEmpty() ? (loaded ? QStringLiteral("read")
+                                                                  : loaded.error)
+                                                        : QString()}
+                         .join(QLatin1Char('|'));
+        }
+        return lines.join(QLatin1Char('\n')).toUtf8();
+    });
     QVERIFY(::chmod(QFile::encodeName(dir.filePath("locked")).constData(), 0755) == 0);
-    QVERIFY(listed);
-    const QList<ScanPage>& pages = listed.pages;
-    QCOMPARE(pages.size(), 3);
-    const ScanPageImage refused = loadScanPage(pages.at(1), 50);
-    QVERIFY(refused.image.isNull());
-    QCOMPARE(refused.error, QStringLiteral("cannot open: Permission denied"));
-    QVERIFY(!loadScanPage(pages.at(0), 50).image.isNull());
-    QCOMPARE(pages.at(2).file, dir.filePath("locked"));
-    QCOMPARE(pages.at(2).problem, QStringLiteral("cannot open: Permission denied"));
+    if (!run.ran) COUNTED_SKIP("no user without privileges to run as");
+    if (run.output == "may read every file")
+        COUNTED_SKIP("running as a user who may read every file, and not as root");
+    QCOMPARE(QString::fromUtf8(run.output).split(QLatin1Char('\n')),
+             (QStringList{"a.png||read", "b.png||cannot open: Permission denied",
+                          "locked|cannot open: Permission denied|"}));
 #endif
 }
 
@@ -659,6 +678,7 @@ void ScanInputsTest::scanPipesItsAnswersIntoGrade() {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     ScanInputsTest test;
-    return QTest::qExec(&test, argc, argv);
+    const int failed = QTest::qExec(&test, argc, argv);
+    return failed == 0 && skipping::skipped() ? SkippedExitCode : failed;
 }
 #include "tst_scan_inputs.moc"

@@ -32,3 +32,15 @@ inline bool& skipped() {
         const int failed = QTest::qExec(&tc, argc, argv);                     \
         return failed == 0 && skipping::skipped() ? SkippedExitCode : failed; \
     }
+
+// QTEST_MAIN (the application it makes for what the test links), with the
+// exit code above for a run that skipped.
+#define QTEST_MAIN_COUNTING_SKIPS(TestObject)                                 \
+    int main(int argc, char* argv[]) {                                        \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();    \
+        QTEST_MAIN_SETUP()                                                    \
+        TestObject tc;                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                            \
+        const int failed = QTest::qExec(&tc, argc, argv);                     \
+        return failed == 0 && skipping::skipped() ? SkippedExitCode : failed; \
+    }

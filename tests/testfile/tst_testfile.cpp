@@ -13,6 +13,8 @@
 #include <thread>
 
 #include "support/FileBytes.h"
+#include "support/OtherUser.h"
+#include "support/Skipping.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -30,20 +32,6 @@ Read readBytes(TestProgram& data, const QByteArray& bytes) {
     Read r;
     r.result = ReadTestQuestions(buffer, data, r.count, [&](int i) { r.steps << i; });
     return r;
-}
-
-// Runs body in a forked child that gave up root (uid and gid 65534), so that
-// permissions hold; true when body returned true there.
-bool asOtherUser(const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        _exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Runs body in a forked child whose files may not grow past limit bytes.
@@ -615,7 +603,7 @@ void TestFileTest::devicesAndPipesAreWrittenNotReplaced() {
     const QByteArray nodeName = QFile::encodeName(node);
     if (type == S_IFCHR) {
         // A null device of our own: were it replaced, the machine's /dev/null stays.
-        if (geteuid() != 0) QSKIP("making a device node needs root");
+        if (geteuid() != 0) COUNTED_SKIP("making a device node needs root");
         QVERIFY(mknod(nodeName.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
     } else {
         QVERIFY(mkfifo(nodeName.constData(), 0600) == 0);
@@ -668,5 +656,5 @@ void TestFileTest::straightQuoteFromABareItemIsWrittenAsClosingQuote() {
     QCOMPARE(testFileBytes(back, 1), written);
 }
 
-QTEST_APPLESS_MAIN(TestFileTest)
+QTEST_APPLESS_MAIN_COUNTING_SKIPS(TestFileTest)
 #include "tst_testfile.moc"
