@@ -8,9 +8,8 @@
 #include <QStringList>
 
 #include "classresults/ItemAnalysis.h"
+#include "classresults/ReportCharts.h"
 #include "model/TestProgram.h"
-
-class QPainter;
 
 // The class report as a printable PDF: the test's figures and the score
 // histogram, a chart of each question's facility and discrimination, then each
@@ -30,20 +29,3 @@ QByteArray classReportPdf(const ClassAnalysis& analysis, const TestProgram& test
 // How the report's figures are counted, a sentence each, as the report's last
 // section prints them.
 QStringList classReportMethods();
-
-// The charts, each into a rectangle of any painter (a PDF page or a window).
-// Sizes of text and lines follow the painter's device resolution.
-void paintScoreHistogram(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis);
-void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis);
-void paintDiscriminationChart(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis);
-// Each shown choice a row: its letter (and the key mark), the option's text
-// from item.optionTexts elided to the room left beside the bar, the bar, and
-// the percent and count.
-void paintOptionBars(QPainter& painter, const QRectF& area, const ItemStatistics& item);
-// The texts that paintOptionBars puts beside the letters in area, a row each
-// from the top, as elided; empty where a row has none (blank, undecided, an
-// option without text).
-QStringList optionBarTexts(const QPainter& painter, const QRectF& area, const ItemStatistics& item);
-
-// The height paintOptionBars needs for an item, in the painter's units.
-qreal optionBarsHeight(const QPainter& painter, const ItemStatistics& item);
