@@ -66,9 +66,35 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     }
 
     auto* layout = new QVBoxLayout(this);
+    auto* headingLabel = named(new QLabel, QStringLiteral("reviewHeading"), tr("Scan summary"));
+    setSpokenText(headingLabel, headingText(summary.pages));
+    headingLabel->setWordWrap(true);
+    layout->addWidget(headingLabel);
+
+    auto* split =
+        named(new QSplitter(Qt::Horizontal), QStringLiteral("reviewSplitter"), tr("Review"));
+    split->addWidget(makeQuestionPane());
+    split->addWidget(makeQuestionList());
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 1);
+    split->setSizes({860, 360});  // the row and the sheet, and a line of the list whole
+    layout->addWidget(split, 1);
+    // With no question to decide the splitter goes too, so the IDs get its room.
+    split->setVisible(!items_.isEmpty());
+
+    layout->addWidget(makeIdPane(), 1);
+    addNotGraded(layout, summary.notGraded);
+    layout->addLayout(makeFinishButtons());
+
+    if (!items_.isEmpty()) showQuestion(0);
+    if (!idSheets_.isEmpty()) showId(0);
+    resize(1240, 640);
+}
+
+QString ScanReviewDialog::headingText(int pages) const {
     QString heading =
         tr("%1 read from %2.")
-            .arg(plural(rows_.size(), "sheet", "sheets"), plural(summary.pages, "page", "pages"));
+            .arg(plural(rows_.size(), "sheet", "sheets"), plural(pages, "page", "pages"));
     heading += items_.isEmpty() && idSheets_.isEmpty() ? tr(" Nothing to decide.")
                : items_.isEmpty()                      ? QString()
                                   : tr(" %1 to decide: click the letter the student meant.")
@@ -76,13 +102,11 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     if (!idSheets_.isEmpty())
         heading += tr(" %1 without a student: give each its student ID.")
                        .arg(plural(idSheets_.size(), "sheet", "sheets"));
-    auto* headingLabel = named(new QLabel, QStringLiteral("reviewHeading"), tr("Scan summary"));
-    setSpokenText(headingLabel, heading);
-    headingLabel->setWordWrap(true);
-    layout->addWidget(headingLabel);
+    return heading;
+}
 
-    auto* split =
-        named(new QSplitter(Qt::Horizontal), QStringLiteral("reviewSplitter"), tr("Review"));
+// The question being decided: where it is, its row as scanned, the letters.
+QWidget* ScanReviewDialog::makeQuestionPane() {
     auto* questionBox = new QWidget;
     auto* questionLayout = new QVBoxLayout(questionBox);
     questionLayout->setContentsMargins(0, 0, 0, 0);
@@ -116,6 +140,16 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     auto* rowColumn = new QVBoxLayout;
     rowColumn->addWidget(rowImage_);
 
+    rowColumn->addLayout(makeChoiceButtons());
+    rowColumn->addStretch(1);
+    pictures->addLayout(rowColumn, 1);
+    pictures->addWidget(sheetImage_, 0, Qt::AlignTop);
+    questionLayout->addLayout(pictures, 1);
+    return questionBox;
+}
+
+// A button a letter the question offers, Blank and Leave undecided.
+QLayout* ScanReviewDialog::makeChoiceButtons() {
     auto* choices = new QHBoxLayout;
     for (int option = 1; option <= 4; ++option) {
         const QString letter = answerLetter(option);
@@ -144,13 +178,11 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     choices->addWidget(blank_);
     choices->addWidget(leave_);
     choices->addStretch(1);
-    rowColumn->addLayout(choices);
-    rowColumn->addStretch(1);
-    pictures->addLayout(rowColumn, 1);
-    pictures->addWidget(sheetImage_, 0, Qt::AlignTop);
-    questionLayout->addLayout(pictures, 1);
-    split->addWidget(questionBox);
+    return choices;
+}
 
+// Every question to decide, to go back to any of them.
+QWidget* ScanReviewDialog::makeQuestionList() {
     auto* listBox = new QWidget;
     auto* listLayout = new QVBoxLayout(listBox);
     listLayout->setContentsMargins(0, 0, 0, 0);
@@ -167,15 +199,11 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     });
     listLayout->addWidget(listLabel);
     listLayout->addWidget(list_);
-    split->addWidget(listBox);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 1);
-    split->setSizes({860, 360});  // the row and the sheet, and a line of the list whole
-    layout->addWidget(split, 1);
-    // With no question to decide the splitter goes too, so the IDs get its room.
-    split->setVisible(!items_.isEmpty());
+    return listBox;
+}
 
-    // The sheets without a student: the ID grid as scanned, and the student.
+// The sheets without a student: the ID grid as scanned, and the student.
+QWidget* ScanReviewDialog::makeIdPane() {
     auto* idBox = new QWidget;
     auto* idLayout = new QHBoxLayout(idBox);
     idLayout->setContentsMargins(0, 0, 0, 0);
@@ -222,20 +250,25 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
     idLayout->addLayout(idForm, 2);
     idLayout->addWidget(idList_, 2);
     idBox->setVisible(!idSheets_.isEmpty());
-    layout->addWidget(idBox, 1);
+    return idBox;
+}
 
+void ScanReviewDialog::addNotGraded(QVBoxLayout* layout, const QStringList& notGradedPages) {
     auto* notGradedLabel = named(new QLabel(tr("&Pages not graded:")),
                                  QStringLiteral("notGradedLabel"), tr("Pages not graded"));
     auto* notGraded =
         named(new QListWidget, QStringLiteral("notGradedList"), tr("Pages not graded"));
     notGradedLabel->setBuddy(notGraded);
-    notGraded->addItems(summary.notGraded);
+    notGraded->addItems(notGradedPages);
     notGraded->setMaximumHeight(notGraded->fontMetrics().height() * 6 + 8);
-    notGradedLabel->setVisible(!summary.notGraded.isEmpty());
-    notGraded->setVisible(!summary.notGraded.isEmpty());
+    notGradedLabel->setVisible(!notGradedPages.isEmpty());
+    notGraded->setVisible(!notGradedPages.isEmpty());
     layout->addWidget(notGradedLabel);
     layout->addWidget(notGraded);
 
+}
+
+QLayout* ScanReviewDialog::makeFinishButtons() {
     // No default button: Enter must not end the review by chance.
     auto* finish = new QHBoxLayout;
     finish->addStretch(1);
@@ -254,11 +287,8 @@ ScanReviewDialog::ScanReviewDialog(const ScanSummary& summary, QWidget* parent,
         connect(save, &QPushButton::clicked, this, &QDialog::accept);
         finish->addWidget(save);
     }
-    layout->addLayout(finish);
 
-    if (!items_.isEmpty()) showQuestion(0);
-    if (!idSheets_.isEmpty()) showId(0);
-    resize(1240, 640);
+    return finish;
 }
 
 int ScanReviewDialog::decidedCount() const {

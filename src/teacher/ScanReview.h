@@ -10,6 +10,8 @@
 class QComboBox;
 class QLabel;
 class QListWidget;
+class QVBoxLayout;
+class QLayout;
 class QPushButton;
 
 // The review after a scan: each question the reader left undecided, shown as
@@ -60,6 +62,15 @@ class ScanReviewDialog : public QDialog {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The parts of the dialog, made once by the constructor.
+    QString headingText(int pages) const;
+    QWidget* makeQuestionPane();
+    QLayout* makeChoiceButtons();
+    QWidget* makeQuestionList();
+    QWidget* makeIdPane();
+    void addNotGraded(QVBoxLayout* layout, const QStringList& notGradedPages);
+    QLayout* makeFinishButtons();
+
     void fitRowPicture();     // the current row, as wide as its pane
     void showSheetPicture();  // the current sheet, small, the row outlined
     void fitIdPicture();      // the current ID grid, whole, as large as its pane
