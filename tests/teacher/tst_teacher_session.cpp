@@ -138,7 +138,11 @@ void TeacherSessionTest::scanIsSavedAndGradedAsSaved() {
     const StepResult graded =
         session.saveAndGradeScan(rows, 1, path("scanned.csv"), session.fingerprint(), 2);
     QVERIFY2(graded.ok, qPrintable(graded.error));
-    QCOMPARE(readAll(path("scanned.csv")), answersCsv(rows));
+    // The answers as a scan writes them, in the test's own order.
+    const QByteArray scanned("student_id,name,version,answers_in_test_order\n"
+                             "1001,,1,ABCDB\n"
+                             "1002,\"Lee, Al\",2,ABCD*\n");
+    QCOMPARE(readAll(path("scanned.csv")), scanned);
     QCOMPARE(gradebookRows(session.classGraded().gradebook),
              (QStringList{"1001,,1,5,100,A,B,C,D,B", "1002,\"Lee, Al\",2,4,80,A,B,C,D,X*X"}));
     QVERIFY(graded.status.contains(QStringLiteral("1 question left undecided")));
@@ -148,7 +152,7 @@ void TeacherSessionTest::scanIsSavedAndGradedAsSaved() {
         session.saveAndGradeScan(rows, 0, path("other.csv"), QStringLiteral("0000"), 0);
     QVERIFY(!other.ok);
     QVERIFY(!other.classChanged);
-    QCOMPARE(readAll(path("other.csv")), answersCsv(rows));
+    QCOMPARE(readAll(path("other.csv")), scanned);
     QVERIFY(other.error.contains(QStringLiteral("not graded")));
     QCOMPARE(session.classGraded().answersPath, path("scanned.csv"));
 }
