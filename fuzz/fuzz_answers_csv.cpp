@@ -13,30 +13,10 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "classdata/AnswersCsv.h"
 
 namespace {
-
-// Hands out the bytes a few at a time, as a pipe would.
-class ChunkedDevice : public QIODevice {
-  public:
-    ChunkedDevice(const QByteArray& bytes, qint64 chunk) : bytes_(bytes), chunk_(chunk) {}
-
-  protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 n = qMin(qMin(maxSize, chunk_), qint64(bytes_.size()) - pos_);
-        if (n <= 0) return 0;
-        std::memcpy(data, bytes_.constData() + pos_, static_cast<std::size_t>(n));
-        pos_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-  private:
-    const QByteArray& bytes_;
-    qint64 chunk_;
-    qint64 pos_ = 0;
-};
 
 bool same(const AnswerRecord& a, const AnswerRecord& b) {
     return a.line == b.line && a.studentId == b.studentId && a.name == b.name &&
@@ -68,11 +48,7 @@ QList<AnswerRecord> readAll(QIODevice& device, qint64 lines) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    qint64 lines = 1;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
-            ++lines;
-    }
+    const qint64 lines = lineCount(bytes);
 
     QBuffer buffer;
     buffer.setData(bytes);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "classdata/Roster.h"
 #include "classresults/Reconcile.h"
 
@@ -32,11 +33,7 @@ bool clean(const QString& text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    qint64 lines = 1;
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
-            ++lines;
-    }
+    const qint64 lines = lineCount(bytes);
     const RosterResult read = readRoster(bytes);
 
     // The same bytes as a class's answers, set against the roster read (or

@@ -12,34 +12,11 @@
 #include <cstring>
 
 #include "FuzzCheck.h"
+#include "FuzzInput.h"
 #include "classresults/ItemAnalysis.h"
 #include "testfile/TestFile.h"
 
 namespace {
-
-// Stops the run with a message that libFuzzer keeps beside the crashing input.
-
-// Hands out the bytes a few at a time, as a pipe or a slow share would, so that
-// items, quotes and CR LF pairs fall across the reader's buffer refills.
-class ChunkedDevice : public QIODevice {
-  public:
-    ChunkedDevice(const QByteArray& bytes, qint64 chunk) : bytes_(bytes), chunk_(chunk) {}
-
-  protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 n = qMin(qMin(maxSize, chunk_), qint64(bytes_.size()) - pos_);
-        if (n <= 0) return 0;
-        std::memcpy(data, bytes_.constData() + pos_, static_cast<std::size_t>(n));
-        pos_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-  private:
-    const QByteArray& bytes_;
-    qint64 chunk_;
-    qint64 pos_ = 0;
-};
 
 const char* fieldBytes(const QuestionRecord& r, int item, int* width) {
     switch (item) {
@@ -184,6 +161,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Outcome a = readChecked(buffer, bytes, whole);
 
     // The same bytes in small pieces must give the same test.
+    // A few bytes at a time, so that items, quotes and CR LF pairs fall across
+    // the reader's buffer refills.
     ChunkedDevice pieces(bytes, 1 + static_cast<qint64>(size % 13));
     pieces.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     TestProgram chunked;
