@@ -5,7 +5,7 @@
 #include <QFile>
 #include <utility>
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 #include "platform/Platform.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 
 #include <algorithm>
 
