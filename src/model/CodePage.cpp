@@ -81,8 +81,11 @@ std::optional<char> byteOf(int page, QStringView one, char32_t cp) {
     QStringEncoder& enc = *converters(page).encoder;
     const QByteArray bytes = enc.encode(one);
     enc.resetState();
-    if (bytes.size() == 1 && (bytes[0] != kSubstitute || cp == 0x1a)) return bytes[0];
-    return std::nullopt;
+    if (bytes.size() != 1) return std::nullopt;
+    // Windows-874's converter substitutes '?' where the others write SUB.
+    const char b = bytes[0];
+    if ((b == kSubstitute && cp != 0x1a) || (b == '?' && cp != U'?')) return std::nullopt;
+    return b;
 }
 
 // Vietnamese tone marks: grave, acute, tilde, hook above, dot below.

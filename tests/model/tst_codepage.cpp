@@ -205,6 +205,8 @@ void CodePageTest::pagesKeepingText() {
     QCOMPARE(codepage::pagesKeeping(QStringLiteral("Zażółć")), (QList<int>{1250, 1257}));
     QCOMPARE(codepage::pagesKeeping(QStringLiteral("Москва")), QList<int>{1251});
     QCOMPARE(codepage::pagesKeeping(QStringLiteral("Москва Αθήνα")), QList<int>{});
+    // Windows-874's converter writes '?' for what it cannot hold.
+    QCOMPARE(codepage::unstorable(874, QStringLiteral("łก?")), QStringLiteral("ł"));
 }
 
 void CodePageTest::fixedWidthCountsBytes() {
