@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/CodePageDetection.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 #include "model/CodePage.h"
@@ -217,4 +220,19 @@ std::optional<int> betterCodePage(QByteArrayView bytes, int inForce) {
     }
     if (bestScore < kPlausible || bestScore < own + kMargin) return std::nullopt;
     return best;
+}
+
+std::optional<int> betterCodePageOfFile(const QString& path, int inForce) {
+    if (path == QLatin1String("-")) return std::nullopt;
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    return betterCodePage(file.read(kSample), inForce);
+}
+
+QString otherCodePageNote(int page, int inForce) {
+    return QCoreApplication::translate("CodePageDetection",
+                                       "the text reads as %1, not as %2: open it with "
+                                       "--code-page %3")
+        .arg(codepage::name(page), codepage::name(inForce))
+        .arg(page);
 }

@@ -22,3 +22,13 @@ double codePagePlausibility(int page, QByteArrayView bytes);
 // better; nothing when the page in force reads well, when no other does, or
 // when the bytes are plain ASCII.
 std::optional<int> betterCodePage(QByteArrayView bytes, int inForce);
+
+class QString;
+
+// betterCodePage of the first bytes of a file on disk; nothing for a file that
+// cannot be read (its reader says why) and for standard input ("-").
+std::optional<int> betterCodePageOfFile(const QString& path, int inForce);
+
+// "the text reads as windows-1250, not as windows-1252: open it with
+// --code-page 1250", for the tools to say.
+QString otherCodePageNote(int page, int inForce);
