@@ -49,7 +49,10 @@ void fit(FixedText<N>& field, const QString& text, const QString& what, int numb
     // storableText also turns " into a closing quote; that change loses nothing.
     QString quotesOnly = text;
     quotesOnly.replace(QChar(u'"'), QChar(0x201D));
-    if (stored != quotesOnly) {
+    // Windows-1258 stores some Vietnamese letters as a letter and a tone mark:
+    // the same text.
+    if (stored.normalized(QString::NormalizationForm_C) !=
+        quotesOnly.normalized(QString::NormalizationForm_C)) {
         warnings << ImportNote{line, lostCharacters(number, what, text)};
     }
     if (stored.size() > N) {
