@@ -30,7 +30,7 @@ qreal mm(const QPainter& painter, qreal millimetres) {
 // prefer Liberation.
 QFont font(qreal points, bool bold = false) {
     return printfont::font({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                            QStringLiteral("sans-serif")},
+                            QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")},
                            points, bold);
 }
 

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QtTest>
@@ -122,6 +123,25 @@ void CodePageRoadTest::sentenceFromBankToWindow() {
         const ProgramRun again = tsttool(dir.path(), locale, {"import", flag, out, "-o", out + ".tst"});
         QVERIFY2(again.status == 0, qPrintable(format + again.err));
         QCOMPARE(readAll(dir.filePath(out + ".tst")).toHex(' '), file.toHex(' '));
+    }
+
+    // The printed hand-out and key show it in its script (read back by pdftotext,
+    // which gives Arabic in its presentation forms, between direction marks).
+    const ProgramRun printed = tsttool(dir.path(), locale, {"print", "t.tst", "-o", "t.pdf", "--key", "key.pdf"});
+    QVERIFY2(printed.status == 0, qPrintable(printed.err));
+    // (The key holds letters only.) Blanks are left out of the comparison:
+    // pdftotext guesses them from the glyphs' places, and Thai has none between words.
+    for (const char* pdf : {"t.pdf"}) {
+        QProcess pdftotext;
+        pdftotext.start(QStringLiteral("pdftotext"), {dir.filePath(QLatin1String(pdf)), QStringLiteral("-")});
+        QVERIFY(pdftotext.waitForFinished(60000));
+        QString text = QString::fromUtf8(pdftotext.readAllStandardOutput())
+                           .normalized(QString::NormalizationForm_KC);
+        text.remove(QRegularExpression(QStringLiteral("[\\x{202A}-\\x{202E}]")));
+        const QRegularExpression blanks(QStringLiteral("\\s"));
+        QVERIFY2(text.remove(blanks).contains(
+                     sentence.normalized(QString::NormalizationForm_KC).remove(blanks)),
+                 qPrintable(pdf + QStringLiteral(": ") + text));
     }
 
     // The test-taking window of a program started under that locale shows it.
