@@ -81,7 +81,7 @@ for p in "${packages[@]}"; do
     case "$p" in
     brevoxtest)
         [ "$summary" = "Make and take multiple-choice and true/false tests" ] || fail "$p: summary '$summary'"
-        for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation; do
+        for pkg in libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins fonts-liberation fonts-dejavu-core fonts-noto-core; do
             [[ "$dep_names" == *" $pkg "* ]] || fail "$p: Depends lacks $pkg"
         done
         # A student's machine needs Qt and nothing more: the libraries of the
@@ -95,7 +95,7 @@ for p in "${packages[@]}"; do
         # tsttool makes PDFs on Qt's offscreen platform (in libqt6gui6), with
         # the Liberation fonts; its scanning needs OpenCV, ZXing and Poppler,
         # and Qt's image plugins for TIFF pages.
-        for pkg in libqt6gui6 libqt6core6 fonts-liberation qt6-image-formats-plugins; do
+        for pkg in libqt6gui6 libqt6core6 fonts-liberation fonts-dejavu-core fonts-noto-core qt6-image-formats-plugins; do
             [[ "$dep_names" == *" $pkg "* ]] || fail "$p: Depends lacks $pkg"
         done
         for lib in libopencv-core libopencv-imgproc libpoppler-qt6- libzxing; do

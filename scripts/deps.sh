@@ -10,6 +10,10 @@ BUILD_PACKAGES+=(libxml2-dev libcmark-dev)
 BUILD_PACKAGES+=(libqrencode-dev libzxing-dev libopencv-dev libpoppler-qt6-dev)
 BUILD_PACKAGES+=(libxlsxwriter-dev)  # the gradebook as a spreadsheet
 RUN_PACKAGES=(xvfb xauth)
+# Fonts for every script a test can be in, in the windows and in the PDFs:
+# Liberation and DejaVu (Latin, Greek, Cyrillic, Hebrew, Arabic, Vietnamese)
+# above, and Noto's Thai (Noto Sans Thai, Noto Serif Thai).
+RUN_PACKAGES+=(fonts-dejavu-core fonts-noto-core)
 # Scanned TIFF images: Qt's TIFF reader.
 RUN_PACKAGES+=(qt6-image-formats-plugins)
 RUN_PACKAGES+=(libxlsxwriter4)  # the gradebook as a spreadsheet

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <utility>
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -115,6 +115,29 @@ std::optional<Notice> TestAuthoring::refuseAdd(const QuestionTemplate& t) const 
     // A question of blanks counts as filled, and option texts may be empty.
     if (t.question.isEmpty() || t.answer == 0 || t.type == QuestionTemplate::Type::None) {
         return Notice{QStringLiteral("One of your fields is blank!"), kWarning};
+    }
+    // Nothing is lost without a word: a character that the test file's code page
+    // has no byte for refuses the question, which stays in the template.
+    QStringList shown;
+    for (const QString& text : {t.question, t.options[0], t.options[1], t.options[2], t.options[3]}) {
+        const QString lost = codepage::unstorable(codepage::current(), text);
+        for (qsizetype i = 0; i < lost.size(); ++i) {
+            const qsizetype length = lost.at(i).isHighSurrogate() && i + 1 < lost.size() ? 2 : 1;
+            QString c = lost.mid(i, length);
+            // An invisible character is named by its number.
+            if (!QChar::isPrint(c.toUcs4().value(0)))
+                c = QStringLiteral("U+%1").arg(c.toUcs4().value(0), 4, 16, QLatin1Char('0')).toUpper();
+            if (!shown.contains(c)) shown << c;
+            i += length - 1;
+        }
+    }
+    if (!shown.isEmpty()) {
+        return Notice{QStringLiteral("The test is saved in the code page %1, which has no place "
+                                     "for these characters: %2\n\nChange them, then add the "
+                                     "question again.")
+                          .arg(codepage::name(codepage::current()),
+                               shown.join(QStringLiteral(" "))),
+                      kAttention};
     }
     return std::nullopt;
 }

@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 
 namespace {
 

@@ -26,7 +26,7 @@ inline qreal mm(const QPainter& painter, qreal millimetres) {
 // prefer Liberation.
 inline QFont font(qreal points, bool bold = false) {
     return printfont::font({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                            QStringLiteral("sans-serif")},
+                            QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")},
                            points, bold);
 }
 

@@ -20,7 +20,7 @@ constexpr int kRowsPerColumn = 25;
 
 QFont font(qreal points, bool bold = false) {
     return printfont::font({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans"),
-                            QStringLiteral("sans-serif")},
+                            QStringLiteral("Noto Sans Thai"), QStringLiteral("sans-serif")},
                            points, bold);
 }
 

@@ -3,6 +3,8 @@
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
 #include "files/Files.h"
+#include "formats/CodePageDetection.h"
+#include "model/CodePage.h"
 
 namespace {
 
@@ -20,6 +22,11 @@ int runCheck(const QCommandLineParser& parser, CommandIo& io) {
                            ? QStringLiteral("no faults")
                            : plural(inspection.faults.size(), "fault", "faults"))
                    << '\n';
+            if (const auto page = betterCodePageOfFile(path, codepage::current())) {
+                io.out << visibleLine(inputName(path) + QStringLiteral(": ") +
+                                      otherCodePageNote(*page, codepage::current()))
+                       << '\n';
+            }
         }
         // A file that could not be read is the tool's trouble, not a finding.
         for (const Fault& fault : inspection.faults) {

@@ -2,6 +2,8 @@
 // show FILE [--json]: a test in readable form, or as JSON for scripts.
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
+#include "formats/CodePageDetection.h"
+#include "model/CodePage.h"
 #include "testfile/TestView.h"
 
 namespace {
@@ -17,6 +19,8 @@ int runShow(const QCommandLineParser& parser, CommandIo& io) {
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
     if (!load(path, *data, count, io)) return ToolFault;
+    if (const auto page = betterCodePageOfFile(path, codepage::current()))
+        io.err << inputName(path) << ": " << otherCodePageNote(*page, codepage::current()) << '\n';
     if (parser.isSet(jsonOption())) {
         io.out << QString::fromUtf8(visibleJson(showJson(*data, count, path)));
     } else {

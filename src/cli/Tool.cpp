@@ -5,9 +5,11 @@
 #include "cli/Tool.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
+#include "model/CodePage.h"
 
 #ifndef TSTTOOL_VERSION
 #define TSTTOOL_VERSION "0"
@@ -54,10 +56,60 @@ QString wrapped(const QString& text, int width, const QString& indent = QString(
 
 constexpr int kHelpWidth = 79;
 
+const QCommandLineOption& codePageOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("code-page"),
+        QCoreApplication::translate("tsttool",
+                                    "Read and write test files in this code page (874, 1250 to "
+                                    "1258; also cp1250, windows-1250) instead of the locale's."),
+        QStringLiteral("NAME"));
+    return option;
+}
+
+// Takes --code-page NAME (or --code-page=NAME) out of the arguments, wherever it
+// stands before "--", and sets the code page of every test read or written:
+// the one named, else the locale's. False, with the message in *error, when the
+// name is unknown or missing.
+bool takeCodePage(QStringList& arguments, QString* error) {
+    int page = codepage::fromEnvironment();
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("--")) break;
+        QString name;
+        if (argument == QLatin1String("--code-page")) {
+            if (i + 1 >= arguments.size()) {
+                *error = QCoreApplication::translate("tsttool",
+                                                     "--code-page needs a name (known: %1)")
+                             .arg(codepage::knownList());
+                return false;
+            }
+            name = arguments.at(i + 1);
+            arguments.remove(i, 2);
+        } else if (argument.startsWith(QLatin1String("--code-page="))) {
+            name = argument.mid(12);
+            arguments.remove(i);
+        } else {
+            continue;
+        }
+        const auto parsed = codepage::parse(name);
+        if (!parsed) {
+            *error = QCoreApplication::translate("tsttool",
+                                                 "unknown code page \"%1\" (known: %2)")
+                         .arg(name, codepage::knownList());
+            return false;
+        }
+        page = *parsed;
+        --i;
+    }
+    codepage::setCurrent(page);
+    return true;
+}
+
 void setUp(QCommandLineParser& parser, const Command& command) {
     parser.setApplicationDescription(command.summary + QLatin1Char('\n') + QLatin1Char('\n') +
                                      wrapped(command.details, kHelpWidth).chopped(1));
     parser.addOption(helpOption());
+    parser.addOption(codePageOption());
     command.setup(parser);
 }
 
@@ -121,6 +173,10 @@ QString toolHelp() {
         "Options:\n"
         "  -h, --help     Show this help; after a command, that command's help.\n"
         "  --version      Show the version.\n"
+        "  --code-page NAME\n"
+        "                 Read and write test files in this code page (874, 1250 to\n"
+        "                 1258; also cp1250, windows-1250) instead of the locale's;\n"
+        "                 before or after the command.\n"
         "\n"
         "Exit status:\n"
         "  0  success\n"
@@ -139,13 +195,14 @@ QString toolHelp() {
     return text;
 }
 
-bool toolMakesItsOwnApplication(const QStringList& arguments) {
-    if (arguments.isEmpty()) return false;
+bool toolMakesItsOwnApplication(const QStringList& givenArguments) {
+    QStringList arguments = givenArguments;
+    if (QString error; !takeCodePage(arguments, &error) || arguments.isEmpty()) return false;
     const Command* command = findCommand(arguments.first());
     return command && command->writesPdf && command->writesPdf(arguments.mid(1));
 }
 
-int runTool(const QStringList& arguments, QTextStream& out, QTextStream& terminalErr) {
+int runTool(const QStringList& givenArguments, QTextStream& out, QTextStream& terminalErr) {
     // Every message passes through here, so that no control character from a
     // file or its name reaches the terminal.
     VisibleTextDevice visibleErr(terminalErr);
@@ -165,6 +222,11 @@ int runTool(const QStringList& arguments, QTextStream& out, QTextStream& termina
         terminalErr.flush();
         return status;
     };
+    // Every command that reads or writes a test obeys it, so it is read once here.
+    QStringList arguments = givenArguments;
+    if (QString error; !takeCodePage(arguments, &error)) {
+        return finish(io.fail(ToolUsage, error + QStringLiteral(" (see tsttool --help)")));
+    }
     if (arguments.isEmpty()) {
         return finish(io.fail(ToolUsage, QStringLiteral("no command given (see tsttool --help)")));
     }

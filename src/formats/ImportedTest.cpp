@@ -1,14 +1,46 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "formats/ImportedTest.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QStringDecoder>
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 
 #include <algorithm>
 
 namespace {
+
+QString tr(const char* text) { return QCoreApplication::translate("ImportedTest", text); }
+
+// "question 3: the question holds "ł", "ą", which windows-1252 cannot hold;
+// they became "?" (--code-page 1250 keeps them)"
+QString lostCharacters(int number, const QString& what, const QString& text) {
+    const int page = codepage::current();
+    QStringList shown;
+    for (const QChar c : codepage::unstorable(page, text)) {
+        if (c.isLowSurrogate()) {
+            shown.last().append(c);
+            continue;
+        }
+        shown << c;
+    }
+    for (QString& c : shown) {
+        c = c.at(0).isPrint() ? QStringLiteral("\"%1\"").arg(c)
+                              : QStringLiteral("U+%1").arg(c.at(0).unicode(), 4, 16, QLatin1Char('0')).toUpper();
+    }
+    // A long list is cut: the first ones say enough.
+    constexpr int kShown = 8;
+    QString list = shown.mid(0, kShown).join(QStringLiteral(", "));
+    if (shown.size() > kShown) list += QStringLiteral(", ...");
+    QString note = tr("question %1: the %2 holds %3, which %4 cannot hold; they became \"?\"")
+                       .arg(number)
+                       .arg(what, list, codepage::name(page));
+    const QList<int> keeping = codepage::pagesKeeping(text);
+    if (!keeping.isEmpty())
+        note += tr(" (--code-page %1 keeps them)").arg(keeping.first());
+    return note;
+}
 
 template <int N>
 void fit(FixedText<N>& field, const QString& text, const QString& what, int number, int line,
@@ -17,11 +49,11 @@ void fit(FixedText<N>& field, const QString& text, const QString& what, int numb
     // storableText also turns " into a closing quote; that change loses nothing.
     QString quotesOnly = text;
     quotesOnly.replace(QChar(u'"'), QChar(0x201D));
-    if (stored != quotesOnly) {
-        warnings << ImportNote{line, QStringLiteral("question %1: characters of the %2 that a "
-                                                    "test file cannot hold became \"?\"")
-                                         .arg(number)
-                                         .arg(what)};
+    // Windows-1258 stores some Vietnamese letters as a letter and a tone mark:
+    // the same text.
+    if (stored.normalized(QString::NormalizationForm_C) !=
+        quotesOnly.normalized(QString::NormalizationForm_C)) {
+        warnings << ImportNote{line, lostCharacters(number, what, text)};
     }
     if (stored.size() > N) {
         warnings << ImportNote{line, QStringLiteral("question %1: the %2 has %3 characters; "

@@ -10,7 +10,9 @@ QString portableText(const QString& fieldText) {
     text.truncate(end);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return text;
+    // A test in Windows-1258 holds many Vietnamese letters as a letter and a
+    // combining tone mark; other programs expect the composed letter.
+    return text.normalized(QString::NormalizationForm_C);
 }
 
 }  // namespace

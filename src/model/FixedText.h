@@ -8,10 +8,11 @@
 #include <QByteArray>
 #include <QString>
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 
 // A text field that always holds exactly N characters. Characters are kept as
-// their Windows-1252 bytes, the form in which the test file stores them.
+// their bytes in the code page in force, the form in which the test file
+// stores them.
 template <int N>
 class FixedText {
 public:
@@ -28,11 +29,11 @@ public:
     // Pads with blanks to N characters or keeps the first N; the empty text
     // fills the field with blanks.
     void assign(const QString& text) {
-        const QByteArray bytes = cp1252::encode(text);
+        const QByteArray bytes = codepage::encode(text);
         assignBytes(bytes.constData(), bytes.size());
     }
 
-    // The same rule for text that is already Windows-1252 bytes.
+    // The same rule for text that is already bytes of that code page.
     void assignBytes(const char* data, qsizetype size) {
         const auto kept = static_cast<std::size_t>(std::clamp<qsizetype>(size, 0, N));
         if (kept > 0) std::memcpy(bytes_.data(), data, kept);
@@ -42,7 +43,7 @@ public:
     void clear() { bytes_.fill(' '); }
 
     // All N characters, filling blanks included.
-    QString text() const { return cp1252::decode(bytes_.data(), N); }
+    QString text() const { return codepage::decode(bytes_.data(), N); }
     QByteArray bytes() const { return QByteArray(bytes_.data(), N); }
     const char* data() const { return bytes_.data(); }
 
@@ -50,7 +51,7 @@ public:
     QString trimmedText() const {
         int end = N;
         while (end > 0 && bytes_[end - 1] == ' ') --end;
-        return cp1252::decode(bytes_.data(), end);
+        return codepage::decode(bytes_.data(), end);
     }
 
     bool operator==(const FixedText& other) const { return bytes_ == other.bytes_; }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "taking/TestTaking.h"
 
-#include "model/Cp1252.h"
+#include "model/CodePage.h"
 #include "taking/Grading.h"
 
 void TestTaking::prepareLoad(const QString& fileName) {

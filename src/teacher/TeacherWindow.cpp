@@ -104,6 +104,7 @@ void TeacherWindow::buildMenus() {
                                 QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
     buildPaperMenu();
+    addCodePageMenu();
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
@@ -214,6 +215,7 @@ bool TeacherWindow::openTest(const QString& path) {
     updateActions();
     // A grading file that cannot be read is told, and never written over.
     if (!session_.gradingError().isEmpty()) showError(session_.gradingError());
+    offerOtherCodePage(path);
     return true;
 }
 

@@ -56,6 +56,18 @@ public:
 
     QStringList recentFiles() const;
 
+    // ---- code page (TeacherWindowCodePage.cpp) ----
+    // The code page of test files at start: the one given on the command line
+    // (0: none), else the one chosen in the Options menu and remembered, else
+    // the locale's. Sets it for the process and ticks it in the menu.
+    void startCodePage(int commandLinePage);
+    // The page chosen in the menu (0: the locale's): remembered, set, and the
+    // open test read again in it.
+    void chooseCodePage(int page);
+    // After a test opened: when its text reads better in another page, offers
+    // to open it in that one. Whether it did.
+    bool offerOtherCodePage(const QString& path);
+
     // Where the window asks its questions (replace a file?); the window's own
     // message boxes when none is set. Not owned.
     void setPlatform(Platform* platform);
@@ -148,6 +160,11 @@ private:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void addCodePageMenu();
+    void tickCodePage();
+    QMenu* codePageMenu_ = nullptr;
+    int codePageChoice_ = 0;  // what the menu shows chosen; 0: the locale's
+
     void buildMenus();
     void buildFormatActions(QMenu* file);
     void buildPaperMenu();

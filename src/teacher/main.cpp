@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "files/QuietRuntimeDir.h"
+#include "model/CodePage.h"
 #include "teacher/TeacherWindow.h"
 
 namespace {
@@ -30,7 +31,7 @@ QString helpText(const QCommandLineParser& parser) {
 // The command line: --help and --version answer on the terminal and end the
 // program, before any window or display is needed; a wrong option is told
 // there too. Gives the test to open (empty: none), or an exit status.
-std::optional<int> readArguments(int argc, char* argv[], QString* test) {
+std::optional<int> readArguments(int argc, char* argv[], QString* test, int* page) {
     QCoreApplication app(argc, argv);
     describe(app);
     QCommandLineParser parser;
@@ -42,6 +43,14 @@ std::optional<int> readArguments(int argc, char* argv[], QString* test) {
     parser.addPositionalArgument(QStringLiteral("TEST.tst"),
                                  QCoreApplication::translate("main", "A test to open."),
                                  QStringLiteral("[TEST.tst]"));
+    const QCommandLineOption codePage(
+        QStringLiteral("code-page"),
+        QCoreApplication::translate("main",
+                                    "Read and write test files in this code page (874, 1250 to "
+                                    "1258; also cp1250, windows-1250) instead of the one chosen "
+                                    "in the window or the locale's."),
+        QStringLiteral("NAME"));
+    parser.addOption(codePage);
     if (!parser.parse(app.arguments())) {
         std::fprintf(stderr, "brevoxteacher: %s\n", qPrintable(parser.errorText()));
         return 2;
@@ -54,6 +63,17 @@ std::optional<int> readArguments(int argc, char* argv[], QString* test) {
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
         return 0;
+    }
+    if (parser.isSet(codePage)) {
+        const auto parsed = codepage::parse(parser.value(codePage));
+        if (!parsed) {
+            std::fprintf(stderr, "brevoxteacher: %s\n",
+                         qPrintable(QCoreApplication::translate(
+                                        "main", "unknown code page \"%1\" (known: %2)")
+                                        .arg(parser.value(codePage), codepage::knownList())));
+            return 2;
+        }
+        *page = *parsed;
     }
     const QStringList tests = parser.positionalArguments();
     if (tests.size() > 1) {
@@ -70,12 +90,14 @@ std::optional<int> readArguments(int argc, char* argv[], QString* test) {
 int main(int argc, char* argv[]) {
     quietruntimedir::install();
     QString test;
-    if (const std::optional<int> status = readArguments(argc, argv, &test)) return *status;
+    int page = 0;
+    if (const std::optional<int> status = readArguments(argc, argv, &test, &page)) return *status;
     QApplication app(argc, argv);
     describe(app);
     QApplication::setDesktopFileName(QStringLiteral("brevoxteacher"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brevoxteacher")));
     TeacherWindow window;
+    window.startCodePage(page);
     window.show();
     // A test named on the command line (as the desktop entry's %f passes it).
     if (!test.isEmpty()) window.openTest(test);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
 constexpr char kQuote = '"';
-constexpr char kClosingQuote = '\x94';  // U+201D in Windows-1252
+constexpr char kClosingQuote = '\x94';  // U+201D in every code page a test can be in
 
 template <int N>
 void appendItem(QByteArray& out, const FixedText<N>& field) {

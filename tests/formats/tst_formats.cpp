@@ -437,8 +437,8 @@ void FormatsTest::textsAreMadeStorableAndCutWithWarnings() {
     QCOMPARE(messages(test.warnings),
              QStringLiteral("3: question 2: the question text has 300 characters; cut to 250\n"
                             "3: question 2: the option A has 63 characters; cut to 50\n"
-                            "3: question 2: characters of the option C that a test file cannot "
-                            "hold became \"?\""));
+                            "3: question 2: the option C holds \"\u65e5\", \"\u672c\", which "
+                            "windows-1252 cannot hold; they became \"?\""));
 }
 
 void FormatsTest::portableRules_data() {
