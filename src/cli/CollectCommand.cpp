@@ -2,6 +2,7 @@
 // collect SHARE -o ANSWERS.csv: the attempts handed in to a hand-out folder, as
 // the answers rows that grade reads.
 #include <QFile>
+#include <QSet>
 
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
@@ -12,7 +13,8 @@ namespace {
 
 int runCollect(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("collect: give the answers file to write with -o"));
+        return io.fail(ToolUsage,
+                       QStringLiteral("collect: give the answers file to write with -o"));
     }
     const QString share = parser.positionalArguments().first();
     QString error;
@@ -31,15 +33,18 @@ int runCollect(const QCommandLineParser& parser, CommandIo& io) {
     }
     const CollectResult collected = collectAttempts(*folder);
     if (!collected.error.isEmpty()) return io.fail(ToolFault, collected.error);
-    for (const CollectNote& note : collected.notes) io.warn(folder->dropPath() + QLatin1Char('/') + note.text);
+    for (const CollectNote& note : collected.notes)
+        io.warn(folder->dropPath() + QLatin1Char('/') + note.text);
     const QString target = parser.value(outputOption());
     if (!writeOutput(target, answersCsv(collected.rows()), io)) return ToolFault;
     QTextStream& told = isStandardStream(target) ? io.err : io.out;
     if (isStandardStream(target)) told << kTool << ": ";
     QSet<QString> students;
-    for (const CollectedAttempt& a : collected.attempts) students.insert(a.attempt.studentId.trimmed());
-    told << outputName(target) << ": " << plural(int(collected.attempts.size()), "attempt", "attempts")
-         << " of " << plural(int(students.size()), "student", "students") << " collected";
+    for (const CollectedAttempt& a : collected.attempts)
+        students.insert(a.attempt.studentId.trimmed());
+    told << outputName(target) << ": "
+         << plural(int(collected.attempts.size()), "attempt", "attempts") << " of "
+         << plural(int(students.size()), "student", "students") << " collected";
     if (!collected.notes.isEmpty())
         told << ", " << plural(int(collected.notes.size()), "file", "files") << " to look at";
     told << '\n';

@@ -52,15 +52,17 @@ int runHandout(const QCommandLineParser& parser, CommandIo& io) {
     if (parser.isSet(rosterOption())) {
         const RosterResult roster = readRosterFile(parser.value(rosterOption()));
         if (!roster) return io.fail(ToolFault, roster.error);
-        for (const Student& student : roster.students) request.roster.append({student.id, student.name});
+        for (const Student& student : roster.students)
+            request.roster.append({student.id, student.name});
         request.showRoster = parser.isSet(showRosterOption());
     }
     const HandoutWriteResult written = writeHandoutFolder(share, request);
     if (!written.folder) return io.fail(ToolFault, written.error);
     const HandoutFolder& folder = *written.folder;
     io.out << folder.path << ": hand-out of " << folder.info.testFile << " for \""
-           << folder.info.title << "\" (fingerprint " << folder.info.fingerprint << "): "
-           << plural(count, "question", "questions") << ", drop folder " << folder.info.dropFolder;
+           << folder.info.title << "\" (fingerprint " << folder.info.fingerprint
+           << "): " << plural(count, "question", "questions") << ", drop folder "
+           << folder.info.dropFolder;
     if (folder.info.showRoster) {
         io.out << ", " << plural(int(request.roster.size()), "name", "names") << " to pick from";
     }

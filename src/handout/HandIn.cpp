@@ -54,9 +54,8 @@ bool Attempt::operator==(const Attempt& o) const {
            finished == o.finished && fingerprint == o.fingerprint;
 }
 
-Attempt newAttempt(const HandoutStudent& student, const QString& answers,
-                   const QDateTime& started, const QDateTime& finished,
-                   const QString& fingerprint) {
+Attempt newAttempt(const HandoutStudent& student, const QString& answers, const QDateTime& started,
+                   const QDateTime& finished, const QString& fingerprint) {
     Attempt attempt;
     attempt.attemptId = QUuid::createUuid().toString(QUuid::WithoutBraces);
     attempt.studentId = student.id.trimmed();
@@ -78,8 +77,8 @@ QByteArray attemptFileBytes(const Attempt& attempt) {
     return QByteArray(attemptHeading()) + '\n' + csvField(attempt.studentId, text) + ',' +
            csvField(attempt.name, text) + ',' + QByteArray::number(attempt.version) + ',' +
            csvField(attempt.answers, CsvQuoteEdgeBlanks) + ',' +
-           csvField(timeText(attempt.started)) + ',' + csvField(timeText(attempt.finished)) +
-           ',' + csvField(attempt.fingerprint) + ',' + csvField(attempt.attemptId) + '\n';
+           csvField(timeText(attempt.started)) + ',' + csvField(timeText(attempt.finished)) + ',' +
+           csvField(attempt.fingerprint) + ',' + csvField(attempt.attemptId) + '\n';
 }
 
 std::optional<Attempt> parseAttempt(const QByteArray& bytes, QString* error) {
@@ -140,8 +139,10 @@ std::optional<Attempt> parseAttempt(const QByteArray& bytes, QString* error) {
 QString attemptFileName(const Attempt& attempt) {
     QString id;
     for (const QChar c : attempt.studentId) {
-        if (c.isLetterOrNumber() && c.unicode() < 128) id += c;
-        else if (c == QLatin1Char('-') || c == QLatin1Char('_')) id += c;
+        if (c.isLetterOrNumber() && c.unicode() < 128)
+            id += c;
+        else if (c == QLatin1Char('-') || c == QLatin1Char('_'))
+            id += c;
     }
     if (id.isEmpty()) id = QStringLiteral("student");
     return QStringLiteral("attempt-%1-%2.csv").arg(id.left(32), attempt.attemptId);
@@ -237,12 +238,11 @@ CollectResult collectAttempts(const QString& dropFolder, const QString& expected
         return result;
     }
     if (!QFileInfo(dropFolder).isReadable()) {
-        result.error = QStringLiteral("%1: cannot be read (no permission to list it)")
-                           .arg(dropFolder);
+        result.error =
+            QStringLiteral("%1: cannot be read (no permission to list it)").arg(dropFolder);
         return result;
     }
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
     QList<CollectedAttempt> read;
     int files = 0;
     for (const QString& name : names) {

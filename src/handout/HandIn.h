@@ -30,9 +30,8 @@ struct Attempt {
 };
 
 // A new attempt with a fresh key; times keep their offset from UTC.
-Attempt newAttempt(const HandoutStudent& student, const QString& answers,
-                   const QDateTime& started, const QDateTime& finished,
-                   const QString& fingerprint);
+Attempt newAttempt(const HandoutStudent& student, const QString& answers, const QDateTime& started,
+                   const QDateTime& finished, const QString& fingerprint);
 
 // An attempt's file: UTF-8 CSV, LF line ends, this heading and one row:
 //
@@ -68,9 +67,9 @@ HandInResult handIn(const Attempt& attempt, const HandoutFolder& folder,
                     const QString& waitingRoot = defaultWaitingRoot());
 
 struct WaitingResult {
-    int handedIn = 0;       // attempts handed in now
-    int stillWaiting = 0;   // attempts that could not be handed in this time
-    QString error;          // the last reason, when stillWaiting
+    int handedIn = 0;      // attempts handed in now
+    int stillWaiting = 0;  // attempts that could not be handed in this time
+    QString error;         // the last reason, when stillWaiting
 };
 
 // Hands in every attempt of this class that waits on this computer.
@@ -88,12 +87,12 @@ struct CollectedAttempt {
 };
 
 enum class CollectNoteKind {
-    Unreadable,      // not an attempt file; left out
-    OtherTest,       // taken on a test of another fingerprint; left out
-    SecondAttempt,   // a student's attempt after the first; kept, after the first
-    SameAttempt,     // the same attempt in a second file; counted once
-    Unfinished,      // a hand-in's hidden temporary; its computer still holds the attempt
-    TooMany,         // files past the bound; not read
+    Unreadable,     // not an attempt file; left out
+    OtherTest,      // taken on a test of another fingerprint; left out
+    SecondAttempt,  // a student's attempt after the first; kept, after the first
+    SameAttempt,    // the same attempt in a second file; counted once
+    Unfinished,     // a hand-in's hidden temporary; its computer still holds the attempt
+    TooMany,        // files past the bound; not read
 };
 
 struct CollectNote {
@@ -103,8 +102,8 @@ struct CollectNote {
 };
 
 struct CollectResult {
-    QString error;                       // the drop folder cannot be read; nothing else is set
-    QList<CollectedAttempt> attempts;    // of this test, by time finished (then file name)
+    QString error;                     // the drop folder cannot be read; nothing else is set
+    QList<CollectedAttempt> attempts;  // of this test, by time finished (then file name)
     QList<CollectNote> notes;
 
     // The answers rows of the attempts, in the order above: what grading a class

@@ -86,7 +86,7 @@ std::optional<ClassFile> parseClassFile(const QByteArray& bytes, QString* error)
     if (parse.error != QJsonParseError::NoError || !document.isObject()) {
         *error = QStringLiteral("not a class file (%1)")
                      .arg(parse.error != QJsonParseError::NoError ? parse.errorString()
-                                                                   : QStringLiteral("no object"));
+                                                                  : QStringLiteral("no object"));
         return std::nullopt;
     }
     const QJsonObject object = document.object();
@@ -109,8 +109,9 @@ std::optional<ClassFile> parseClassFile(const QByteArray& bytes, QString* error)
     const bool keyUsable = !QUuid::fromString(file.classId).isNull();
     if (!keyUsable || !plainFileName(file.testFile) || !plainFileName(file.dropFolder) ||
         file.fingerprint.isEmpty() || hasControl(file.title)) {
-        *error = QStringLiteral("the class file lacks its class key, its test, its fingerprint or "
-                                "its drop folder, or names a file outside its folder");
+        *error = QStringLiteral(
+            "the class file lacks its class key, its test, its fingerprint or "
+            "its drop folder, or names a file outside its folder");
         return std::nullopt;
     }
     return file;
@@ -193,7 +194,8 @@ HandoutWriteResult writeHandoutFolder(const QString& folder, const HandoutReques
     const QString path = QFileInfo(folder).absoluteFilePath();
     QString error;
     // Any test file of the sizes the program reads fits; a bigger one is none.
-    const std::optional<QByteArray> test = readSmallFile(request.testPath, 64 * 1024 * 1024, &error);
+    const std::optional<QByteArray> test =
+        readSmallFile(request.testPath, 64 * 1024 * 1024, &error);
     if (!test) {
         result.error = error;
         return result;
@@ -227,13 +229,14 @@ HandoutWriteResult writeHandoutFolder(const QString& folder, const HandoutReques
     // Nothing that is there is replaced: a class file, a test or a drop folder
     // holding attempts belong to a class that may still be writing.
     QStringList present;
-    for (const QString& name : {classFileName(), info.testFile, handoutRosterFileName(),
-                                info.dropFolder}) {
+    for (const QString& name :
+         {classFileName(), info.testFile, handoutRosterFileName(), info.dropFolder}) {
         if (QFileInfo::exists(path + QLatin1Char('/') + name)) present << name;
     }
     if (!present.isEmpty()) {
-        result.error = QStringLiteral("%1 holds %2 already; nothing was written (choose an empty "
-                                      "folder for a new hand-out)")
+        result.error = QStringLiteral(
+                           "%1 holds %2 already; nothing was written (choose an empty "
+                           "folder for a new hand-out)")
                            .arg(path, present.join(QStringLiteral(", ")));
         return result;
     }

@@ -41,7 +41,7 @@ struct ClassFile {
     QString testFile;     // the test's file name in the hand-out folder
     QString fingerprint;  // testFingerprint of the test file's bytes
     bool showRoster = false;
-    QString dropFolder;   // the drop folder's name in the hand-out folder
+    QString dropFolder;  // the drop folder's name in the hand-out folder
 };
 
 inline QString classFileName() { return QStringLiteral("handout.json"); }
@@ -85,8 +85,8 @@ QList<HandoutStudent> readHandoutRoster(const HandoutFolder& folder, QString* er
 QByteArray handoutRosterBytes(const QList<HandoutStudent>& students);
 
 struct HandoutRequest {
-    QString testPath;    // the teacher's test file, copied as it is
-    QString title;       // the class's title; the test's base name when empty
+    QString testPath;  // the teacher's test file, copied as it is
+    QString title;     // the class's title; the test's base name when empty
     // The names and IDs students pick from; written only when showRoster is set.
     QList<HandoutStudent> roster;
     bool showRoster = false;

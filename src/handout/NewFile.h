@@ -15,10 +15,10 @@
 // that refuses to replace is used, and where even that is missing, a rename
 // after a check that the name is free.
 enum class NewFileOutcome {
-    Placed,     // the file is there now, written by this call
-    SameThere,  // a file of that name was there already, holding the same bytes
-    OtherThere, // a file of that name was there already, holding other bytes: nothing written
-    Failed,     // nothing could be written (see reason)
+    Placed,      // the file is there now, written by this call
+    SameThere,   // a file of that name was there already, holding the same bytes
+    OtherThere,  // a file of that name was there already, holding other bytes: nothing written
+    Failed,      // nothing could be written (see reason)
 };
 
 struct NewFileResult {

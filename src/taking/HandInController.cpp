@@ -32,7 +32,10 @@ QString answersOf(const TestTaking& taking) {
 }  // namespace
 
 HandInController::HandInController(TestTaking& taking, Platform& platform, QObject* parent)
-    : QObject(parent), ask(askStudent), waitingRoot(defaultWaitingRoot()), taking_(taking),
+    : QObject(parent),
+      ask(askStudent),
+      waitingRoot(defaultWaitingRoot()),
+      taking_(taking),
       platform_(platform) {}
 
 QString HandInController::titleFor(const HandoutStudent& student) {
@@ -120,15 +123,16 @@ void HandInController::deliver(const Attempt& attempt) {
             return;
         }
         const QString text =
-            result.kept
-                ? QStringLiteral("Your answers could not be handed in:\n%1\n\nThey are kept on "
-                                 "this computer and are handed in the next time this test is "
-                                 "opened here.\n\nTry again now?")
-                      .arg(result.error)
-                : QStringLiteral("Your answers could not be handed in:\n%1\n\nNor could they be "
-                                 "kept on this computer:\n%2\n\nDo not close the program. Try "
-                                 "again now?")
-                      .arg(result.error, result.keepError);
+            result.kept ? QStringLiteral(
+                              "Your answers could not be handed in:\n%1\n\nThey are kept on "
+                              "this computer and are handed in the next time this test is "
+                              "opened here.\n\nTry again now?")
+                              .arg(result.error)
+                        : QStringLiteral(
+                              "Your answers could not be handed in:\n%1\n\nNor could they be "
+                              "kept on this computer:\n%2\n\nDo not close the program. Try "
+                              "again now?")
+                              .arg(result.error, result.keepError);
         if (platform_.messageBox(text, QStringLiteral("Warning!"), MessageButtons::RetryCancel) !=
             MessageAnswer::Retry) {
             if (!result.kept) unsent_ = std::make_pair(folder, attempt);

@@ -108,8 +108,10 @@ StudentDialog::StudentDialog(const QString& classTitle, const QList<HandoutStude
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
-    if (txtSearch) txtSearch->setFocus();
-    else txtStudentId->setFocus();
+    if (txtSearch)
+        txtSearch->setFocus();
+    else
+        txtStudentId->setFocus();
     setMinimumWidth(420);
 }
 

@@ -91,10 +91,10 @@ struct Room {
     QString waiting;
     HandoutFolder folder;
 
-    explicit Room(bool showRoster = true, const QList<HandoutStudent>& roster = {
-                                              {"1001", "Ada Lovelace"},
-                                              {"1002", "Alan Turing"},
-                                              {"1003", "Grace Hopper"}}) {
+    explicit Room(bool showRoster = true,
+                  const QList<HandoutStudent>& roster = {{"1001", "Ada Lovelace"},
+                                                         {"1002", "Alan Turing"},
+                                                         {"1003", "Grace Hopper"}}) {
         share = dir.filePath("share/biology");
         waiting = dir.filePath("home/waiting");
         const QString test = dir.filePath("teacher/biology.tst");
@@ -116,7 +116,7 @@ struct Room {
 
 class HandoutTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void handoutFolderHoldsTestClassFileRosterAndDropFolder();
     void rosterStaysOffTheShareUnlessShown();
     void writingNeverReplacesAHandout_data();
@@ -144,8 +144,8 @@ private slots:
 void HandoutTest::handoutFolderHoldsTestClassFileRosterAndDropFolder() {
     Room room;
     QVERIFY(!room.folder.path.isEmpty());
-    QCOMPARE(QDir(room.share).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
-                                        QDir::Name),
+    QCOMPARE(QDir(room.share)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
              (QStringList{"biology.tst", "handed-in", "handout.json", "roster.csv"}));
     QCOMPARE(readAll(room.share + "/biology.tst"), sampleTest());
     QCOMPARE(readAll(room.share + "/roster.csv"),
@@ -166,9 +166,8 @@ void HandoutTest::handoutFolderHoldsTestClassFileRosterAndDropFolder() {
     QVERIFY(!readAll(room.share + "/handout.json").contains(room.dir.path().toUtf8()));
 
     QCOMPARE(readHandoutRoster(*read, &error),
-             (QList<HandoutStudent>{{"1001", "Ada Lovelace"},
-                                    {"1002", "Alan Turing"},
-                                    {"1003", "Grace Hopper"}}));
+             (QList<HandoutStudent>{
+                 {"1001", "Ada Lovelace"}, {"1002", "Alan Turing"}, {"1003", "Grace Hopper"}}));
 }
 
 void HandoutTest::rosterStaysOffTheShareUnlessShown() {
@@ -223,16 +222,16 @@ void HandoutTest::testInsideAHandoutIsRecognised_data() {
     QTest::newRow("the class's test") << good << "biology.tst" << true << false;
     QTest::newRow("another test beside it") << good << "other.tst" << false << false;
     QTest::newRow("no class file") << QString() << "biology.tst" << false << false;
-    QTest::newRow("damaged class file") << "{\"format\":" << "biology.tst" << false << true;
+    QTest::newRow("damaged class file") << "{\"format\":"
+                                        << "biology.tst" << false << true;
     QTest::newRow("drop folder outside")
         << QString(good).replace("\"handed-in\"", "\"../elsewhere\"") << "biology.tst" << false
         << true;
-    QTest::newRow("no class key")
-        << QString(good).replace("2f6c6a1e-2d6f-4a5e-9a37-1c2b3d4e5f60", "../x") << "biology.tst"
-        << false << true;
-    QTest::newRow("a newer format")
-        << QString(good).replace("\"version\":1", "\"version\":2") << "biology.tst" << false
-        << true;
+    QTest::newRow("no class key") << QString(good).replace("2f6c6a1e-2d6f-4a5e-9a37-1c2b3d4e5f60",
+                                                           "../x")
+                                  << "biology.tst" << false << true;
+    QTest::newRow("a newer format") << QString(good).replace("\"version\":1", "\"version\":2")
+                                    << "biology.tst" << false << true;
 }
 
 void HandoutTest::testInsideAHandoutIsRecognised() {
@@ -274,11 +273,16 @@ void HandoutTest::attemptFileByteForByte() {
 void HandoutTest::attemptRoundTrips_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("name");
-    QTest::newRow("plain") << "1001" << "Ada Lovelace";
-    QTest::newRow("comma and quote") << "A-7" << "O\"Brien, Seán";
-    QTest::newRow("formula") << "@SUM(1)" << "-Eve";
-    QTest::newRow("blanks at the ends") << "12" << "Zoë ";
-    QTest::newRow("apostrophe") << "'7" << "D'Arcy";
+    QTest::newRow("plain") << "1001"
+                           << "Ada Lovelace";
+    QTest::newRow("comma and quote") << "A-7"
+                                     << "O\"Brien, Seán";
+    QTest::newRow("formula") << "@SUM(1)"
+                             << "-Eve";
+    QTest::newRow("blanks at the ends") << "12"
+                                        << "Zoë ";
+    QTest::newRow("apostrophe") << "'7"
+                                << "D'Arcy";
 }
 
 void HandoutTest::attemptRoundTrips() {
@@ -299,14 +303,26 @@ void HandoutTest::studentFaults_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("fine") << "1001" << "Ada" << "";
-    QTest::newRow("no ID") << "  " << "Ada" << "Type your student ID.";
-    QTest::newRow("no name") << "1001" << "" << "Type your name.";
-    QTest::newRow("undecided mark") << "*" << "Ada" << "\"*\" is not a student ID.";
+    QTest::newRow("fine") << "1001"
+                          << "Ada"
+                          << "";
+    QTest::newRow("no ID") << "  "
+                           << "Ada"
+                           << "Type your student ID.";
+    QTest::newRow("no name") << "1001"
+                             << ""
+                             << "Type your name.";
+    QTest::newRow("undecided mark") << "*"
+                                    << "Ada"
+                                    << "\"*\" is not a student ID.";
     QTest::newRow("long ID") << QString(33, 'x') << "Ada"
                              << "A student ID has at most 32 characters.";
-    QTest::newRow("line break in name") << "1" << "Ada\nLovelace" << "A name is one line of text.";
-    QTest::newRow("tab in ID") << "1\t2" << "Ada" << "A student ID is one line of text.";
+    QTest::newRow("line break in name") << "1"
+                                        << "Ada\nLovelace"
+                                        << "A name is one line of text.";
+    QTest::newRow("tab in ID") << "1\t2"
+                               << "Ada"
+                               << "A student ID is one line of text.";
 }
 
 void HandoutTest::studentFaults() {
@@ -468,7 +484,8 @@ void HandoutTest::attemptOfAnotherTestIsLeftOut() {
     Room room;
     Attempt stranger = room.attempt("1002", "Alan Turing", "AB");
     stranger.fingerprint = "00000000";
-    QVERIFY(handIn(room.attempt("1001", "Ada Lovelace", "ABB"), room.folder, room.waiting).handedIn);
+    QVERIFY(
+        handIn(room.attempt("1001", "Ada Lovelace", "ABB"), room.folder, room.waiting).handedIn);
     QVERIFY(handIn(stranger, room.folder, room.waiting).handedIn);
     const CollectResult collected = collectAttempts(room.folder);
     QCOMPARE(collected.rows(), (QList<AnswerRow>{{"1001", "Ada Lovelace", 0, "ABB"}}));
@@ -481,7 +498,8 @@ void HandoutTest::attemptOfAnotherTestIsLeftOut() {
 void HandoutTest::unreadableFilesAreNamed() {
     Room room;
     const QString drop = room.folder.dropPath();
-    QVERIFY(handIn(room.attempt("1001", "Ada Lovelace", "ABB"), room.folder, room.waiting).handedIn);
+    QVERIFY(
+        handIn(room.attempt("1001", "Ada Lovelace", "ABB"), room.folder, room.waiting).handedIn);
     Attempt bad = room.attempt("1002", "Alan Turing", "ABB");
     QByteArray badLetters = attemptFileBytes(bad).replace(",ABB,", ",AXB,");
     QVERIFY(writeBytes(drop + "/bad-letters.csv", badLetters));

@@ -28,7 +28,7 @@ QDateTime at(const QString& text) { return QDateTime::fromString(text, Qt::ISODa
 
 class HandoutToolTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void handoutWritesTheFolder_data();
     void handoutWritesTheFolder();
@@ -38,29 +38,29 @@ private slots:
     void collectRefusals_data();
     void collectRefusals();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> dir_;
 };
 
 void HandoutToolTest::init() {
     dir_ = std::make_unique<QTemporaryDir>();
     QVERIFY(writeBytes(dir_->filePath("biology.tst"), sampleTest()));
-    QVERIFY(writeBytes(dir_->filePath("class.csv"),
-                       "name,student id\nAda Lovelace,1001\nAlan Turing,1002\nGrace Hopper,1003\n"));
+    QVERIFY(
+        writeBytes(dir_->filePath("class.csv"),
+                   "name,student id\nAda Lovelace,1001\nAlan Turing,1002\nGrace Hopper,1003\n"));
 }
 
 void HandoutToolTest::handoutWritesTheFolder_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("said");
-    QTest::newRow("roster shown")
-        << QStringList{"--roster", "class.csv", "--show-roster"}
-        << QStringList{"biology.tst", "handed-in", "handout.json", "roster.csv"}
-        << "3 names to pick from";
-    QTest::newRow("roster kept back")
-        << QStringList{"--roster", "class.csv"}
-        << QStringList{"biology.tst", "handed-in", "handout.json"}
-        << "The roster stays off the share";
+    QTest::newRow("roster shown") << QStringList{"--roster", "class.csv", "--show-roster"}
+                                  << QStringList{"biology.tst", "handed-in", "handout.json",
+                                                 "roster.csv"}
+                                  << "3 names to pick from";
+    QTest::newRow("roster kept back") << QStringList{"--roster", "class.csv"}
+                                      << QStringList{"biology.tst", "handed-in", "handout.json"}
+                                      << "The roster stays off the share";
     QTest::newRow("no roster") << QStringList{}
                                << QStringList{"biology.tst", "handed-in", "handout.json"}
                                << "drop folder handed-in\n";
@@ -76,13 +76,15 @@ void HandoutToolTest::handoutWritesTheFolder() {
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QString());
     QVERIFY2(run.out.contains(said), qPrintable(run.out));
-    QVERIFY(run.out.contains("The test file holds its answer key, as the test format does: a "
-                             "student who opens it in a text editor can read it."));
-    QCOMPARE(QDir(dir_->filePath("share/9b")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                        QDir::Hidden, QDir::Name),
+    QVERIFY(
+        run.out.contains("The test file holds its answer key, as the test format does: a "
+                         "student who opens it in a text editor can read it."));
+    QCOMPARE(QDir(dir_->filePath("share/9b"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name),
              files);
     QString error;
-    const std::optional<HandoutFolder> folder = readHandoutFolder(dir_->filePath("share/9b"), &error);
+    const std::optional<HandoutFolder> folder =
+        readHandoutFolder(dir_->filePath("share/9b"), &error);
     QVERIFY2(folder, qPrintable(error));
     QCOMPARE(folder->info.title, QString("Biology 9B"));
     QCOMPARE(readAll(folder->testPath()), sampleTest());
@@ -97,8 +99,7 @@ void HandoutToolTest::handoutRefusals_data() {
     QTest::newRow("show without roster")
         << QStringList{"handout", "biology.tst", "other", "--show-roster"} << 2
         << "--show-roster needs --roster";
-    QTest::newRow("not a test") << QStringList{"handout", "class.csv", "other"} << 1
-                                << "class.csv";
+    QTest::newRow("not a test") << QStringList{"handout", "class.csv", "other"} << 1 << "class.csv";
     QTest::newRow("broken roster")
         << QStringList{"handout", "biology.tst", "other", "--roster", "biology.tst"} << 1
         << "biology.tst";
@@ -152,9 +153,8 @@ void HandoutToolTest::collectedAnswersAreGraded() {
                         "1001,Ada Lovelace,0,ABB\n"
                         "1002,Alan Turing,0,AAB\n"));
 
-    const ProgramRun graded = tool({"grade", "biology.tst", "--answers", "on-screen.csv", "-o",
-                                    "grades.csv"},
-                                   dir_->path());
+    const ProgramRun graded = tool(
+        {"grade", "biology.tst", "--answers", "on-screen.csv", "-o", "grades.csv"}, dir_->path());
     QCOMPARE(graded.status, 0);
     const QList<QByteArray> rows = readAll(dir_->filePath("grades.csv")).split('\n');
     QVERIFY2(rows.value(1).startsWith("1001,Ada Lovelace,,3,100,"), rows.value(1).constData());

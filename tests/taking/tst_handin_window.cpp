@@ -63,7 +63,7 @@ const QList<HandoutStudent> kRoster = {
 
 class HandInWindowTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void init();
     void cleanup();
     void plainTestShowsNothingNew_data();
@@ -77,7 +77,7 @@ private slots:
     void damagedClassFileIsTold();
     void dialogIsNamedForScreenReaders();
 
-private:
+  private:
     void makeHandout(bool showRoster = true);
     void startSession();
 
@@ -239,7 +239,7 @@ void HandInWindowTest::emptyFieldsAreRefusedInTheDialog() {
     whenDialogShows([&](StudentDialog* dialog) {
         QTest::mouseClick(dialog->cmdStart, Qt::LeftButton);
         faults << (dialog->isVisible() && dialog->lblFault->isVisible() ? dialog->lblFault->text()
-                                                                         : "closed");
+                                                                        : "closed");
         QTest::keyClicks(dialog->txtStudentId, "1001");
         QTest::mouseClick(dialog->cmdStart, Qt::LeftButton);
         faults << (dialog->isVisible() ? dialog->lblFault->text() : "closed");
@@ -376,10 +376,12 @@ void HandInWindowTest::dialogIsNamedForScreenReaders() {
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QCOMPARE(dialog.windowTitle(), QString("Who Is Taking the Test?"));
     QCOMPARE(dialog.lblClass->text(), QString("Class: Biology 9B"));
-    const QList<std::pair<QString, QString>> named = {
-        {"txtSearch", "Search the class list"}, {"lisStudents", "Class list"},
-        {"txtStudentId", "Student ID"},        {"txtStudentName", "Name"},
-        {"cmdStart", "Start"},                 {"cmdCancel", "Cancel"}};
+    const QList<std::pair<QString, QString>> named = {{"txtSearch", "Search the class list"},
+                                                      {"lisStudents", "Class list"},
+                                                      {"txtStudentId", "Student ID"},
+                                                      {"txtStudentName", "Name"},
+                                                      {"cmdStart", "Start"},
+                                                      {"cmdCancel", "Cancel"}};
     for (const auto& [object, name] : named) {
         QWidget* control = dialog.findChild<QWidget*>(object);
         QVERIFY2(control, qPrintable(object));
@@ -397,7 +399,8 @@ void HandInWindowTest::dialogIsNamedForScreenReaders() {
     QTest::keyClicks(dialog.txtSearch, "GRACE");
     QStringList left;
     for (int row = 0; row < dialog.lisStudents->count(); ++row)
-        if (!dialog.lisStudents->item(row)->isHidden()) left << dialog.lisStudents->item(row)->text();
+        if (!dialog.lisStudents->item(row)->isHidden())
+            left << dialog.lisStudents->item(row)->text();
     QCOMPARE(left, QStringList{"Grace Hopper (1003)"});
     QTest::keyClick(dialog.txtSearch, Qt::Key_Down);
     QCOMPARE(QApplication::focusWidget(), dialog.lisStudents);
@@ -411,8 +414,9 @@ void HandInWindowTest::dialogIsNamedForScreenReaders() {
     for (QWidget* a : shownControls) {
         QVERIFY(dialog.rect().contains(a->geometry()));
         for (QWidget* b : shownControls) {
-            if (a != b) QVERIFY2(!a->geometry().intersects(b->geometry()),
-                                 qPrintable(a->objectName() + " over " + b->objectName()));
+            if (a != b)
+                QVERIFY2(!a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + " over " + b->objectName()));
         }
     }
 }
