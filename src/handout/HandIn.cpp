@@ -249,8 +249,9 @@ CollectResult collectAttempts(const QString& dropFolder, const QString& expected
         if (name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".part"))) {
             result.notes.append(
                 {CollectNoteKind::Unfinished, name,
-                 QStringLiteral("%1: a hand-in that did not finish; the student's computer keeps "
-                                "the attempt and hands it in at its next start")
+                 QStringLiteral("%1: a hand-in not finished (being written now, or its program "
+                                "ended); the student's computer keeps the attempt and hands it "
+                                "in at its next start")
                      .arg(name)});
             continue;
         }
