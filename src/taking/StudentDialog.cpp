@@ -127,6 +127,17 @@ void StudentDialog::filter(const QString& text) {
                           student.id.contains(wanted, Qt::CaseInsensitive);
         lisStudents->item(row)->setHidden(!fits);
     }
+    // A pick that the search hides is no longer what the student sees: it must
+    // not be handed in by an Enter meant for the search.
+    const int row = lisStudents->currentRow();
+    if (row >= 0 && lisStudents->item(row)->isHidden()) {
+        const HandoutStudent& hidden = roster_.at(row);
+        lisStudents->setCurrentRow(-1);
+        if (student() == hidden) {
+            txtStudentId->clear();
+            txtStudentName->clear();
+        }
+    }
 }
 
 void StudentDialog::picked() {

@@ -406,6 +406,15 @@ void HandInWindowTest::dialogIsNamedForScreenReaders() {
     QCOMPARE(QApplication::focusWidget(), dialog.lisStudents);
     QCOMPARE(dialog.txtStudentId->text(), QString("1003"));
     QCOMPARE(dialog.txtStudentName->text(), QString("Grace Hopper"));
+    // Searching on hides that pick: nothing is left picked for an Enter to hand in.
+    dialog.txtSearch->setFocus();
+    QTest::keyClicks(dialog.txtSearch, "x");
+    QCOMPARE(dialog.lisStudents->currentRow(), -1);
+    QCOMPARE(dialog.txtStudentId->text(), QString());
+    QCOMPARE(dialog.txtStudentName->text(), QString());
+    QTest::keyClick(dialog.txtSearch, Qt::Key_Backspace);
+    QTest::keyClick(dialog.txtSearch, Qt::Key_Down);
+    QCOMPARE(dialog.txtStudentId->text(), QString("1003"));
     // Every control lies inside the dialog, none over another.
     QList<QWidget*> shownControls;
     for (QWidget* child : dialog.findChildren<QWidget*>()) {
