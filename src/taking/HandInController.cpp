@@ -67,6 +67,9 @@ void HandInController::testOpened() {
     }
     if (!folder_) return;
     fingerprint_ = fingerprintOf(path);
+    opened_.clear();
+    const int count = qBound(0, int(taking_.QuestionCount), MaxQuestions);
+    for (int i = 1; i <= count; ++i) opened_.append(taking_.data().TestQuestions(i));
 
     // What this computer still holds for the class goes in first.
     if (unsent_ && unsent_->first.info.classId == folder_->info.classId) {
@@ -95,8 +98,27 @@ void HandInController::testOpened() {
     }
 }
 
+bool HandInController::testUnchanged() const {
+    const int count = qBound(0, int(taking_.QuestionCount), MaxQuestions);
+    if (count != opened_.size()) return false;
+    for (int i = 1; i <= count; ++i) {
+        if (!(taking_.data().TestQuestions(i) == opened_.at(i - 1))) return false;
+    }
+    return true;
+}
+
 bool HandInController::beforeBegin() {
     if (!folder_) return true;
+    // Edit a Test can change the test in memory; answers to another test than
+    // the class's must not be handed in under its fingerprint.
+    if (!testUnchanged()) {
+        platform_.messageBox(
+            QStringLiteral("The test was changed after it was opened from the hand-out folder, "
+                           "so answers to it cannot be handed in.\n\nOpen the test again from "
+                           "the hand-out folder (File, Open) to take it for the class."),
+            QStringLiteral("Attention"), MessageButtons::OK);
+        return false;
+    }
     QString rosterError;
     const QList<HandoutStudent> roster = readHandoutRoster(*folder_, &rosterError);
     const std::optional<HandoutStudent> who = ask(window_, folder_->info.title, roster);

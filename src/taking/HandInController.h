@@ -9,6 +9,7 @@
 
 #include "handout/HandIn.h"
 #include "handout/HandoutFolder.h"
+#include "model/QuestionRecord.h"
 
 class frmStudent;
 class Platform;
@@ -50,6 +51,9 @@ class HandInController : public QObject {
     void testOpened();
     bool beforeBegin();
     void graded();
+    // The test in memory is still the one read from the hand-out folder, not
+    // changed in the authoring window since.
+    bool testUnchanged() const;
     // Hands in, or keeps, and says which; offers to try again until the
     // student declines.
     void deliver(const Attempt& attempt);
@@ -59,6 +63,7 @@ class HandInController : public QObject {
     QPointer<frmStudent> window_;
     std::optional<HandoutFolder> folder_;
     QString fingerprint_;  // of the test's bytes as they were read
+    QList<QuestionRecord> opened_;  // the records as they were read, to see a change
     std::optional<HandoutStudent> student_;
     QDateTime started_;
     // An attempt that could be neither handed in nor kept: tried again at the

@@ -75,6 +75,8 @@ class HandInWindowTest : public QObject {
     void shareGoneKeepsAndRetries();
     void keptAttemptHandedInAtNextOpening();
     void damagedClassFileIsTold();
+    void testChangedInTheAuthoringWindowIsNotHandedIn_data();
+    void testChangedInTheAuthoringWindowIsNotHandedIn();
     void dialogIsNamedForScreenReaders();
 
   private:
@@ -368,6 +370,48 @@ void HandInWindowTest::damagedClassFileIsTold() {
     QCOMPARE(asked, 0);
     QCOMPARE(platform_->messages.size(), 1);
     QVERIFY(forms_->results());
+}
+
+void HandInWindowTest::testChangedInTheAuthoringWindowIsNotHandedIn_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::newRow("there and back, nothing changed") << false;
+    QTest::newRow("the key changed in memory") << true;
+}
+
+void HandInWindowTest::testChangedInTheAuthoringWindowIsNotHandedIn() {
+    QFETCH(bool, changed);
+    makeHandout();
+    startSession();
+    int asked = 0;
+    forms_->handIn().ask = [&](QWidget*, const QString&, const QList<HandoutStudent>&) {
+        ++asked;
+        return std::optional<HandoutStudent>(HandoutStudent{"1001", "Ada Lovelace"});
+    };
+    open(*forms_, *platform_, testPath_);
+    // Test > Edit a Test, and back: the test in memory stays, changed or not.
+    forms_->editTest();
+    Session::processDeletes();
+    if (changed) data_.TestQuestions(2).answer = QStringLiteral("D");
+    forms_->takeTest();
+    Session::processDeletes();
+    platform_->queueCancel();
+    window(*forms_)->mnuOpen->trigger();
+    QCOMPARE(stateOf(window(*forms_)), State::TestChosen);
+    Session::click(window(*forms_)->Command1);
+    if (changed) {
+        QCOMPARE(asked, 0);
+        QCOMPARE(stateOf(window(*forms_)), State::TestChosen);
+        QCOMPARE(platform_->messages.size(), 1);
+        QCOMPARE(platform_->messages[0].title, QString("Attention"));
+        QVERIFY(platform_->messages[0].text.startsWith(
+            "The test was changed after it was opened from the hand-out folder"));
+        QVERIFY(QDir(folder_->dropPath()).isEmpty());
+    } else {
+        QCOMPARE(asked, 1);
+        QCOMPARE(stateOf(window(*forms_)), State::Taking);
+        QCOMPARE(window(*forms_)->windowTitle(), QString("Test - Ada Lovelace (1001)"));
+        QCOMPARE(platform_->messages.size(), 0);
+    }
 }
 
 void HandInWindowTest::dialogIsNamedForScreenReaders() {
