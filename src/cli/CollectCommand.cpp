@@ -7,7 +7,7 @@
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
 #include "handout/HandIn.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // handout TEST SHARE [--roster CSV] [--show-roster] [--title TEXT]: a hand-out
 // folder from which a class takes the test on screen.
-#include "classresults/Roster.h"
+#include "classdata/Roster.h"
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
 #include "handout/HandoutFolder.h"

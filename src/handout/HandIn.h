@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "handout/HandoutFolder.h"
-#include "paper/AnswersCsv.h"
+#include "classdata/AnswersCsv.h"
 
 // One test taken on screen: an answers row (ID, name, version, the answers in
 // the test's own order) with the times it was begun and finished, the

@@ -10,7 +10,7 @@
 
 #include "csv/Csv.h"
 #include "handout/NewFile.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 namespace {
 

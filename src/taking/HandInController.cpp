@@ -3,7 +3,7 @@
 
 #include <QFile>
 
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 #include "platform/Platform.h"
 #include "taking/StudentDialog.h"
 #include "taking/TestTaking.h"

@@ -14,7 +14,7 @@
 #include "handout/HandIn.h"
 #include "handout/HandoutFolder.h"
 #include "handout/NewFile.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 #include "support/FileBytes.h"
 
 namespace {
