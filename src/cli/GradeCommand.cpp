@@ -261,11 +261,10 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     // and who is not on it.
     ClassReconciliation reconciled;
     if (answersIn != &answersFile || answersFile.open(QIODevice::ReadOnly)) {
-        const qint64 start = answersIn->pos();
-        reconciled = reconcileWithRoster(roster, sheetRowsOf(*answersIn));
+        const bool back = reconcileAnswers(roster, *answersIn, &reconciled);
         if (answersIn == &answersFile)
             answersFile.close();
-        else if (!answersIn->seek(start))
+        else if (!back)
             return io.fail(
                 ToolFault,
                 QStringLiteral("%1: cannot read: %2").arg(answersName, answersIn->errorString()));
@@ -287,10 +286,12 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
                                           .arg(parser.value(xlsxOption()), xlsx->error()));
     }
     QList<GradedStudent> students;
-    options.graded = [&](const GradedStudent& student) {
-        if (xlsx) xlsx->add(student);
-        if (wantsSheets) students << student;
-    };
+    if (xlsx || wantsSheets) {
+        options.graded = [&](const GradedStudent& student) {
+            if (xlsx) xlsx->add(student);
+            if (wantsSheets) students << student;
+        };
+    }
     options.problem = [&](const RowProblem& problem) {
         io.err << kTool << ": " << answersName << ':' << problem.line << ": " << problem.reason
                << "; left out\n";

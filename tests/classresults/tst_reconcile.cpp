@@ -82,6 +82,14 @@ void ReconcileTest::againstTheRoster_data() {
     QTest::newRow("sheets whose ID the scan left undecided")
         << roster << QByteArray("1,,1,AB\n*,,1,AB\n2,,2,AB\n *,,2,BA\n3,,1,AB\n4,,1,AB\n")
         << QStringList() << QStringList() << QStringList();
+    // Rows read the whole way (quotes, a formula guard, text beyond ASCII)
+    // and rows read as bytes must meet as the same student.
+    QTest::newRow("the same ID quoted, guarded, or with blanks beyond ASCII")
+        << QByteArray("name,id\nAnn,1\nBo,-2\nCy,\xC3\xA9" "3\n")
+        << QByteArray("1,Ann,0,AB\n\"1\",\"Ann\",0,AB\n'-2,Bo,0,AB\n\"'-2\",Bo,0,AB\n"
+                      "\xC2\xA0\xC3\xA9" "3,Cy,0,AB\n\xC3\xA9" "3\xC2\xA0,\"Cy, C\",0,AB\n")
+        << QStringList() << QStringList()
+        << QStringList{"1:1,2", "-2:3,4", "\u00e93:5,6"};
     QTest::newRow("bad rows are grading's to report")
         << roster << QByteArray("1,Ann,0,AB\n2,Bo,AB\n\n3,Cy,0,AB,extra\n4,Dee,0,AB\n")
         << QStringList{"2", "3"} << QStringList() << QStringList();
@@ -99,17 +107,33 @@ void ReconcileTest::againstTheRoster() {
         QVERIFY2(read, qPrintable(read.error));
         students = read.students;
     }
-    const ClassReconciliation r = reconcileWithRoster(students, rowsOf(answers));
-    QCOMPARE(idsOf(r.absent), absent);
-    QCOMPARE(idsOf(r.unknown), unknown);
-    QStringList dups;
-    for (const DuplicateSheets& d : r.duplicates) {
-        QStringList lines;
-        for (qint64 l : d.lines) lines << QString::number(l);
-        dups << d.id + QLatin1Char(':') + lines.join(QLatin1Char(','));
-        QCOMPARE(d.counted, d.lines.first());  // the first counts until another is chosen
+    // The rows kept in a list, and the file read as it streams (8 bytes a
+    // row), from where the device stands, which it is left at again.
+    ClassReconciliation streamed;
+    QByteArray withSkip = "SKIPPED:" + answers;
+    QBuffer in(&withSkip);
+    in.open(QIODevice::ReadOnly);
+    in.seek(8);
+    QVERIFY(reconcileAnswers(students, in, &streamed));
+    QCOMPARE(in.pos(), 8);
+    for (const ClassReconciliation& r : {reconcileWithRoster(students, rowsOf(answers)), streamed}) {
+        QCOMPARE(idsOf(r.absent), absent);
+        QCOMPARE(idsOf(r.unknown), unknown);
+        QStringList dups;
+        for (const DuplicateSheets& d : r.duplicates) {
+            QStringList lines;
+            for (qint64 l : d.lines) lines << QString::number(l);
+            dups << d.id + QLatin1Char(':') + lines.join(QLatin1Char(','));
+            QCOMPARE(d.counted, d.lines.first());  // the first counts until another is chosen
+        }
+        QCOMPARE(dups, duplicates);
     }
-    QCOMPARE(dups, duplicates);
+    const ClassReconciliation listed = reconcileWithRoster(students, rowsOf(answers));
+    QCOMPARE(streamed.unknown.size(), listed.unknown.size());
+    for (qsizetype i = 0; i < listed.unknown.size(); ++i)
+        QCOMPARE(streamed.unknown.at(i).name, listed.unknown.at(i).name);
+    for (qsizetype i = 0; i < listed.duplicates.size(); ++i)
+        QCOMPARE(streamed.duplicates.at(i).name, listed.duplicates.at(i).name);
 }
 
 // The teacher picks the second sheet: grading takes it and leaves the first out.
