@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // import --FORMAT FILE -o TEST.tst: a test from a learning platform's bank.
+#include <QFile>
+#include <QFileInfo>
+
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
 #include "files/Files.h"
 #include "formats/Conversion.h"
+#include "formats/ImportStream.h"
 #include "testfile/TestFile.h"
 
 namespace {
@@ -15,6 +19,35 @@ const QCommandLineOption& questionsOption() {
                        "at most 100."),
         QStringLiteral("N-M"));
     return option;
+}
+
+const QCommandLineOption& splitOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("split"),
+        QStringLiteral("Write a bank of any size as tests of 100 questions, in its order: "
+                       "-o NAME.tst writes NAME-1.tst, NAME-2.tst, ..."));
+    return option;
+}
+
+// --split: the tests as they are written, and what was left out.
+int runSplit(const QString& path, QIODevice& in, const FileFormat& format, const QString& target,
+             CommandIo& io) {
+    const SplitImport split = importSplit(in, *format.reader, target);
+    for (const ImportNote& note : split.skipped + split.warnings)
+        io.err << kTool << ": " << importNoteLine(path, note) << '\n';
+    for (qsizetype k = 0; k < split.written.size(); ++k) {
+        io.out << visibleLine(split.written.at(k)) << ": "
+               << plural(split.counts.at(k), "question", "questions") << " imported\n";
+    }
+    if (!split.ok()) {
+        ImportedTest failed;
+        failed.error = split.error;
+        failed.errorLine = split.errorLine;
+        return io.fail(ToolFault, split.written.isEmpty()
+                                      ? importFailureLine(path, failed)
+                                      : QStringLiteral("%1: %2").arg(path, split.error));
+    }
+    return split.skipped.isEmpty() ? ToolOk : ToolSkipped;
 }
 
 int runImport(const QCommandLineParser& parser, CommandIo& io) {
@@ -33,9 +66,23 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
     const QString path = parser.positionalArguments().first();
     const QString target = parser.value(outputOption());
 
-    QByteArray input;
-    if (!readInput(path, &input, io)) return ToolFault;
-    const ImportedTest test = importTest(input, *format->reader, range);
+    // Read once, as it streams.
+    QFile in;
+    if (isStandardStream(path) ? !in.open(stdin, QIODevice::ReadOnly)
+                               : QFileInfo(path).isDir() || (in.setFileName(path),
+                                                             !in.open(QIODevice::ReadOnly))) {
+        return io.fail(ToolFault, QStringLiteral("%1: cannot open: %2")
+                                      .arg(inputName(path), QFileInfo(path).isDir()
+                                                                ? QStringLiteral("It is a folder.")
+                                                                : in.errorString()));
+    }
+    if (parser.isSet(splitOption())) {
+        if (range.isSet() || isStandardStream(target))
+            return io.fail(ToolUsage, QStringLiteral("import: --split writes files of its own: "
+                                                     "give -o NAME.tst, without --questions"));
+        return runSplit(path, in, *format, target, io);
+    }
+    const ImportedTest test = importTestStream(in, *format->reader, range);
     for (const ImportNote& note : test.skipped + test.warnings)
         io.err << kTool << ": " << importNoteLine(path, note) << '\n';
     if (!test.writable()) return io.fail(ToolFault, importFailureLine(path, test));
@@ -77,7 +124,7 @@ const Command& importCommand() {
             "image, a table, a sound, a video or other content that a test cannot show was "
             "lost; GIFT [markdown] becomes its text without the marks. A GIFT question with "
             "text after its braces is a missing word: the braces become _____. A question "
-            "whose text shows nothing is skipped, and input over 64 MB is refused. Aiken: a "
+            "whose text shows nothing is skipped. Moodle XML is read as it streams, its pictures dropped as they pass, whatever its size; GIFT, Aiken and CSV are read whole, and input over 64 MB is refused. Aiken: a "
             "question line, two to four option lines \"A) text\" or \"A. text\", then "
             "\"ANSWER: X\". CSV rows are: question, options A to D, answer letter, type (M or "
             "T), separated by commas or, as many spreadsheets write them, semicolons; a first "
@@ -86,7 +133,7 @@ const Command& importCommand() {
             "a bigger bank is refused unless --questions picks at most 100 of them, counted "
             "over the questions that can be imported in the order of the file (a bank of 150 "
             "becomes two tests with --questions 1-100 and --questions 101-150; a range past "
-            "the end stops at the last question). Nothing is written when the import fails."),
+            "the end stops at the last question); --split writes all of them, 100 a test. Nothing is written when the import fails."),
         {QStringLiteral("0  every question imported"),
          QStringLiteral("3  the test was written, but questions were skipped"),
          QStringLiteral("1  nothing was written: unreadable input, no question, more than 100 "
@@ -98,6 +145,7 @@ const Command& importCommand() {
             }
             p.addOption(outputOption());
             p.addOption(questionsOption());
+            p.addOption(splitOption());
             p.addPositionalArgument(QStringLiteral("FILE"),
                                     QStringLiteral("A GIFT, Moodle XML, Aiken or CSV file."));
         },

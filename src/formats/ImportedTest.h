@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "model/TestProgram.h"
 #include "testfile/TestFile.h"
@@ -26,6 +27,14 @@ struct IncomingQuestion {
     bool blankOnceRead = false;  // the file had a question text, but it shows nothing
     QString label;  // how a skip names it after "skipped: ", such as "question 3 \"Rivers\": "
 };
+
+// Where a reader hands each question that can be imported, in the order of
+// the file, as soon as it is read.
+using QuestionSink = std::function<void(IncomingQuestion&&)>;
+
+// Why fitQuestions skips a question for its text ("is blank" ...), or empty
+// when its text shows something.
+QString blankQuestionReason(const IncomingQuestion& q);
 
 // Whether text shows nothing: only blanks, and characters that take no room
 // such as a zero-width space or a soft hyphen.
