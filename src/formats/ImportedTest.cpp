@@ -154,6 +154,7 @@ void fitQuestions(const QList<IncomingQuestion>& given, ImportedTest& test,
         incoming = all.mid(range.first - 1, range.last - range.first + 1);
     }
     if (incoming.size() > MaxQuestions) {
+        test.tooMany = int(incoming.size());
         test.error = QStringLiteral("%1 questions to import, but a test holds at most %2; import "
                                     "them as %3 tests with %4")
                          .arg(incoming.size())

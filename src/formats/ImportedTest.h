@@ -48,6 +48,7 @@ struct ImportedTest {
     QList<ImportNote> warnings;  // questions imported with a change, or a dropped part
     QString error;               // set when there is nothing to write
     int errorLine = 0;           // the line of the import file that error is about; 0: none
+    int tooMany = 0;  // with error: the questions of a bank too big for one test, unless a range
 
     bool writable() const { return error.isEmpty(); }
 };

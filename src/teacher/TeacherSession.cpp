@@ -11,6 +11,7 @@
 #include "classresults/GradebookXlsx.h"
 #include "classresults/Roster.h"
 #include "files/Files.h"
+#include "formats/ImportStream.h"
 #include "paper/AnswerSheet.h"
 #include "paper/HandOut.h"
 #include "paper/ScanRun.h"
@@ -263,19 +264,55 @@ StepResult TeacherSession::importQuestions(const QString& source, ImportFormat f
     if (!file.open(QIODevice::ReadOnly))
         return failed(tr("%1: cannot open: %2").arg(native(source), file.errorString()));
     const QString name = QFileInfo(source).fileName();
-    const BytesResult read = readImportBytes(file);
-    if (!read) return failed(tr("%1: %2; nothing was written").arg(native(source), read.error));
-    const ImportedTest test = importTest(read.bytes, format, range);
+    const ImportedTest test = importTestStream(file, format, range);
     QStringList lines;
     for (const ImportNote& note : test.skipped) lines << importNoteLine(name, note);
     for (const ImportNote& note : test.warnings) lines << importNoteLine(name, note);
-    if (!test.writable()) return failed(importFailureLine(name, test), lines);
+    if (!test.writable()) {
+        StepResult refused = failed(importFailureLine(name, test), lines);
+        refused.bankTooBig = test.tooMany;
+        return refused;
+    }
     if (const FileResult written = writeImportedTest(test, target); !written)
         return failed(tr("%1: cannot write: %2").arg(native(written.path), written.error), lines);
     QString summary =
         tr("%1: %2 imported").arg(native(target), plural(test.count, "question", "questions"));
     if (!test.skipped.isEmpty()) summary += tr(", %1 skipped").arg(test.skipped.size());
     return done(summary + QLatin1Char('.'), lines);
+}
+
+StepResult TeacherSession::importSplit(const QString& source, ImportFormat format,
+                                       const QString& target) const {
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        return failed(tr("%1: cannot open: %2").arg(native(source), file.errorString()));
+    for (int k = 1; k <= 2; ++k) {
+        const QString output = splitTestPath(target, k);
+        for (const QString& path : {output, CompanionFilePath(output)}) {
+            if (const QString refusal = overwriteRefusal(path, {source}); !refusal.isEmpty())
+                return failed(refusal);
+        }
+    }
+    const QString name = QFileInfo(source).fileName();
+    const SplitImport split = ::importSplit(file, format, target);
+    QStringList lines;
+    for (const ImportNote& note : split.skipped + split.warnings)
+        lines << importNoteLine(name, note);
+    for (qsizetype k = 0; k < split.written.size(); ++k) {
+        lines << tr("%1: %2 imported")
+                     .arg(native(split.written.at(k)),
+                          plural(split.counts.at(k), "question", "questions"));
+    }
+    if (!split.ok()) {
+        ImportedTest failedTest;
+        failedTest.error = split.error;
+        failedTest.errorLine = split.errorLine;
+        return failed(importFailureLine(name, failedTest), lines);
+    }
+    return done(tr("%1 tests written, %2 to %3.")
+                    .arg(split.written.size())
+                    .arg(native(split.written.first()), native(split.written.last())),
+                lines);
 }
 
 StepResult TeacherSession::printHandOut(const PaperRequest& request, const QString& handOutPath,
