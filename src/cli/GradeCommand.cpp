@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QTemporaryFile>
 
+#include "classresults/AnswersFolder.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/ClassReport.h"
 #include "classresults/GradebookXlsx.h"
@@ -143,11 +144,11 @@ KeptInput keepStreamedInput(const QString& path) {
 
 // Undecided marks were graded wrong: each student who had one, and how many in
 // all, so that the sheets are looked at again.
-void tellUndecided(const ClassGradingResult& result, const QString& answersName, CommandIo& io) {
+void tellUndecided(const ClassGradingResult& result, const QString& answersName,
+                   const std::function<QString(qint64)>& where, CommandIo& io) {
     if (result.undecidedRows == 0) return;
     for (const UndecidedRow& row : result.undecided) {
-        io.err << kTool << ": " << answersName << ':' << row.line << ": "
-               << visibleLine(row.studentId)
+        io.err << kTool << ": " << where(row.line) << ": " << visibleLine(row.studentId)
                << (row.name.isEmpty() ? QString()
                                       : QStringLiteral(" (%1)").arg(visibleLine(row.name)))
                << ": " << plural(row.answers, "undecided answer", "undecided answers")
@@ -247,7 +248,13 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     KeptInput kept;
     QFile answersFile(answers);
     QIODevice* answersIn = &answersFile;
-    if (isStandardStream(answers) || isPipePath(answers)) {
+    // A folder: its answers files (a scan's shards) read as one.
+    std::unique_ptr<AnswersFolder> folder;
+    if (QFileInfo(answers).isDir()) {
+        folder = std::make_unique<AnswersFolder>(answers);
+        if (!folder->error().isEmpty()) return io.fail(ToolFault, folder->error());
+        kept.device = answersIn = folder.get();
+    } else if (isStandardStream(answers) || isPipePath(answers)) {
         kept = keepStreamedInput(answers);
         if (!kept.device) {
             return io.fail(ToolFault,
@@ -272,7 +279,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     options.chosenSheets = chosenSheets(reconciled);
     for (const DuplicateSheets& d : reconciled.duplicates) {
         QStringList lines;
-        for (qint64 line : d.lines) lines << QString::number(line);
+        for (qint64 line : d.lines) lines << (folder ? folder->place(line) : QString::number(line));
         io.err << kTool << ": " << answersName << ": student " << d.id << " has " << d.lines.size()
                << " sheets (lines " << lines.join(QStringLiteral(", ")) << "); line " << d.counted
                << " counts\n";
@@ -292,8 +299,11 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
             if (wantsSheets) students << student;
         };
     }
+    const auto where = [&](qint64 line) {
+        return folder ? folder->place(line) : QStringLiteral("%1:%2").arg(answersName).arg(line);
+    };
     options.problem = [&](const RowProblem& problem) {
-        io.err << kTool << ": " << answersName << ':' << problem.line << ": " << problem.reason
+        io.err << kTool << ": " << where(problem.line) << ": " << problem.reason
                << "; left out\n";
     };
     ClassGradingResult result;
@@ -324,7 +334,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     }
     if (!result.error.isEmpty()) return io.fail(ToolFault, result.error);
     for (const SheetRow& row : reconciled.unknown) {
-        io.err << kTool << ": " << answersName << ':' << row.line << ": student ID " << row.id
+        io.err << kTool << ": " << where(row.line) << ": student ID " << row.id
                << " is not on the roster\n";
     }
     for (const Student& student : reconciled.absent) {
@@ -345,7 +355,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
                 << reconciled.unknown.size() << " not on it";
     }
     summary << '\n';
-    tellUndecided(result, answersName, io);
+    tellUndecided(result, answersName, where, io);
 
     if (xlsx) {
         const FileResult saved = xlsx->save(parser.value(xlsxOption()));

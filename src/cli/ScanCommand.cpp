@@ -8,6 +8,7 @@
 #include "classresults/Roster.h"
 #include "cli/Command.h"
 #include "paper/AnswersCsv.h"
+#include "paper/PageSource.h"
 #include "paper/ReviewPdf.h"
 #include "paper/ScanRun.h"
 #include "testfile/TestFile.h"
@@ -32,6 +33,15 @@ const QCommandLineOption& rosterOption() {
     return option;
 }
 
+const QCommandLineOption& shardOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("shard"),
+        QStringLiteral("Read only share K of N of the pages (in the order listed), for scans "
+                       "run side by side; grade --answers FOLDER reads their files as one."),
+        QStringLiteral("K/N"));
+    return option;
+}
+
 int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
@@ -53,7 +63,14 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (parser.isSet(reviewOption())) outputs << parser.value(reviewOption());
     const ScanPagesResult listed = listScanPages(inputs, outputs);
     if (!listed) return io.fail(ToolFault, listed.error);
-    const QList<ScanPage>& pages = listed.pages;
+    QList<ScanPage> pages = listed.pages;
+    if (parser.isSet(shardOption())) {
+        int k = 0, n = 0;
+        QString why;
+        if (!parseShard(parser.value(shardOption()), &k, &n, &why))
+            return io.fail(ToolUsage, QStringLiteral("scan: ") + why);
+        pages = pageShard(pages, k, n);
+    }
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;
     // The review is written page by page as the scan goes, into a file that
@@ -152,7 +169,10 @@ const Command& scanCommand() {
             "FIFO, a device, a broken link: never opened) and an empty folder. Every page of a "
             "multi-page TIFF is read; a folder's sub-folders one level deep. An output inside "
             "a folder given as INPUT is refused: it would "
-            "be read as a scan."),
+            "be read as a scan. --shard K/N reads only the K-th of N even shares of the pages, "
+            "in the order listed, so that N scans run side by side (GNU parallel, a batch "
+            "system's job array) each write their own answers; grade --answers FOLDER reads "
+            "the folder of them as one, in the order of their names."),
         {QStringLiteral("0  every page read, nothing undecided"),
          QStringLiteral(
              "3  the answers were written, but pages were not graded, or questions or IDs "
@@ -164,6 +184,7 @@ const Command& scanCommand() {
             p.addOption(outputOption());
             p.addOption(reviewOption());
             p.addOption(rosterOption());
+            p.addOption(shardOption());
             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
             p.addPositionalArgument(QStringLiteral("INPUT"),
                                     QStringLiteral("Scanned PDFs, images, or folders of them."),

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "class_fixtures.h"
+#include "classresults/AnswersFolder.h"
 #include "classresults/Reconcile.h"
 
 namespace {
@@ -42,6 +43,7 @@ class ReconcileTest : public QObject {
     void againstTheRoster_data();
     void againstTheRoster();
     void chosenSecondSheetIsGraded();
+    void folderOfAnswersReadsAsOne();
     void typedRows_data();
     void typedRows();
     void typedRowRefused_data();
@@ -227,6 +229,45 @@ void ReconcileTest::typedRowRefused() {
     QVERIFY(!written.ok);
     QVERIFY2(written.error.contains(error), qPrintable(written.error));
     QCOMPARE(fileBytes(path), QByteArray("student_id,name,version,answers\n1,Bo,1,AAAA\n"));
+}
+
+// The files of a scan's shards, in the order of their names (numbers as
+// numbers), read as one: one heading, every row, each named by its own file
+// and line; a last line without its end is ended.
+void ReconcileTest::folderOfAnswersReadsAsOne() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<std::pair<const char*, QByteArray>> files{
+        {"part-10.csv", "student_id,name,version,answers_in_test_order\n5,Eve,0,AB\n"},
+        {"part-2.csv", "student_id,name,version,answers_in_test_order\r\n2,Bo,0,AB\r\n3,Cy,0,AB"},
+        {"part-1.csv", "student_id,name,version,answers_in_test_order\n1,Ann,0,AB\n"},
+        {"part-3.csv", "4,Dee,0,AB\n"},  // no heading: its first row is a row
+        {"notes.txt", "not an answers file\n"}};
+    for (const auto& [name, bytes] : files) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    AnswersFolder folder(dir.path());
+    QVERIFY2(folder.error().isEmpty(), qPrintable(folder.error()));
+    QCOMPARE(folder.files().size(), 4);
+    AnswersCsvReader reader(folder);
+    AnswerRecord record;
+    QStringList read;
+    while (reader.next(record)) {
+        QVERIFY2(record.error.isEmpty(), qPrintable(record.error));
+        read << record.studentId + QLatin1Char('@') +
+                    folder.place(record.line).mid(dir.path().size() + 1);
+    }
+    QCOMPARE(read, (QStringList{"1@part-1.csv:2", "2@part-2.csv:2", "3@part-2.csv:3",
+                                "4@part-3.csv:1", "5@part-10.csv:2"}));
+    QCOMPARE(reader.heading().size(), 4);
+    // Read again from the start, as grading does after the roster's check.
+    QVERIFY(folder.seek(0));
+    QCOMPARE(folder.readAll().count('\n'), 6);
+
+    QTemporaryDir empty;
+    QVERIFY(!AnswersFolder(empty.path()).error().isEmpty());
 }
 
 QTEST_APPLESS_MAIN(ReconcileTest)
