@@ -350,7 +350,14 @@ void ClassGrader::grade(const RowToGrade& row) {
         undecided += cell.choice == ChoiceUndecided;
         correct += cell.right;
         rightCount += cell.counts;
-        points += cell.points;
+    }
+    // Without decisions every question is worth 1 and nothing is taken off:
+    // the points are the count, and the sum of doubles (a chain of additions,
+    // each waiting for the last) is not needed.
+    if (key_.withDecisions) {
+        for (int i = 0; i < count; ++i) points += cells_[i]->points;
+    } else {
+        points = rightCount;
     }
     if (points < 0 && !key_.belowZero) points = 0;
     if (undecided > 0) {
