@@ -29,7 +29,8 @@ namespace {
 const QCommandLineOption& answersOption() {
     static const QCommandLineOption option(
         QStringLiteral("answers"),
-        QStringLiteral("Grade the class in CSV (student_id,name,version,answers)."),
+        QStringLiteral("Grade the class in CSV (student_id,name,version,answers), or in a "
+                       "folder of such files read as one."),
         QStringLiteral("CSV"));
     return option;
 }
@@ -447,7 +448,9 @@ const Command& gradeCommand() {
             "test-taking program does and prints what its results window shows: the three "
             "score lines, then the answers four to a row, a wrong one framed by X. With "
             "--answers: grades every row of CSV (student_id,name,version,answers; the "
-            "heading is optional; CSV \"-\" or a pipe is read whole first) by the same rule into "
+            "heading is optional; CSV \"-\" or a pipe is read whole first; a folder: its .csv "
+            "files, as the shards of a scan write them, read as one in the order of their names, "
+            "numbers as numbers) by the same rule into "
             "the gradebook CSV OUT: student_id, "
             "name, version, right, percent, then Q1, Q2, ... holding each letter, a wrong one "
             "framed by X (XBX). In answers, a question's letter is A-D, a blank or - for no "

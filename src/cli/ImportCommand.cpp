@@ -124,7 +124,9 @@ const Command& importCommand() {
             "image, a table, a sound, a video or other content that a test cannot show was "
             "lost; GIFT [markdown] becomes its text without the marks. A GIFT question with "
             "text after its braces is a missing word: the braces become _____. A question "
-            "whose text shows nothing is skipped. Moodle XML is read as it streams, its pictures dropped as they pass, whatever its size; GIFT, Aiken and CSV are read whole, and input over 64 MB is refused. Aiken: a "
+            "whose text shows nothing is skipped. Moodle XML is read as it streams, its "
+            "pictures dropped as they pass, whatever its size; GIFT, Aiken and CSV are read "
+            "whole, and input over 64 MB is refused. Aiken: a "
             "question line, two to four option lines \"A) text\" or \"A. text\", then "
             "\"ANSWER: X\". CSV rows are: question, options A to D, answer letter, type (M or "
             "T), separated by commas or, as many spreadsheets write them, semicolons; a first "
@@ -133,7 +135,9 @@ const Command& importCommand() {
             "a bigger bank is refused unless --questions picks at most 100 of them, counted "
             "over the questions that can be imported in the order of the file (a bank of 150 "
             "becomes two tests with --questions 1-100 and --questions 101-150; a range past "
-            "the end stops at the last question); --split writes all of them, 100 a test. Nothing is written when the import fails."),
+            "the end stops at the last question); --split -o NAME.tst writes all of them in one "
+            "pass, 100 a test, as NAME-1.tst, NAME-2.tst ... Nothing is written when the import "
+            "fails."),
         {QStringLiteral("0  every question imported"),
          QStringLiteral("3  the test was written, but questions were skipped"),
          QStringLiteral("1  nothing was written: unreadable input, no question, more than 100 "

@@ -14,9 +14,10 @@
 //
 // Moodle XML is read as it streams: the pictures and other files that a
 // course's export carries inside <file> elements (base64, often most of the
-// bytes) are dropped as they pass, never kept; only the question being read
-// and a few hundred bytes for each question before the ones wanted are held.
-// A 1 GB bank of pictures imports in well under 100 MB. A run of text without
+// bytes) are dropped as they pass, never kept; held are the question being
+// read, the questions wanted, a stand-in of some 200 bytes for each other
+// question (to count them) and the note of each question skipped. A 1 GB bank
+// of pictures imports in about 33 MB. A run of text without
 // markup longer than MaxXmlTextRun is refused: it would have to be held whole.
 //
 // GIFT, Aiken and CSV are read whole, as their readers need a question's
