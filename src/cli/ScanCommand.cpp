@@ -70,6 +70,15 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
         if (!parseShard(parser.value(shardOption()), &k, &n, &why))
             return io.fail(ToolUsage, QStringLiteral("scan: ") + why);
         pages = pageShard(pages, k, n);
+        // More shares than pages: this one has none, and its answers file
+        // holds the heading alone, so that a job array's runs all succeed.
+        if (pages.isEmpty()) {
+            const QString target = parser.value(outputOption());
+            if (!writeOutput(target, answersCsv({}), io)) return ToolFault;
+            (isStandardStream(target) ? io.err : io.out)
+                << outputName(target) << ": no page in share " << k << " of " << n << "\n";
+            return ToolOk;
+        }
     }
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;

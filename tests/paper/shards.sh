@@ -28,4 +28,9 @@ done
 "$TSTTOOL" grade t.tst --versions 3 --answers answers -o shard-grades.csv >/dev/null
 [ "$(wc -l <one-grades.csv)" -eq 15 ] || { cat one-grades.csv; exit 1; }
 cmp one-grades.csv shard-grades.csv
+# More shares than pages: a share without a page writes the heading alone.
+"$TSTTOOL" scan t.tst sheets.pdf --shard 1/20 -o answers/part-0.csv >/dev/null
+[ "$(cat answers/part-0.csv)" = "student_id,name,version,answers_in_test_order" ] || exit 1
+"$TSTTOOL" grade t.tst --versions 3 --answers answers -o with-empty.csv >/dev/null
+cmp one-grades.csv with-empty.csv
 echo "passed: four shards graded as one equal one scan"
