@@ -282,8 +282,8 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
         QStringList lines;
         for (qint64 line : d.lines) lines << (folder ? folder->place(line) : QString::number(line));
         io.err << kTool << ": " << answersName << ": student " << d.id << " has " << d.lines.size()
-               << " sheets (lines " << lines.join(QStringLiteral(", ")) << "); line " << d.counted
-               << " counts\n";
+               << " sheets (lines " << lines.join(QStringLiteral(", ")) << "); line "
+               << (folder ? folder->place(d.counted) : QString::number(d.counted)) << " counts\n";
     }
 
     std::unique_ptr<GradebookXlsx> xlsx;
