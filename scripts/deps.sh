@@ -23,6 +23,8 @@ TEST_PACKAGES+=(clang libclang-rt-14-dev)
 # Reading PDFs back in the companion command's tests.
 TEST_PACKAGES+=(poppler-utils qt6-image-formats-plugins)
 TEST_PACKAGES+=(unzip)  # reads back the gradebook spreadsheet
+TEST_PACKAGES+=(time)  # the peak memory of importing a 1 GB bank
+TEST_PACKAGES+=(parallel)  # GNU parallel runs the shards of a scan side by side
 # The package test and the accessibility client of the end-to-end test.
 TEST_PACKAGES+=(desktop-file-utils dpkg-dev dbus at-spi2-core python3-pyatspi)
 TEST_PACKAGES+=(openbox wmctrl)  # the end-to-end road under a window manager

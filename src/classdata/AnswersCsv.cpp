@@ -37,8 +37,8 @@ QByteArray answersCsv(const QList<AnswerRow>& rows) {
     return bytes;
 }
 
-bool answersVersion(const QByteArray& field, int* version) {
-    const QByteArray text = field.trimmed();
+bool answersVersion(QByteArrayView field, int* version) {
+    const QByteArrayView text = field.trimmed();
     *version = 0;
     if (text.isEmpty()) return true;
     bool number = false;
@@ -68,6 +68,55 @@ bool AnswersCsvReader::next(AnswerRecord& record) {
     CsvRecord row;
     for (;;) {
         if (!csv_.next(row)) return false;
+        if (take(row, record)) return true;
+    }
+}
+
+bool AnswersCsvReader::next(AnswerBytes& bytes, AnswerRecord& record, bool* plain) {
+    QVarLengthArray<QByteArrayView, 8> views;
+    CsvRecord row;
+    for (;;) {
+        qint64 line = 0;
+        if (!csv_.nextView(views, &line, row)) return false;
+        if (views.isEmpty()) {
+            if (!take(row, record)) continue;
+            *plain = false;
+            return true;
+        }
+        // The first row may be the heading; an ID or a name behind a formula
+        // guard, bytes that are not UTF-8, a version that does not read or
+        // the wrong number of fields go the whole way, for their messages.
+        const auto startsGuarded = [](QByteArrayView v) { return !v.isEmpty() && v.front() == '\''; };
+        bool whole = first_ || views.size() != kFields || startsGuarded(views[0]) ||
+                     startsGuarded(views[1]);
+        if (!whole) {
+            const QByteArrayView version = views[2].trimmed();
+            whole = !views[0].isValidUtf8() || !views[1].isValidUtf8() ||
+                    !answersVersion(version, &bytes.version);
+            bytes.versionText = version;
+        }
+        if (whole) {
+            row = CsvRecord{};
+            row.line = line;
+            for (const QByteArrayView v : views) row.fields << v.toByteArray();
+            if (!take(row, record)) continue;
+            *plain = false;
+            return true;
+        }
+        bool blank = true;
+        for (const QByteArrayView v : views) blank = blank && v.trimmed().isEmpty();
+        if (blank) continue;
+        bytes.line = line;
+        bytes.studentId = views[0];
+        bytes.name = views[1];
+        bytes.answers = views[3];
+        *plain = true;
+        return true;
+    }
+}
+
+bool AnswersCsvReader::take(const CsvRecord& row, AnswerRecord& record) {
+    {
         record = AnswerRecord{};
         record.line = row.line;
         if (!row.error.isEmpty()) {
@@ -75,15 +124,14 @@ bool AnswersCsvReader::next(AnswerRecord& record) {
             record.error = row.error;
             return true;
         }
-        if (row.blank()) continue;
+        if (row.blank()) return false;
         if (std::exchange(first_, false) &&
             (row.fields.first().trimmed().toLower() == "student_id" ||
              (row.fields.size() == kFields && (row.fields.at(3).trimmed().toLower() == "answers" ||
                                                answersColumnInTestOrder(row.fields.at(3)))))) {
             heading_ = row.fields;
-            continue;
+            return false;
         }
-        break;
     }
     if (row.fields.size() != kFields) {
         record.error = QStringLiteral("%1 fields where 4 belong (student_id,name,version,answers)")

@@ -59,7 +59,7 @@ QByteArray answersCsv(const QList<AnswerRow>& rows);
 // The version field as this file and grading both read it: empty (blanks
 // trimmed) or 0 is the test's own order and gives 0; otherwise a number of 1 or
 // more, written without a sign. False for anything else.
-bool answersVersion(const QByteArray& field, int* version);
+bool answersVersion(QByteArrayView field, int* version);
 
 // Why answers hold a character that is not an answer (A to D, a blank, '-' or
 // '*'), naming the first; empty when they hold none.
@@ -83,17 +83,39 @@ struct AnswerRecord {
 // comes back with its error, and the rows after it are read on. Only the name
 // may hold a line break inside quotes: a stray quote elsewhere costs its own
 // row only.
+// One row as the bytes it was written with, for a reader that must keep pace
+// with the disk: views into the reader's buffer, valid until the next call.
+// The ID and the name are UTF-8 without a formula guard (the row came the
+// plain way only then), blanks kept as in the file.
+struct AnswerBytes {
+    qint64 line = 0;
+    QByteArrayView studentId;
+    QByteArrayView name;
+    QByteArrayView versionText;  // blanks trimmed
+    int version = 0;
+    QByteArrayView answers;
+};
+
 class AnswersCsvReader {
   public:
     explicit AnswersCsvReader(QIODevice& device);
 
     bool next(AnswerRecord& record);
 
+    // The next row as next() reads it, without copying the common row: a row
+    // of one line without quotes, apostrophes or a fault comes in bytes (and
+    // *plain is true); any other comes in record. The same rows, in the same
+    // order, with the same content as next() gives.
+    bool next(AnswerBytes& bytes, AnswerRecord& record, bool* plain);
+
     // The first row when it was a heading: named as written, or at least with
     // its answers column so named (a teacher may call the first one "id").
     const QList<QByteArray>& heading() const { return heading_; }
 
   private:
+    // Fills record from a row read whole; false for a row passed over.
+    bool take(const CsvRecord& row, AnswerRecord& record);
+
     CsvReader csv_;
     bool first_ = true;
     QList<QByteArray> heading_;

@@ -97,10 +97,11 @@ ClassTally::ClassTally(int questionCount)
 void ClassTally::add(const Choice* choices, const bool* right, int rightCount) {
     ++n_;
     ++scoreCount_[std::size_t(rightCount)];
-    const int width = k_ + 1;
+    qint64* rights = right_.data() + std::size_t(rightCount * k_);
+    qint64* chosen = choice_.data() + std::size_t(rightCount * k_ * ChoiceKinds);
     for (int q = 0; q < k_; ++q) {
-        if (right[q]) ++right_[std::size_t(q * width + rightCount)];
-        ++choice_[std::size_t((q * ChoiceKinds + choices[q]) * width + rightCount)];
+        rights[q] += right[q];
+        ++chosen[q * ChoiceKinds + choices[q]];
     }
 }
 

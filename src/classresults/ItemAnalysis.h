@@ -32,17 +32,19 @@ class ClassTally {
     qint64 students() const { return n_; }
     // Students with exactly s right answers, s = 0..questions().
     qint64 withScore(int s) const { return scoreCount_[std::size_t(s)]; }
-    qint64 rightAt(int q, int s) const { return right_[std::size_t(q * (k_ + 1) + s)]; }
+    qint64 rightAt(int q, int s) const { return right_[std::size_t(s * k_ + q)]; }
     qint64 choiceAt(int q, Choice c, int s) const {
-        return choice_[std::size_t((q * ChoiceKinds + c) * (k_ + 1) + s)];
+        return choice_[std::size_t((s * k_ + q) * ChoiceKinds + c)];
     }
 
   private:
     int k_ = 0;
     qint64 n_ = 0;
     std::vector<qint64> scoreCount_;  // [s]
-    std::vector<qint64> right_;       // [q][s]
-    std::vector<qint64> choice_;      // [q][choice][s]
+    // By score first: one student's counts lie side by side, so that adding
+    // a student touches a few cache lines, not one a question.
+    std::vector<qint64> right_;       // [s][q]
+    std::vector<qint64> choice_;      // [s][q][choice]
 };
 
 // A finding about one question, in words a teacher can act on.

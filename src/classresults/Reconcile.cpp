@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
+#include <vector>
 
 #include "classdata/AnswersCsv.h"
 
@@ -61,6 +63,100 @@ ClassReconciliation reconcileWithRoster(const QList<Student>& roster, const QLis
         if (!firstRow.contains(s.id.trimmed())) result.absent << s;
     }
     return result;
+}
+
+namespace {
+
+// Each row of an answers file as sheetRowsOf gives it, with its ID trimmed as
+// QString::trimmed trims it, as UTF-8; rows the reconciliation passes over
+// (an undecided ID) are passed over here too.
+template <typename Take>
+void eachSheetRow(QIODevice& answers, Take take) {
+    AnswersCsvReader reader(answers);
+    AnswerBytes bytes;
+    AnswerRecord record;
+    bool plain = false;
+    QByteArray keyBytes;
+    while (reader.next(bytes, record, &plain)) {
+        qint64 line = 0;
+        QByteArrayView key, name;
+        QByteArray nameBytes;
+        if (plain) {
+            line = bytes.line;
+            key = bytes.studentId.trimmed();
+            name = bytes.name;
+            // Blanks beyond ASCII are trimmed as text trims them.
+            if (std::any_of(bytes.studentId.begin(), bytes.studentId.end(),
+                            [](char c) { return uchar(c) >= 0x80; })) {
+                keyBytes = QString::fromUtf8(bytes.studentId).trimmed().toUtf8();
+                key = keyBytes;
+            }
+            if (key.isEmpty() && bytes.answers.trimmed().isEmpty()) continue;
+        } else {
+            if (!record.error.isEmpty()) continue;
+            line = record.line;
+            keyBytes = record.studentId.trimmed().toUtf8();
+            key = keyBytes;
+            if (key.isEmpty() && record.answers.trimmed().isEmpty()) continue;
+            nameBytes = record.name.toUtf8();
+            name = nameBytes;
+        }
+        if (key == "*") continue;
+        take(line, key, name);
+    }
+}
+
+}  // namespace
+
+bool reconcileAnswers(const QList<Student>& roster, QIODevice& answers,
+                      ClassReconciliation* result) {
+    *result = ClassReconciliation{};
+    const qint64 start = answers.pos();
+    QHash<QByteArray, bool> onRoster;  // trimmed ID -> has a row
+    for (const Student& s : roster) onRoster.insert(s.id.trimmed().toUtf8(), false);
+    std::vector<quint64> hashes;
+    const auto sheetRow = [](qint64 line, QByteArrayView key, QByteArrayView name) {
+        return SheetRow{line, QString::fromUtf8(key), QString::fromUtf8(name).trimmed()};
+    };
+    eachSheetRow(answers, [&](qint64 line, QByteArrayView key, QByteArrayView name) {
+        if (!roster.isEmpty()) {
+            const auto on = onRoster.find(key.toByteArray());
+            if (on == onRoster.end()) {
+                result->unknown << sheetRow(line, key, name);
+            } else {
+                on.value() = true;
+            }
+        }
+        hashes.push_back(qHash(key, 0));
+    });
+    for (const Student& s : roster) {
+        if (!onRoster.value(s.id.trimmed().toUtf8())) result->absent << s;
+    }
+    std::sort(hashes.begin(), hashes.end());
+    QSet<quint64> shared;
+    for (std::size_t i = 1; i < hashes.size(); ++i) {
+        if (hashes[i] == hashes[i - 1]) shared.insert(hashes[i]);
+    }
+    hashes = {};
+    if (!answers.seek(start)) return false;
+    if (shared.isEmpty()) return true;
+    // Only the rows whose ID may be another's are kept, to tell them apart.
+    QHash<QByteArray, DuplicateSheets> seen;
+    QList<QByteArray> order;  // the IDs of two rows or more, by their second row
+    eachSheetRow(answers, [&](qint64 line, QByteArrayView key, QByteArrayView name) {
+        if (!shared.contains(qHash(key, 0))) return;
+        DuplicateSheets& d = seen[key.toByteArray()];
+        if (d.lines.isEmpty()) {
+            d.id = QString::fromUtf8(key);
+            d.name = QString::fromUtf8(name).trimmed();
+            d.counted = line;
+        } else if (d.lines.size() == 1) {
+            order << key.toByteArray();
+        }
+        d.lines << line;
+    });
+    for (const QByteArray& id : order) result->duplicates << seen.value(id);
+    return answers.seek(start);
 }
 
 bool chooseSheet(ClassReconciliation& reconciliation, const QString& id, qint64 line) {

@@ -46,6 +46,14 @@ QList<SheetRow> sheetRowsOf(QIODevice& answers);
 // reports only the duplicates.
 ClassReconciliation reconcileWithRoster(const QList<Student>& roster, const QList<SheetRow>& rows);
 
+// The same as reconcileWithRoster(roster, sheetRowsOf(answers)) without
+// keeping the rows: a class of any size costs 8 bytes a row (a hash of its
+// ID) besides the rows reported. Reads answers (which must be seekable) from
+// where it stands, once more when two rows may share an ID, and leaves it
+// there again; false when it cannot go back.
+bool reconcileAnswers(const QList<Student>& roster, QIODevice& answers,
+                      ClassReconciliation* result);
+
 // Makes the sheet at line count for its student; false when line is not one
 // of that student's sheets.
 bool chooseSheet(ClassReconciliation& reconciliation, const QString& id, qint64 line);

@@ -19,7 +19,8 @@ namespace {
 const QCommandLineOption& answersOption() {
     static const QCommandLineOption option(
         QStringLiteral("answers"),
-        QStringLiteral("Grade the class in CSV (student_id,name,version,answers)."),
+        QStringLiteral("Grade the class in CSV (student_id,name,version,answers), or in a "
+                       "folder of such files read as one."),
         QStringLiteral("CSV"));
     return option;
 }
@@ -89,10 +90,11 @@ const QCommandLineOption& xlsxOption() {
 
 // Undecided marks were graded wrong: each student who had one, and how many in
 // all, so that the sheets are looked at again.
-void tellUndecided(const ClassGradingResult& result, const QString& answersName, CommandIo& io) {
+void tellUndecided(const GradeClassResult& graded, const QString& answersName, CommandIo& io) {
+    const ClassGradingResult& result = graded.grading;
     if (result.undecidedRows == 0) return;
     for (const UndecidedRow& row : result.undecided) {
-        io.err << kTool << ": " << answersName << ':' << row.line << ": "
+        io.err << kTool << ": " << graded.where(answersName, row.line) << ": "
                << visibleLine(row.studentId)
                << (row.name.isEmpty() ? QString()
                                       : QStringLiteral(" (%1)").arg(visibleLine(row.name)))
@@ -173,13 +175,13 @@ int gradeClassSettings(const QCommandLineParser& parser, GradeClassSettings& set
 void tellLeftOut(const GradeClassResult& graded, const QString& answersName, CommandIo& io) {
     for (const DuplicateSheets& d : graded.reconciliation.duplicates) {
         QStringList lines;
-        for (qint64 line : d.lines) lines << QString::number(line);
+        for (qint64 line : d.lines) lines << graded.lineName(line);
         io.err << kTool << ": " << answersName << ": student " << d.id << " has " << d.lines.size()
-               << " sheets (lines " << lines.join(QStringLiteral(", ")) << "); line " << d.counted
-               << " counts\n";
+               << " sheets (lines " << lines.join(QStringLiteral(", ")) << "); line "
+               << graded.lineName(d.counted) << " counts\n";
     }
     for (const RowProblem& problem : graded.leftOut) {
-        io.err << kTool << ": " << answersName << ':' << problem.line << ": " << problem.reason
+        io.err << kTool << ": " << graded.where(answersName, problem.line) << ": " << problem.reason
                << "; left out\n";
     }
 }
@@ -249,7 +251,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
         return io.fail(ToolFault, graded.error);
     }
     for (const SheetRow& row : graded.reconciliation.unknown) {
-        io.err << kTool << ": " << answersName << ':' << row.line << ": student ID " << row.id
+        io.err << kTool << ": " << graded.where(answersName, row.line) << ": student ID " << row.id
                << " is not on the roster\n";
     }
     for (const Student& student : graded.reconciliation.absent) {
@@ -273,7 +275,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
                 << graded.reconciliation.unknown.size() << " not on it";
     }
     summary << '\n';
-    tellUndecided(result, answersName, io);
+    tellUndecided(graded, answersName, io);
     if (graded.stop == GradeClassResult::XlsxSave) return io.fail(ToolFault, graded.error);
     if (const int status = writeClassPdfs(parser, settings, graded, io); status != ToolOk)
         return status;
@@ -329,7 +331,9 @@ const Command& gradeCommand() {
             "test-taking program does and prints what its results window shows: the three "
             "score lines, then the answers four to a row, a wrong one framed by X. With "
             "--answers: grades every row of CSV (student_id,name,version,answers; the "
-            "heading is optional; CSV \"-\" or a pipe is read whole first) by the same rule into "
+            "heading is optional; CSV \"-\" or a pipe is read whole first; a folder: its .csv "
+            "files, as the shards of a scan write them, read as one in the order of their names, "
+            "numbers as numbers) by the same rule into "
             "the gradebook CSV OUT: student_id, "
             "name, version, right, percent, then Q1, Q2, ... holding each letter, a wrong one "
             "framed by X (XBX). In answers, a question's letter is A-D, a blank or - for no "

@@ -16,6 +16,25 @@ const QCommandLineOption& questionsOption() {
     return option;
 }
 
+const QCommandLineOption& splitOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("split"),
+        QStringLiteral("Write a bank of any size as tests of 100 questions, in its order: "
+                       "-o NAME.tst writes NAME-1.tst, NAME-2.tst, ..."));
+    return option;
+}
+
+// --split: the tests as they were written, and what was left out.
+int tellSplit(const ImportResult& imported, CommandIo& io) {
+    for (const QString& line : imported.messages) io.err << kTool << ": " << line << '\n';
+    for (qsizetype k = 0; k < imported.tests.size(); ++k) {
+        io.out << visibleLine(imported.tests.at(k)) << ": "
+               << plural(imported.counts.at(k), "question", "questions") << " imported\n";
+    }
+    if (!imported) return io.fail(ToolFault, imported.error);
+    return imported.skipped == 0 ? ToolOk : ToolSkipped;
+}
+
 int runImport(const QCommandLineParser& parser, CommandIo& io) {
     QString usage;
     const FileFormat* format = chosenFormat(parser, true, &usage);
@@ -34,6 +53,13 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
     settings.format = *format->reader;
     settings.range = range;
     settings.target = parser.value(outputOption());
+    if (parser.isSet(splitOption())) {
+        if (range.isSet() || isStandardStream(settings.target))
+            return io.fail(ToolUsage, QStringLiteral("import: --split writes files of its own: "
+                                                     "give -o NAME.tst, without --questions"));
+        settings.split = true;
+        return tellSplit(runImport(settings), io);
+    }
     const ImportResult imported = runImport(settings);
     for (const QString& line : imported.messages) io.err << kTool << ": " << line << '\n';
     if (!imported) return io.fail(ToolFault, imported.error);
@@ -71,7 +97,9 @@ const Command& importCommand() {
             "image, a table, a sound, a video or other content that a test cannot show was "
             "lost; GIFT [markdown] becomes its text without the marks. A GIFT question with "
             "text after its braces is a missing word: the braces become _____. A question "
-            "whose text shows nothing is skipped, and input over 64 MB is refused. Aiken: a "
+            "whose text shows nothing is skipped. Moodle XML is read as it streams, its "
+            "pictures dropped as they pass, whatever its size; GIFT, Aiken and CSV are read "
+            "whole, and input over 64 MB is refused. Aiken: a "
             "question line, two to four option lines \"A) text\" or \"A. text\", then "
             "\"ANSWER: X\". CSV rows are: question, options A to D, answer letter, type (M or "
             "T), separated by commas or, as many spreadsheets write them, semicolons; a first "
@@ -80,7 +108,9 @@ const Command& importCommand() {
             "a bigger bank is refused unless --questions picks at most 100 of them, counted "
             "over the questions that can be imported in the order of the file (a bank of 150 "
             "becomes two tests with --questions 1-100 and --questions 101-150; a range past "
-            "the end stops at the last question). Nothing is written when the import fails."),
+            "the end stops at the last question); --split -o NAME.tst writes all of them in one "
+            "pass, 100 a test, as NAME-1.tst, NAME-2.tst ... Nothing is written when the import "
+            "fails."),
         {QStringLiteral("0  every question imported"),
          QStringLiteral("3  the test was written, but questions were skipped"),
          QStringLiteral("1  nothing was written: unreadable input, no question, more than 100 "
@@ -92,6 +122,7 @@ const Command& importCommand() {
             }
             p.addOption(outputOption());
             p.addOption(questionsOption());
+            p.addOption(splitOption());
             p.addPositionalArgument(QStringLiteral("FILE"),
                                     QStringLiteral("A GIFT, Moodle XML, Aiken or CSV file."));
         },

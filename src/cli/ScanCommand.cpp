@@ -6,7 +6,9 @@
 
 #include "cli/Command.h"
 #include "files/Files.h"
+#include "classdata/AnswersCsv.h"
 #include "jobs/ScanJob.h"
+#include "paper/PageSource.h"
 
 namespace {
 
@@ -28,6 +30,15 @@ const QCommandLineOption& rosterOption() {
     return option;
 }
 
+const QCommandLineOption& shardOption() {
+    static const QCommandLineOption option(
+        QStringLiteral("shard"),
+        QStringLiteral("Read only share K of N of the pages (in the order listed), for scans "
+                       "run side by side; grade --answers FOLDER reads their files as one."),
+        QStringLiteral("K/N"));
+    return option;
+}
+
 int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
@@ -45,9 +56,24 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     settings.answersPath = parser.value(outputOption());
     if (parser.isSet(reviewOption())) settings.reviewPath = parser.value(reviewOption());
     if (parser.isSet(rosterOption())) settings.rosterPath = parser.value(rosterOption());
+    if (parser.isSet(shardOption())) {
+        QString why;
+        if (!parseShard(parser.value(shardOption()), &settings.shard, &settings.shards, &why))
+            return io.fail(ToolUsage, QStringLiteral("scan: ") + why);
+    }
     ScanJob job(settings);
     if (const ScanResult& prepared = job.prepare(); !prepared)
         return io.fail(ToolFault, prepared.error);
+    // More shares than pages: this one has none, and its answers file holds the
+    // heading alone, so that a job array's runs all succeed.
+    if (settings.shards > 0 && job.prepare().pages.isEmpty()) {
+        const QString& target = settings.answersPath;
+        if (!writeOutput(target, answersCsv({}), io)) return ToolFault;
+        (isStandardStream(target) ? io.err : io.out)
+            << outputName(target) << ": no page in share " << settings.shard << " of "
+            << settings.shards << "\n";
+        return ToolOk;
+    }
     std::unique_ptr<QGuiApplication> app;
     if (!guiForPdf(app, QStringLiteral("scan"), io)) return ToolFault;
     // A long scan shows how far it is, on a terminal only.
@@ -113,7 +139,10 @@ const Command& scanCommand() {
             "FIFO, a device, a broken link: never opened) and an empty folder. Every page of a "
             "multi-page TIFF is read; a folder's sub-folders one level deep. An output inside "
             "a folder given as INPUT is refused: it would "
-            "be read as a scan."),
+            "be read as a scan. --shard K/N reads only the K-th of N even shares of the pages, "
+            "in the order listed, so that N scans run side by side (GNU parallel, a batch "
+            "system's job array) each write their own answers; grade --answers FOLDER reads "
+            "the folder of them as one, in the order of their names."),
         {QStringLiteral("0  every page read, nothing undecided"),
          QStringLiteral(
              "3  the answers were written, but pages were not graded, or questions or IDs "
@@ -125,6 +154,7 @@ const Command& scanCommand() {
             p.addOption(outputOption());
             p.addOption(reviewOption());
             p.addOption(rosterOption());
+            p.addOption(shardOption());
             p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
             p.addPositionalArgument(QStringLiteral("INPUT"),
                                     QStringLiteral("Scanned PDFs, images, or folders of them."),

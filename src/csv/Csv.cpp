@@ -2,6 +2,7 @@
 #include "csv/Csv.h"
 
 #include <QBuffer>
+#include <cstring>
 
 namespace {
 
@@ -82,11 +83,50 @@ CsvReader::CsvReader(QIODevice& device, const CsvFormat& format)
     : device_(device), format_(format) {}
 
 bool CsvReader::next(CsvRecord& row) {
-    row = CsvRecord{};
     Line first;
     do {
         if (!takeLine(first)) return false;
     } while (!first.overlong && first.bytes.isEmpty());
+    return finishRow(first, row);
+}
+
+bool CsvReader::nextView(QVarLengthArray<QByteArrayView, 8>& views, qint64* line,
+                         CsvRecord& row) {
+    views.clear();
+    if (!pending_.empty()) return next(row);
+    for (;;) {
+        qsizetype start = 0, size = 0, endSize = 0;
+        bool overlong = false;
+        qint64 number = 0;
+        if (!scanLine(&start, &size, &endSize, &overlong, &number)) return false;
+        const char* data = buffer_.constData() + start;
+        if (!overlong && size == 0) continue;
+        if (overlong || std::memchr(data, '"', std::size_t(size))) {
+            Line first;
+            first.number = number;
+            first.overlong = overlong;
+            if (!overlong) first.bytes = QByteArray(data, size);
+            first.end = QByteArray(data + size, endSize);
+            return finishRow(first, row);
+        }
+        *line = number;
+        const char* end = data + size;
+        for (const char* p = data;;) {
+            const char* cut =
+                static_cast<const char*>(std::memchr(p, format_.separator, std::size_t(end - p)));
+            if (!cut) {
+                views.append(QByteArrayView(p, end - p));
+                break;
+            }
+            views.append(QByteArrayView(p, cut - p));
+            p = cut + 1;
+        }
+        return true;
+    }
+}
+
+bool CsvReader::finishRow(const Line& first, CsvRecord& row) {
+    row = CsvRecord{};
     row.line = first.number;
     if (first.overlong) {
         row.fault = CsvFault::TooLong;
@@ -152,46 +192,65 @@ bool CsvReader::takeLine(Line& line) {
 // is read to its end and dropped, marked overlong.
 bool CsvReader::readLine(Line& line) {
     line = Line{};
-    bool overlong = false;
+    qsizetype start = 0, size = 0, endSize = 0;
+    if (!scanLine(&start, &size, &endSize, &line.overlong, &line.number)) return false;
+    if (!line.overlong) line.bytes = buffer_.mid(start, size);
+    line.end = buffer_.mid(start + size, endSize);
+    return true;
+}
+
+bool CsvReader::scanLine(qsizetype* start, qsizetype* size, qsizetype* endSize, bool* overlong,
+                         qint64* number) {
+    *overlong = false;
+    *endSize = 0;
     qsizetype scanned = 0;  // bytes after pos_ already known to hold no line end
     for (;;) {
         const char* data = buffer_.constData();
-        const qsizetype size = buffer_.size();
+        const qsizetype have = buffer_.size();
         qsizetype i = pos_ + scanned;
-        while (i < size && data[i] != '\n' && data[i] != '\r') ++i;
+        // The first LF, then a CR before it: both searches run a word at a time.
+        if (const void* lf = std::memchr(data + i, '\n', std::size_t(have - i))) {
+            const qsizetype at = static_cast<const char*>(lf) - data;
+            const void* cr = std::memchr(data + i, '\r', std::size_t(at - i));
+            i = cr ? static_cast<const char*>(cr) - data : at;
+        } else {
+            const void* cr = std::memchr(data + i, '\r', std::size_t(have - i));
+            i = cr ? static_cast<const char*>(cr) - data : have;
+        }
         scanned = i - pos_;
-        if (i < size) {
+        if (i < have) {
             // A CR last in the buffer: whether LF follows decides the line end.
-            if (data[i] == '\r' && i + 1 == size && !end_) {
+            if (data[i] == '\r' && i + 1 == have && !end_) {
                 fill();
                 continue;
             }
-            const qsizetype endSize = data[i] == '\r' && i + 1 < size && data[i + 1] == '\n' ? 2 : 1;
-            if (overlong || i - pos_ > kMaxRow) {
-                overlong = true;
-            } else {
-                line.bytes = buffer_.mid(pos_, i - pos_);
-            }
-            line.end = buffer_.mid(i, endSize);
-            pos_ = i + endSize;
+            *endSize = data[i] == '\r' && i + 1 < have && data[i + 1] == '\n' ? 2 : 1;
+            if (i - pos_ > kMaxRow) *overlong = true;
+            *start = *overlong ? i : pos_;
+            *size = *overlong ? 0 : i - pos_;
+            pos_ = i + *endSize;
             break;
         }
-        if (size - pos_ > kMaxRow) {
-            overlong = true;
-            pos_ = size;  // dropped; the rest of the line is read and dropped too
+        if (have - pos_ > kMaxRow) {
+            *overlong = true;
+            pos_ = have;  // dropped; the rest of the line is read and dropped too
             scanned = 0;
         }
         if (end_) {
-            if (pos_ >= size && !overlong) return false;
-            if (!overlong) line.bytes = buffer_.mid(pos_);
-            pos_ = size;
+            if (pos_ >= have && !*overlong) return false;
+            *start = *overlong ? have : pos_;
+            *size = *overlong ? 0 : have - pos_;
+            pos_ = have;
             break;
         }
         fill();
     }
-    line.overlong = overlong;
-    line.number = ++lines_;
-    if (line.number == 1 && line.bytes.startsWith("\xEF\xBB\xBF")) line.bytes.remove(0, 3);
+    *number = ++lines_;
+    if (*number == 1 && !*overlong && *size >= 3 &&
+        std::memcmp(buffer_.constData() + *start, "\xEF\xBB\xBF", 3) == 0) {
+        *start += 3;
+        *size -= 3;
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <deque>
 
 // The one CSV layer of every table the program reads or writes: answers,
@@ -66,6 +67,14 @@ class CsvReader {
     // The next row; false at the end of the device.
     bool next(CsvRecord& row);
 
+    // The next row without copying it, for the long tables read row by row:
+    // when the row is one line without quotes (almost every row of a table),
+    // views holds its fields as views into the reader's own buffer, valid
+    // until the next call, line its line, and row is left alone. Any other
+    // row comes whole in row, as next() reads it, and views is empty. False
+    // at the end of the device.
+    bool nextView(QVarLengthArray<QByteArrayView, 8>& views, qint64* line, CsvRecord& row);
+
   private:
     struct Line {
         qint64 number = 0;
@@ -75,6 +84,12 @@ class CsvReader {
     };
     bool takeLine(Line& line);
     bool readLine(Line& line);
+    // One physical line as a place in buffer_, valid until the next fill:
+    // its bytes from start, size long, then endSize bytes of line end. False
+    // at the end of the device.
+    bool scanLine(qsizetype* start, qsizetype* size, qsizetype* endSize, bool* overlong,
+                  qint64* number);
+    bool finishRow(const Line& first, CsvRecord& row);
     bool fill();
 
     QIODevice& device_;

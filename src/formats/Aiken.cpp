@@ -23,7 +23,8 @@ struct Open {
 
 }  // namespace
 
-ImportedTest aikenImport(const QString& text, const QuestionRange& range) {
+ImportedTest aikenImport(const QString& text, const QuestionRange& range,
+                          const QuestionSink* sink) {
     ImportedTest test;
     QList<IncomingQuestion> incoming;
     std::optional<Open> open;
@@ -83,7 +84,11 @@ ImportedTest aikenImport(const QString& text, const QuestionRange& range) {
                 "its blank options are dropped and the letters after "
                 "them move up, as the platform does");
         }
-        incoming << in;
+        if (sink) {
+            (*sink)(std::move(in));
+        } else {
+            incoming << in;
+        }
     };
 
     int number = 0;
@@ -111,7 +116,7 @@ ImportedTest aikenImport(const QString& text, const QuestionRange& range) {
         }
     }
     if (open) skip(open->line, QStringLiteral("the file ends before its \"ANSWER:\" line"));
-    fitQuestions(incoming, test, range);
+    if (!sink) fitQuestions(incoming, test, range);
     return test;
 }
 

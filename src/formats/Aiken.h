@@ -24,7 +24,10 @@
 // Questions with two to four options become multiple choice; a blank option
 // is dropped, as the platform drops it. Options that read exactly True and
 // False, in either order, make a true/false question. Everything else is skipped with its line.
-ImportedTest aikenImport(const QString& text, const QuestionRange& range = {});
+// With a sink, each question that can be imported goes to it as it is read,
+// and nothing is fitted: the test holds only what went wrong.
+ImportedTest aikenImport(const QString& text, const QuestionRange& range = {},
+                          const QuestionSink* sink = nullptr);
 
 // The questions as Aiken, in UTF-8, a blank line after each. True/false becomes
 // options True and False. Line breaks become blanks (warned). A question that

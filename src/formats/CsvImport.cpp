@@ -50,7 +50,8 @@ bool isHeading(const QStringList& fields) {
 
 }  // namespace
 
-ImportedTest csvImport(const QString& text, const QuestionRange& range) {
+ImportedTest csvImport(const QString& text, const QuestionRange& range,
+                          const QuestionSink* sink) {
     ImportedTest test;
     QList<IncomingQuestion> incoming;
     bool first = true;
@@ -122,8 +123,12 @@ ImportedTest csvImport(const QString& text, const QuestionRange& range) {
             skip(QStringLiteral("its right answer, option %1, is blank").arg(q.answer));
             continue;
         }
-        incoming << q;
+        if (sink) {
+            (*sink)(std::move(q));
+        } else {
+            incoming << q;
+        }
     }
-    fitQuestions(incoming, test, range);
+    if (!sink) fitQuestions(incoming, test, range);
     return test;
 }

@@ -21,4 +21,7 @@ QChar csvSeparator(const QString& text);
 // text in the option its answer names; a true/false row takes answer A or B and
 // no text in options C and D, and gets "True" and "False" when options A and B
 // are both blank. Letters may be lower case. Other rows are skipped with their line.
-ImportedTest csvImport(const QString& text, const QuestionRange& range = {});
+// With a sink, each question that can be imported goes to it as it is read,
+// and nothing is fitted: the test holds only what went wrong.
+ImportedTest csvImport(const QString& text, const QuestionRange& range = {},
+                          const QuestionSink* sink = nullptr);

@@ -361,7 +361,8 @@ QByteArray giftExport(const QList<PortableQuestion>& questions) {
     return out.toUtf8();
 }
 
-ImportedTest giftImport(const QString& text, const QuestionRange& range) {
+ImportedTest giftImport(const QString& text, const QuestionRange& range,
+                          const QuestionSink* sink) {
     ImportedTest test;
     QList<IncomingQuestion> incoming;
     for (const Block& block : giftBlocks(text)) {
@@ -380,10 +381,14 @@ ImportedTest giftImport(const QString& text, const QuestionRange& range) {
                     q.changes << QStringLiteral(
                         "its feedback is dropped; a test has no place for it");
                 }
-                incoming << q;
+                if (sink) {
+            (*sink)(std::move(q));
+        } else {
+            incoming << q;
+        }
                 break;
         }
     }
-    fitQuestions(incoming, test, range);
+    if (!sink) fitQuestions(incoming, test, range);
     return test;
 }

@@ -39,4 +39,7 @@ QByteArray giftExport(const QList<PortableQuestion>& questions);
 // also when its question is) become the text they show; a question whose text
 // or right answer shows nothing once read is skipped. Markers and true/false answers are read as the platform's own importer
 // reads them: [html] in lower case only, and T, TRUE, F, FALSE in capitals only.
-ImportedTest giftImport(const QString& text, const QuestionRange& range = {});
+// With a sink, each question that can be imported goes to it as it is read,
+// and nothing is fitted: the test holds only what went wrong.
+ImportedTest giftImport(const QString& text, const QuestionRange& range = {},
+                          const QuestionSink* sink = nullptr);

@@ -135,6 +135,20 @@ QString splitAdvice(qsizetype total) {
 
 }  // namespace
 
+QString blankQuestionReason(const IncomingQuestion& q) {
+    if (q.blankOnceRead) return QStringLiteral("is blank once read");
+    if (q.question.trimmed().isEmpty()) return QStringLiteral("is blank");
+    if (blankText(q.question)) {
+        return QStringLiteral("holds only characters that take no room, such as a zero-width "
+                              "space");
+    }
+    if (constexpr int width = decltype(QuestionRecord::question)::Width;
+        blankText(storableText(q.question).left(width))) {
+        return QStringLiteral("shows nothing in the %1 characters a test keeps").arg(width);
+    }
+    return QString();
+}
+
 void fitQuestions(const QList<IncomingQuestion>& given, ImportedTest& test,
                   const QuestionRange& range) {
     test.count = 0;
@@ -144,18 +158,7 @@ void fitQuestions(const QList<IncomingQuestion>& given, ImportedTest& test,
     // (markup only, or an entity that stands for nothing) is skipped, and said.
     QList<IncomingQuestion> all;
     for (const IncomingQuestion& q : given) {
-        QString why;
-        if (q.blankOnceRead) {
-            why = QStringLiteral("is blank once read");
-        } else if (q.question.trimmed().isEmpty()) {
-            why = QStringLiteral("is blank");
-        } else if (blankText(q.question)) {
-            why = QStringLiteral("holds only characters that take no room, such as a zero-width "
-                                 "space");
-        } else if (constexpr int width = decltype(QuestionRecord::question)::Width;
-                   blankText(storableText(q.question).left(width))) {
-            why = QStringLiteral("shows nothing in the %1 characters a test keeps").arg(width);
-        }
+        const QString why = blankQuestionReason(q);
         if (why.isEmpty()) {
             all << q;
             continue;
@@ -183,6 +186,7 @@ void fitQuestions(const QList<IncomingQuestion>& given, ImportedTest& test,
         incoming = all.mid(range.first - 1, range.last - range.first + 1);
     }
     if (incoming.size() > MaxQuestions) {
+        test.tooMany = int(incoming.size());
         test.error = QStringLiteral("%1 questions to import, but a test holds at most %2; import "
                                     "them as %3 tests with %4")
                          .arg(incoming.size())

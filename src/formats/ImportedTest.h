@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "model/TestProgram.h"
 #include "testfile/TestFile.h"
@@ -27,6 +28,14 @@ struct IncomingQuestion {
     QString label;  // how a skip names it after "skipped: ", such as "question 3 \"Rivers\": "
 };
 
+// Where a reader hands each question that can be imported, in the order of
+// the file, as soon as it is read.
+using QuestionSink = std::function<void(IncomingQuestion&&)>;
+
+// Why fitQuestions skips a question for its text ("is blank" ...), or empty
+// when its text shows something.
+QString blankQuestionReason(const IncomingQuestion& q);
+
 // Whether text shows nothing: only blanks, and characters that take no room
 // such as a zero-width space or a soft hyphen.
 bool blankText(const QString& text);
@@ -39,6 +48,7 @@ struct ImportedTest {
     QList<ImportNote> warnings;  // questions imported with a change, or a dropped part
     QString error;               // set when there is nothing to write
     int errorLine = 0;           // the line of the import file that error is about; 0: none
+    int tooMany = 0;  // with error: the questions of a bank too big for one test, unless a range
 
     bool writable() const { return error.isEmpty(); }
 };

@@ -276,23 +276,15 @@ QString readTrueFalse(const XmlQuestion& x, IncomingQuestion* q) {
 
 }  // namespace
 
-ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range) {
-    ImportedTest test;
-    QList<IncomingQuestion> incoming;
-    // The XML reader checks each attribute against the others of its element:
-    // an element with many thousands would keep it busy for seconds.
-    if (const qsizetype crowded = crowdedTag(text, Markup::Xml); crowded >= 0) {
-        test.error = QStringLiteral("an element has more than %1 attributes, more than any quiz "
-                                    "has")
-                         .arg(MaxTagAttributes);
-        test.errorLine = int(importLines(text.left(crowded)).size());
-        return test;
-    }
-    QXmlStreamReader xml(text);
+namespace {
+
+// Reads the quiz the reader stands before, handing each question that can be
+// imported to take; sets the test's error when the file does not read.
+void readQuiz(QXmlStreamReader& xml, ImportedTest& test, const QuestionSink& take) {
     if (xml.readNextStartElement() && xml.name() != QLatin1String("quiz")) {
         test.error = QStringLiteral("not a Moodle XML quiz: the first element is <%1>, not <quiz>")
                          .arg(xml.name());
-        return test;
+        return;
     }
     int number = 0;
     while (!xml.hasError() && xml.readNextStartElement()) {
@@ -340,20 +332,44 @@ ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range) {
         if (feedback) {
             q.changes << QStringLiteral("its feedback is dropped; a test has no place for it");
         }
-        incoming << q;
+        take(std::move(q));
     }
     if (xml.error() == QXmlStreamReader::CustomError) {
         test.error = xml.errorString();
         test.errorLine = int(xml.lineNumber());
-        return test;
+        return;
     }
     if (xml.hasError()) {
         test.error = QStringLiteral("not well-formed XML: line %1, column %2: %3")
                          .arg(xml.lineNumber())
                          .arg(xml.columnNumber())
                          .arg(xml.errorString());
+        return;
+    }
+}
+
+}  // namespace
+
+ImportedTest moodleXmlImport(const QString& text, const QuestionRange& range,
+                          const QuestionSink* sink) {
+    ImportedTest test;
+    QList<IncomingQuestion> incoming;
+    // The XML reader checks each attribute against the others of its element:
+    // an element with many thousands would keep it busy for seconds.
+    if (const qsizetype crowded = crowdedTag(text, Markup::Xml); crowded >= 0) {
+        test.error = QStringLiteral("an element has more than %1 attributes, more than any quiz "
+                                    "has")
+                         .arg(MaxTagAttributes);
+        test.errorLine = int(importLines(text.left(crowded)).size());
         return test;
     }
-    fitQuestions(incoming, test, range);
+    QXmlStreamReader xml(text);
+    readQuiz(xml, test, sink ? *sink : QuestionSink([&](IncomingQuestion&& q) { incoming << q; }));
+    if (!test.error.isEmpty()) return test;
+    if (!sink) fitQuestions(incoming, test, range);
     return test;
+}
+
+void moodleXmlRead(QXmlStreamReader& xml, ImportedTest& test, const QuestionSink& take) {
+    readQuiz(xml, test, take);
 }

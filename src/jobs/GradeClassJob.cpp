@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <memory>
 
@@ -90,6 +91,7 @@ class ClassGrader {
     QFile file_;
     QIODevice* answers_ = nullptr;
     std::unique_ptr<GradebookXlsx> xlsx_;
+    std::shared_ptr<AnswersFolder> folder_;
 };
 
 bool ClassGrader::readInputs() {
@@ -129,6 +131,15 @@ bool ClassGrader::openAnswers() {
     }
     file_.setFileName(s_.answersPath);
     answers_ = &file_;
+    if (QFileInfo(s_.answersPath).isDir()) {
+        auto folder = std::make_shared<AnswersFolder>(s_.answersPath);
+        if (!folder->error().isEmpty())
+            return stop(GradeClassResult::Answers, folder->error(), s_.answersPath);
+        folder_ = folder;
+        result.answersFolder = folder;
+        answers_ = folder.get();
+        return true;
+    }
     if (isStandardStream(s_.answersPath) || isPipePath(s_.answersPath)) {
         kept_ = keepStreamedInput(s_.answersPath);
         if (!kept_.device) {
@@ -147,11 +158,10 @@ bool ClassGrader::reconcile() {
     // names who is absent and who is not on it.
     const bool ownFile = answers_ == &file_;
     if (ownFile && !file_.open(QIODevice::ReadOnly)) return true;  // grading says why
-    const qint64 start = answers_->pos();
-    result.reconciliation = reconcileWithRoster(result.roster, sheetRowsOf(*answers_));
+    const bool back = reconcileAnswers(result.roster, *answers_, &result.reconciliation);
     if (ownFile) {
         file_.close();
-    } else if (!answers_->seek(start)) {
+    } else if (!back) {
         return stop(GradeClassResult::Answers,
                     QStringLiteral("%1: cannot read: %2").arg(name_, answers_->errorString()),
                     s_.answersPath, answers_->errorString());
@@ -172,10 +182,14 @@ bool ClassGrader::startXlsx() {
 }
 
 void ClassGrader::grade() {
-    options_.graded = [this](const GradedStudent& student) {
-        if (xlsx_) xlsx_->add(student);
-        if (s_.keepRows) result.rows << student;
-    };
+    // Each graded row is handed on only when something keeps it: a large class
+    // grades faster without the call.
+    if (xlsx_ || s_.keepRows) {
+        options_.graded = [this](const GradedStudent& student) {
+            if (xlsx_) xlsx_->add(student);
+            if (s_.keepRows) result.rows << student;
+        };
+    }
     options_.problem = [this](const RowProblem& problem) { result.leftOut << problem; };
     if (progress_) options_.progress = progress_;
     const TestProgram& test = *s_.test;

@@ -5,9 +5,12 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "classdata/Roster.h"
+#include "classresults/AnswersFolder.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/GradingDecisions.h"
 #include "classresults/ItemAnalysis.h"
@@ -27,8 +30,9 @@ struct GradeClassSettings {
     int count = 0;
     QString testPath;  // names the versions' title; their seed defaults to its fingerprint
 
-    // The answers: a file, "-" for standard input, or a pipe (kept whole in a
-    // temporary file first, as the class is read twice). Or answers already
+    // The answers: a file, "-" for standard input, a pipe (kept whole in a
+    // temporary file first, as the class is read twice), or a folder whose
+    // answers files (the shards of a scan) are read as one. Or answers already
     // open, from their current position, that answersPath only names.
     QString answersPath;
     QIODevice* answers = nullptr;
@@ -71,6 +75,19 @@ struct GradeClassResult : JobOutcome {
     QByteArray gradebook;        // without a gradebookPath
     ClassAnalysis analysis;      // with analyse, when a row was graded
     bool decisionsRead = false;  // decisions holds the grading file's
+    // The folder read as one, when the answers were a folder: it names a line
+    // by its own file.
+    std::shared_ptr<const AnswersFolder> answersFolder;
+
+    // "NAME:LINE", or "FILE:LINE" of the folder's file that holds the line.
+    QString where(const QString& answersName, qint64 line) const {
+        return answersFolder ? answersFolder->place(line)
+                             : QStringLiteral("%1:%2").arg(answersName).arg(line);
+    }
+    // A line as the duplicate sheets name it: its number, or its file and line.
+    QString lineName(qint64 line) const {
+        return answersFolder ? answersFolder->place(line) : QString::number(line);
+    }
 
     // The decisions the class was graded by: read, given, or none.
     const GradingDecisions* decisionsUsed(const GradeClassSettings& settings) const {

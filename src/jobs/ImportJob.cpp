@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include "files/Files.h"
+#include "formats/ImportStream.h"
 #include "jobs/OutputGuard.h"
 #include "testfile/TestFile.h"
 
@@ -19,6 +20,40 @@ BytesResult failedRead(const QString& error) {
     BytesResult result;
     result.error = error;
     return result;
+}
+
+// Opens the bank to be read as it streams; the error in tsttool's words.
+QString openSource(QFile& file, const QString& path, bool nativeSeparators) {
+    if (isStandardStream(path)) {
+        if (!file.open(stdin, QIODevice::ReadOnly))
+            return QStringLiteral("cannot read standard input: %1").arg(file.errorString());
+    } else if (QFileInfo(path).isDir()) {
+        return QStringLiteral("%1: cannot open: It is a folder.").arg(shown(path, nativeSeparators));
+    } else if (file.setFileName(path); !file.open(QIODevice::ReadOnly)) {
+        return QStringLiteral("%1: cannot open: %2")
+            .arg(shown(path, nativeSeparators), file.errorString());
+    }
+    return {};
+}
+
+void importSplitTests(const ImportSettings& settings, const QString& name, QFile& file,
+                      ImportResult& result) {
+    const SplitImport split = importSplit(file, settings.format, settings.target);
+    result.read = true;
+    for (const ImportNote& note : split.skipped + split.warnings)
+        result.messages << importNoteLine(name, note);
+    result.skipped = int(split.skipped.size());
+    result.tests = split.written;
+    result.counts = split.counts;
+    for (const QString& test : split.written) result.written << test << CompanionFilePath(test);
+    for (int count : split.counts) result.imported += count;
+    if (!split.ok()) {
+        ImportedTest failedTest;
+        failedTest.error = split.error;
+        failedTest.errorLine = split.errorLine;
+        result.fail(split.written.isEmpty() ? importFailureLine(name, failedTest)
+                                            : QStringLiteral("%1: %2").arg(name, split.error));
+    }
 }
 
 }  // namespace
@@ -51,28 +86,42 @@ ImportResult runImport(const ImportSettings& settings, const JobCancelled& cance
     if (settings.refuseOverSource) {
         StepFiles files;
         files.inputs = {settings.source};
-        files.outputs = {settings.target};
-        if (!toStandardOutput) files.outputs << CompanionFilePath(settings.target);
+        // A split's first tests stand for the rest: NAME-1.tst, NAME-2.tst.
+        const QStringList targets =
+            settings.split ? QStringList{splitTestPath(settings.target, 1),
+                                         splitTestPath(settings.target, 2)}
+                           : QStringList{settings.target};
+        for (const QString& target : targets) {
+            files.outputs << target;
+            if (!toStandardOutput) files.outputs << CompanionFilePath(target);
+        }
         if (const OutputClash clash = findOutputClash(files)) {
             result.fail(overInputLine(clash));
             return result;
         }
     }
-    const BytesResult read = readInputBytes(settings.source, settings.nativeSeparators);
-    if (!read) {
-        result.fail(read.error, settings.source);
+    // Read once, as it streams.
+    QFile file;
+    if (const QString error = openSource(file, settings.source, settings.nativeSeparators);
+        !error.isEmpty()) {
+        result.fail(error, settings.source);
         return result;
     }
-    result.read = true;
     if (cancelled && cancelled()) {
         result.cancelled = true;
         return result;
     }
-    const ImportedTest test = importTest(read.bytes, settings.format, settings.range);
+    if (settings.split) {
+        importSplitTests(settings, name, file, result);
+        return result;
+    }
+    const ImportedTest test = importTestStream(file, settings.format, settings.range);
+    result.read = true;
     for (const ImportNote& note : test.skipped + test.warnings)
         result.messages << importNoteLine(name, note);
     result.skipped = int(test.skipped.size());
     if (!test.writable()) {
+        result.tooMany = test.tooMany;
         result.fail(importFailureLine(name, test));
         return result;
     }

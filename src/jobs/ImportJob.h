@@ -2,7 +2,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "formats/Conversion.h"
 #include "formats/ImportedTest.h"
@@ -21,6 +23,9 @@ struct ImportSettings {
     // every output over an input before a command runs.
     bool refuseOverSource = false;
     bool nativeSeparators = false;  // paths in messages as the desktop writes them
+    // Every question, as tests of 100 in the bank's order: target's NAME-1.tst,
+    // NAME-2.tst ... (range unset, target a file).
+    bool split = false;
 };
 
 struct ImportResult : JobOutcome {
@@ -28,11 +33,15 @@ struct ImportResult : JobOutcome {
     int skipped = 0;   // questions the test cannot hold, each named in messages
     QByteArray bytes;  // the test file, for a target of "-"
     bool read = false;  // the bank was read (and imported, when not cancelled)
+    int tooMany = 0;    // refused: the bank's questions, more than one test holds
+    QStringList tests;  // with split: the tests written, in order
+    QList<int> counts;  // with split: the questions of each
 };
 
-// Reads the bank (at most MaxImportBytes), imports it, names each question
-// skipped and each warning ("FILE:LINE: MESSAGE"), and writes the test whole or
-// not at all.
+// Reads the bank once, as it streams (Moodle XML of any size; the other
+// formats up to MaxImportBytes), imports it, names each question skipped and
+// each warning ("FILE:LINE: MESSAGE"), and writes the test whole or not at all.
+// With split, the tests already written stay when a later one fails.
 ImportResult runImport(const ImportSettings& settings, const JobCancelled& cancelled = {});
 
 // The bytes of an input file, or of standard input for "-", at most

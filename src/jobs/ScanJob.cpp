@@ -7,6 +7,7 @@
 #include "classdata/AnswersCsv.h"
 #include "files/Files.h"
 #include "jobs/OutputGuard.h"
+#include "paper/PageSource.h"
 #include "paper/ReviewPdf.h"
 #include "testfile/TestFile.h"
 #include "versions/Versions.h"
@@ -68,6 +69,7 @@ void ScanJob::listPages() {
         result_.fail(listed.error);
         return;
     }
+    if (settings_.shards > 0) result_.pages = pageShard(result_.pages, settings_.shard, settings_.shards);
     if (!settings_.checkPages) return;
     const bool nativePaths = settings_.nativeSeparators;
     QStringList passedOver;

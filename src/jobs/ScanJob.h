@@ -36,6 +36,10 @@ struct ScanSettings {
     // over an input before its command runs).
     bool checkPages = false;
     bool nativeSeparators = false;  // paths in messages as the desktop writes them
+    // With shards > 0: only the shard-th (from 1) of shards even shares of the
+    // pages listed, for scans run side by side.
+    int shard = 0;
+    int shards = 0;
 };
 
 struct ScanResult : JobOutcome {

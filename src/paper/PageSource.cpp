@@ -488,3 +488,24 @@ ScanPageImage ScanPageLoader::load(const ScanPage& page, int dpi,
     }
     return result;
 }
+
+QList<ScanPage> pageShard(const QList<ScanPage>& pages, int k, int n) {
+    const qint64 total = pages.size();
+    const qsizetype first = qsizetype(total * (k - 1) / n);
+    const qsizetype end = qsizetype(total * k / n);
+    return pages.mid(first, end - first);
+}
+
+bool parseShard(const QString& text, int* k, int* n, QString* error) {
+    const QStringList parts = text.split(QLatin1Char('/'));
+    bool kOk = false, nOk = false;
+    if (parts.size() == 2) {
+        *k = parts.at(0).toInt(&kOk);
+        *n = parts.at(1).toInt(&nOk);
+    }
+    if (!kOk || !nOk || *n < 1 || *k < 1 || *k > *n || *n > 100000) {
+        *error = QStringLiteral("--shard takes K/N, share K of N (1 <= K <= N), not \"%1\"").arg(text);
+        return false;
+    }
+    return true;
+}

@@ -46,6 +46,15 @@ struct ScanPagesResult {
 // nor folder.
 ScanPagesResult listScanPages(const QStringList& inputs, const QStringList& outputs = {});
 
+// One of n shares of the pages for scans run side by side (on cores or
+// machines): share k (1..n) is the k-th run of pages of the listed order,
+// the shares as even as they can be. Read one after another, the shares'
+// answers are those of one scan of every page, row for row.
+QList<ScanPage> pageShard(const QList<ScanPage>& pages, int k, int n);
+
+// "K/N" as --shard gives it: 1 <= K <= N; false, saying why, otherwise.
+bool parseShard(const QString& text, int* k, int* n, QString* error);
+
 // The largest image read as a page: a 600 dpi scan of A3 (70 megapixels) or a
 // 50 megapixel photo fits; the allocation bound covers it at 8 bytes a pixel.
 constexpr qint64 kMaxImagePixels = 100'000'000;

@@ -37,6 +37,7 @@ struct StepResult {
     std::optional<QStringList> messages;
     QString status;  // what was done, for the status bar, when there is no error
     bool classChanged = false;  // the graded class was replaced (grading read the answers)
+    int bankTooBig = 0;  // an import found this many questions, more than a test holds
 };
 
 // How a class is graded, as the teacher chose it.
@@ -117,6 +118,9 @@ class TeacherSession {
     StepResult exportTest(const QString& path, ExportFormat format) const;
     StepResult importQuestions(const QString& source, ImportFormat format,
                                const QString& questions, const QString& target) const;
+    // The whole bank as tests of 100 in its order, NAME-1.tst, NAME-2.tst ...
+    // beside target (NAME.tst), as tsttool's import --split writes them.
+    StepResult importSplit(const QString& source, ImportFormat format, const QString& target) const;
     StepResult printHandOut(const PaperRequest& request, const QString& handOutPath,
                             const QString& keyPath) const;
     StepResult printSheets(const PaperRequest& request, const QString& rosterPath,

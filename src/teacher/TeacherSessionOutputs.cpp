@@ -79,13 +79,40 @@ StepResult TeacherSession::importQuestions(const QString& source, ImportFormat f
     settings.nativeSeparators = true;
     const ImportResult imported = runImport(settings);
     // Nothing to tell but the error until the bank was read.
-    if (!imported)
-        return failed(imported.error,
-                      imported.read ? std::optional(imported.messages) : std::nullopt);
+    if (!imported) {
+        StepResult refused = failed(
+            imported.error, imported.read ? std::optional(imported.messages) : std::nullopt);
+        refused.bankTooBig = imported.tooMany;
+        return refused;
+    }
     QString summary =
         tr("%1: %2 imported").arg(native(target), plural(imported.imported, "question", "questions"));
     if (imported.skipped > 0) summary += tr(", %1 skipped").arg(imported.skipped);
     return done(summary + QLatin1Char('.'), imported.messages);
+}
+
+StepResult TeacherSession::importSplit(const QString& source, ImportFormat format,
+                                       const QString& target) const {
+    ImportSettings settings;
+    settings.source = source;
+    settings.sourceName = QFileInfo(source).fileName();
+    settings.format = format;
+    settings.target = target;
+    settings.split = true;
+    settings.refuseOverSource = true;
+    settings.nativeSeparators = true;
+    const ImportResult split = runImport(settings);
+    QStringList lines = split.messages;
+    for (qsizetype k = 0; k < split.tests.size(); ++k) {
+        lines << tr("%1: %2 imported")
+                     .arg(native(split.tests.at(k)),
+                          plural(split.counts.at(k), "question", "questions"));
+    }
+    if (!split) return failed(split.error, split.read ? std::optional(lines) : std::nullopt);
+    return done(tr("%1 tests written, %2 to %3.")
+                    .arg(split.tests.size())
+                    .arg(native(split.tests.first()), native(split.tests.last())),
+                lines);
 }
 
 StepResult TeacherSession::printHandOut(const PaperRequest& request, const QString& handOutPath,

@@ -20,6 +20,7 @@
 
 #include "formats/FileFormats.h"
 #include "paper/ScanRun.h"
+#include "formats/ImportStream.h"
 #include "platform/Platform.h"
 #include "teacher/ClassPage.h"
 #include "teacher/GradingDialogs.h"
@@ -372,6 +373,19 @@ void TeacherWindow::chooseImport() {
 bool TeacherWindow::importFile(const QString& source, ImportFormat format, const QString& questions,
                                const QString& target) {
     const StepResult imported = session_.importQuestions(source, format, questions, target);
+    // A bank too big for one test can become several, as import --split makes them.
+    if (!imported.ok && imported.bankTooBig > 0 &&
+        askYes(tr("%1 holds %2 questions, and a test holds at most 100.\n\nImport all of them "
+                  "as %3 tests of 100, in the bank's order: %4, %5 ...?")
+                   .arg(QFileInfo(source).fileName())
+                   .arg(imported.bankTooBig)
+                   .arg((imported.bankTooBig + 99) / 100)
+                   .arg(QFileInfo(splitTestPath(target, 1)).fileName(),
+                        QFileInfo(splitTestPath(target, 2)).fileName()))) {
+        const StepResult split = session_.importSplit(source, format, target);
+        if (split.ok && !openTest(splitTestPath(target, 1))) return false;
+        return report(split);
+    }
     if (!imported.ok) return report(imported);
     if (!openTest(target)) return false;
     return report(imported);

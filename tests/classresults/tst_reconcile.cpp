@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "class_fixtures.h"
+#include "classresults/AnswersFolder.h"
 #include "classresults/Reconcile.h"
 
 namespace {
@@ -42,6 +43,7 @@ class ReconcileTest : public QObject {
     void againstTheRoster_data();
     void againstTheRoster();
     void chosenSecondSheetIsGraded();
+    void folderOfAnswersReadsAsOne();
     void typedRows_data();
     void typedRows();
     void typedRowRefused_data();
@@ -82,6 +84,14 @@ void ReconcileTest::againstTheRoster_data() {
     QTest::newRow("sheets whose ID the scan left undecided")
         << roster << QByteArray("1,,1,AB\n*,,1,AB\n2,,2,AB\n *,,2,BA\n3,,1,AB\n4,,1,AB\n")
         << QStringList() << QStringList() << QStringList();
+    // Rows read the whole way (quotes, a formula guard, text beyond ASCII)
+    // and rows read as bytes must meet as the same student.
+    QTest::newRow("the same ID quoted, guarded, or with blanks beyond ASCII")
+        << QByteArray("name,id\nAnn,1\nBo,-2\nCy,\xC3\xA9" "3\n")
+        << QByteArray("1,Ann,0,AB\n\"1\",\"Ann\",0,AB\n'-2,Bo,0,AB\n\"'-2\",Bo,0,AB\n"
+                      "\xC2\xA0\xC3\xA9" "3,Cy,0,AB\n\xC3\xA9" "3\xC2\xA0,\"Cy, C\",0,AB\n")
+        << QStringList() << QStringList()
+        << QStringList{"1:1,2", "-2:3,4", "\u00e93:5,6"};
     QTest::newRow("bad rows are grading's to report")
         << roster << QByteArray("1,Ann,0,AB\n2,Bo,AB\n\n3,Cy,0,AB,extra\n4,Dee,0,AB\n")
         << QStringList{"2", "3"} << QStringList() << QStringList();
@@ -99,17 +109,33 @@ void ReconcileTest::againstTheRoster() {
         QVERIFY2(read, qPrintable(read.error));
         students = read.students;
     }
-    const ClassReconciliation r = reconcileWithRoster(students, rowsOf(answers));
-    QCOMPARE(idsOf(r.absent), absent);
-    QCOMPARE(idsOf(r.unknown), unknown);
-    QStringList dups;
-    for (const DuplicateSheets& d : r.duplicates) {
-        QStringList lines;
-        for (qint64 l : d.lines) lines << QString::number(l);
-        dups << d.id + QLatin1Char(':') + lines.join(QLatin1Char(','));
-        QCOMPARE(d.counted, d.lines.first());  // the first counts until another is chosen
+    // The rows kept in a list, and the file read as it streams (8 bytes a
+    // row), from where the device stands, which it is left at again.
+    ClassReconciliation streamed;
+    QByteArray withSkip = "SKIPPED:" + answers;
+    QBuffer in(&withSkip);
+    in.open(QIODevice::ReadOnly);
+    in.seek(8);
+    QVERIFY(reconcileAnswers(students, in, &streamed));
+    QCOMPARE(in.pos(), 8);
+    for (const ClassReconciliation& r : {reconcileWithRoster(students, rowsOf(answers)), streamed}) {
+        QCOMPARE(idsOf(r.absent), absent);
+        QCOMPARE(idsOf(r.unknown), unknown);
+        QStringList dups;
+        for (const DuplicateSheets& d : r.duplicates) {
+            QStringList lines;
+            for (qint64 l : d.lines) lines << QString::number(l);
+            dups << d.id + QLatin1Char(':') + lines.join(QLatin1Char(','));
+            QCOMPARE(d.counted, d.lines.first());  // the first counts until another is chosen
+        }
+        QCOMPARE(dups, duplicates);
     }
-    QCOMPARE(dups, duplicates);
+    const ClassReconciliation listed = reconcileWithRoster(students, rowsOf(answers));
+    QCOMPARE(streamed.unknown.size(), listed.unknown.size());
+    for (qsizetype i = 0; i < listed.unknown.size(); ++i)
+        QCOMPARE(streamed.unknown.at(i).name, listed.unknown.at(i).name);
+    for (qsizetype i = 0; i < listed.duplicates.size(); ++i)
+        QCOMPARE(streamed.duplicates.at(i).name, listed.duplicates.at(i).name);
 }
 
 // The teacher picks the second sheet: grading takes it and leaves the first out.
@@ -203,6 +229,45 @@ void ReconcileTest::typedRowRefused() {
     QVERIFY(!written.ok);
     QVERIFY2(written.error.contains(error), qPrintable(written.error));
     QCOMPARE(fileBytes(path), QByteArray("student_id,name,version,answers\n1,Bo,1,AAAA\n"));
+}
+
+// The files of a scan's shards, in the order of their names (numbers as
+// numbers), read as one: one heading, every row, each named by its own file
+// and line; a last line without its end is ended.
+void ReconcileTest::folderOfAnswersReadsAsOne() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QList<std::pair<const char*, QByteArray>> files{
+        {"part-10.csv", "student_id,name,version,answers_in_test_order\n5,Eve,0,AB\n"},
+        {"part-2.csv", "student_id,name,version,answers_in_test_order\r\n2,Bo,0,AB\r\n3,Cy,0,AB"},
+        {"part-1.csv", "student_id,name,version,answers_in_test_order\n1,Ann,0,AB\n"},
+        {"part-3.csv", "4,Dee,0,AB\n"},  // no heading: its first row is a row
+        {"notes.txt", "not an answers file\n"}};
+    for (const auto& [name, bytes] : files) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    AnswersFolder folder(dir.path());
+    QVERIFY2(folder.error().isEmpty(), qPrintable(folder.error()));
+    QCOMPARE(folder.files().size(), 4);
+    AnswersCsvReader reader(folder);
+    AnswerRecord record;
+    QStringList read;
+    while (reader.next(record)) {
+        QVERIFY2(record.error.isEmpty(), qPrintable(record.error));
+        read << record.studentId + QLatin1Char('@') +
+                    folder.place(record.line).mid(dir.path().size() + 1);
+    }
+    QCOMPARE(read, (QStringList{"1@part-1.csv:2", "2@part-2.csv:2", "3@part-2.csv:3",
+                                "4@part-3.csv:1", "5@part-10.csv:2"}));
+    QCOMPARE(reader.heading().size(), 4);
+    // Read again from the start, as grading does after the roster's check.
+    QVERIFY(folder.seek(0));
+    QCOMPARE(folder.readAll().count('\n'), 6);
+
+    QTemporaryDir empty;
+    QVERIFY(!AnswersFolder(empty.path()).error().isEmpty());
 }
 
 QTEST_APPLESS_MAIN(ReconcileTest)

@@ -44,6 +44,26 @@ QStringList describe(QIODevice& device, const CsvFormat& format) {
     return rows;
 }
 
+// The same, read with nextView: a plain row as views, any other whole.
+QStringList describeViews(QIODevice& device, const CsvFormat& format) {
+    QStringList rows;
+    CsvReader reader(device, format);
+    CsvRecord row;
+    QVarLengthArray<QByteArrayView, 8> views;
+    qint64 line = 0;
+    while (reader.nextView(views, &line, row)) {
+        if (!views.isEmpty()) {
+            row = CsvRecord{};
+            row.line = line;
+            for (const QByteArrayView v : views) row.fields << v.toByteArray();
+        }
+        QString text = QStringLiteral("%1: %2").arg(row.line).arg(row.texts().join(u'|'));
+        if (!row.error.isEmpty()) text += QStringLiteral(" [%1]").arg(row.error);
+        rows << text;
+    }
+    return rows;
+}
+
 // The answers file's rule: only the name (column 1) may hold a line break, and a
 // row of four fields.
 CsvFormat namesOnly() {
@@ -154,6 +174,9 @@ void CsvTest::reading() {
         ChunkedDevice pieces(bytes, chunk);
         pieces.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
         QCOMPARE(describe(pieces, format), rows);
+        ChunkedDevice again(bytes, chunk);
+        again.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+        QCOMPARE(describeViews(again, format), rows);
     }
 }
 

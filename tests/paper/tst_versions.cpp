@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Versions of a test: the same seed gives the same version everywhere, every
 // version is a true reordering, and answers find their way back.
+#include <QBuffer>
 #include <QSet>
 #include <QtTest>
 #include <memory>
@@ -68,6 +69,8 @@ class VersionsTest : public QObject {
     void answersCsvVersionField();
     void answersCsvRefuses_data();
     void answersCsvRefuses();
+    void answersReadAsBytesOrWhole_data();
+    void answersReadAsBytesOrWhole();
 };
 
 void VersionsTest::originalIsTheTestsOwnOrder() {
@@ -311,6 +314,67 @@ void VersionsTest::answersCsvRefuses() {
     QVERIFY(!read);
     QCOMPARE(read.error, error);
     QCOMPARE(read.line, line);
+}
+
+// Grading reads the common row as bytes and any other whole: both ways give
+// the rows that next(AnswerRecord&) gives, with the same fields and faults.
+void VersionsTest::answersReadAsBytesOrWhole_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("plainRows");  // rows that must come as bytes
+    QTest::newRow("heading, plain rows, blanks")
+        << QByteArray("\xEF\xBB\xBFstudent_id,name,version,answers\r\n1,Ann, 2 ,AB\r\n\r\n"
+                      ",,,\n  2 ,Bo,,A-\n")
+        << 2;
+    QTest::newRow("no heading: the first row is read whole")
+        << QByteArray("1,Ann,0,AB\n2,Bo,0,BA\n3,\xC3\xA9,0,\xC3\xA9\n4,Eve,-1,AB\n") << 2;
+    QTest::newRow("quotes, guards, line breaks in names")
+        << QByteArray("h,n,v,answers\n\"1\",Ann,0,AB\n'=2,Bo,0,AB\n3,\"Cy\nDee\",1,AB\n"
+                      "4,'+x,0,AB\n5,Eve,0,\"A,B\"\n")
+        << 0;
+    QTest::newRow("faults: fields, version, UTF-8, an open quote")
+        << QByteArray("h,n,v,answers\n1,Ann,AB\n2,Bo,+1,AB\n3,Cy,-1,AB\n4,\xFF,0,AB\n"
+                      "5,\"Dee,0,AB\n6,Eve,x,AB\n7,\xC3\xA9,0,\xC3\xA9\n")
+        << 0;  // the lines after an open quote are read again whole
+    QTest::newRow("a row longer than any")
+        << QByteArray("h,n,v,answers\n1,Ann,0,") + QByteArray(CsvReader::kMaxRow, 'A') +
+               "\n2,Bo,0,AB\n"
+        << 1;
+}
+
+void VersionsTest::answersReadAsBytesOrWhole() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, plainRows);
+    QBuffer whole(&bytes), viewed(&bytes);
+    whole.open(QIODevice::ReadOnly);
+    viewed.open(QIODevice::ReadOnly);
+    AnswersCsvReader a(whole), b(viewed);
+    AnswerRecord expected, record;
+    AnswerBytes row;
+    bool plain = false;
+    int plains = 0;
+    while (a.next(expected)) {
+        QVERIFY(b.next(row, record, &plain));
+        if (plain) {
+            ++plains;
+            record = AnswerRecord{};
+            record.line = row.line;
+            record.studentId = QString::fromUtf8(row.studentId);
+            record.name = QString::fromUtf8(row.name);
+            record.versionText = row.versionText.toByteArray();
+            record.version = row.version;
+            record.answers = row.answers.toByteArray();
+        }
+        QCOMPARE(record.line, expected.line);
+        QCOMPARE(record.error, expected.error);
+        QCOMPARE(record.studentId, expected.studentId);
+        QCOMPARE(record.name, expected.name);
+        QCOMPARE(record.versionText, expected.versionText);
+        QCOMPARE(record.version, expected.version);
+        QCOMPARE(record.answers, expected.answers);
+    }
+    QVERIFY(!b.next(row, record, &plain));
+    QCOMPARE(plains, plainRows);
+    QCOMPARE(b.heading(), a.heading());
 }
 
 QTEST_MAIN(VersionsTest)

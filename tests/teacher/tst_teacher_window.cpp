@@ -35,6 +35,7 @@
 
 #include "classresults/ClassGrading.h"
 #include "classresults/GradingDecisions.h"
+#include "platform/ScriptedPlatform.h"
 #include "support/FileBytes.h"
 #include "support/Poppler.h"
 #include "support/SampleClass.h"
@@ -119,6 +120,7 @@ class TeacherWindowTest : public QObject {
     void exportTellsWhatWasLeftOut();
     void importTellsWhatItSkipped_data();
     void importTellsWhatItSkipped();
+    void importOffersToSplitABigBank();
     void outputsNeverReplaceInputs();
     void writeFailuresNameTheFile_data();
     void writeFailuresNameTheFile();
@@ -685,6 +687,43 @@ void TeacherWindowTest::importTellsWhatItSkipped() {
         QCOMPARE(readAll(path("bank.tst")), readAll(path("tool.tst")));
     }
     QCOMPARE(texts(child<QListWidget>(window, "messagesList")), told);
+}
+
+// A bank of more than 100 questions: the window offers what import --split
+// does, and writes the same tests; answered No, nothing is written.
+void TeacherWindowTest::importOffersToSplitABigBank() {
+    QByteArray bank;
+    for (int k = 1; k <= 150; ++k)
+        bank += "Question " + QByteArray::number(k) + "?\nA) yes\nB) no\nANSWER: " +
+                (k % 2 ? "A" : "B") + "\n\n";
+    QVERIFY(writeBytes(path("big.txt"), bank));
+    const Run tool = tsttool(dir_.path(), {"import", "--aiken", "big.txt", "--split", "-o", "tool.tst"});
+    QCOMPARE(tool.status, 0);
+
+    for (const MessageAnswer answer : {MessageAnswer::No, MessageAnswer::Yes}) {
+        for (const char* name : {"big-1.tst", "big-2.tst"}) QFile::remove(path(name));
+        ScriptedPlatform platform;
+        platform.queueAnswer(answer);
+        TeacherWindow window;
+        window.setPlatform(&platform);
+        QVERIFY(window.openTest(path("class.tst")));
+        QCOMPARE(window.importFile(path("big.txt"), ImportFormat::Aiken, QString(), path("big.tst")),
+                 answer == MessageAnswer::Yes);
+        QCOMPARE(platform.messages.size(), 1);
+        QVERIFY2(platform.messages.first().text.contains(
+                     QStringLiteral("150 questions, and a test holds at most 100")),
+                 qPrintable(platform.messages.first().text));
+        if (answer == MessageAnswer::No) {
+            QVERIFY(!QFile::exists(path("big-1.tst")));
+            QCOMPARE(child<QTableWidget>(window, "questionTable")->rowCount(), 5);
+            continue;
+        }
+        QCOMPARE(readAll(path("big-1.tst")), readAll(path("tool-1.tst")));
+        QCOMPARE(readAll(path("big-2.tst")), readAll(path("tool-2.tst")));
+        QVERIFY(!QFile::exists(path("big-3.tst")));
+        // The first of them is open.
+        QCOMPARE(child<QTableWidget>(window, "questionTable")->rowCount(), 100);
+    }
 }
 
 void TeacherWindowTest::outputsNeverReplaceInputs() {
