@@ -7,7 +7,7 @@
 #include "taking/frmStudent.h"
 
 Forms::Forms(TestProgram& data, Platform& platform)
-    : data_(data), platform_(platform), taking_(data) {}
+    : data_(data), platform_(platform), taking_(data), handIn_(taking_, platform) {}
 
 frmStudent* Forms::student() const { return static_cast<frmStudent*>(student_.data()); }
 frmInstructor* Forms::instructor() const {
@@ -50,6 +50,7 @@ frmStudent* Forms::loadStudent() {
     // Direct: the results window is up before the grading click returns.
     connect(window, &frmStudent::resultsRequested, this, &Forms::loadResults);
     connect(window, &frmStudent::endProgramRequested, this, &Forms::endProgram);
+    handIn_.attach(window);
     window->Form_Load();
     return window;
 }

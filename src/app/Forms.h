@@ -7,6 +7,7 @@
 
 #include "model/TestProgram.h"
 #include "platform/Platform.h"
+#include "taking/HandInController.h"
 #include "taking/TestTaking.h"
 
 class frmStudent;
@@ -31,6 +32,8 @@ public:
     TestProgram& data() { return data_; }
     Platform& platform() { return platform_; }
     TestTaking& taking() { return taking_; }
+    // The hand-in of a test taken from a hand-out folder; idle for any other test.
+    HandInController& handIn() { return handIn_; }
 
     frmStudent* loadStudent();
     void unloadStudent();
@@ -66,6 +69,7 @@ private:
     TestProgram& data_;
     Platform& platform_;
     TestTaking taking_;
+    HandInController handIn_;
     QPointer<QWidget> student_;
     QPointer<QWidget> instructor_;
     QPointer<QWidget> results_;

@@ -64,6 +64,8 @@ const Command& importCommand();
 const Command& printCommand();
 const Command& sheetsCommand();
 const Command& scanCommand();
+const Command& handoutCommand();
+const Command& collectCommand();
 
 // For writesPdf: every command line writes one.
 inline bool alwaysWritesPdf(const QStringList&) { return true; }

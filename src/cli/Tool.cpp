@@ -19,6 +19,7 @@ const QList<const Command*>& commands() {
     static const QList<const Command*> list = {
         &checkCommand(),  &showCommand(),  &gradeCommand(),  &exportCommand(),
         &importCommand(), &printCommand(), &sheetsCommand(), &scanCommand(),
+        &handoutCommand(), &collectCommand(),
     };
     return list;
 }

@@ -11,8 +11,9 @@
 // only to this interface; the Qt side lives in QtPlatform, and tests use
 // ScriptedPlatform, which records what was shown and answers as queued.
 
-enum class MessageButtons { OK, YesNoCancel };  // Yes is the default of the second
-enum class MessageAnswer { OK, Yes, No, Cancel };
+// Yes is the default of YesNoCancel, Retry of RetryCancel.
+enum class MessageButtons { OK, YesNoCancel, RetryCancel };
+enum class MessageAnswer { OK, Yes, No, Cancel, Retry };
 
 enum class FileDialogMode { Open, Save };
 

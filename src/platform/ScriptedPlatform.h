@@ -19,7 +19,7 @@ public:
         MessageButtons buttons;
     };
 
-    // Answers, in order, for the next Yes/No/Cancel boxes. An OK box needs none.
+    // Answers, in order, for the next Yes/No/Cancel and Retry/Cancel boxes. An OK box needs none.
     void queueAnswer(MessageAnswer answer) { answers_.push_back(answer); }
     // The next file dialog returns this path.
     void queueFile(const QString& path) { files_.push_back(path); }

@@ -195,9 +195,11 @@ void frmStudent::readTestFile(const QString& path) {
     // A file that cannot be opened or ends inside a record ends the command
     // quietly too: what was read stays, and the count says how far it got.
     taking_.readTest();
+    emit testOpened();
 }
 
 void frmStudent::Command1_Click() {
+    if (beforeBegin && !beforeBegin()) return;
     cmdNextQuestion->setEnabled(true);
     cmdFinished->setEnabled(false);
     taking_.begin();

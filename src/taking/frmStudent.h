@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 
 #include "platform/FormWindow.h"
 #include "platform/Platform.h"
@@ -62,6 +63,10 @@ class frmStudent : public FormWindow {
     QMenu* test = nullptr;
     QAction* edit = nullptr;
 
+    // Asked first when Begin is clicked; false leaves the window as it was.
+    // Unset, Begin goes on as always (a class taking the test on screen sets it).
+    std::function<bool()> beforeBegin;
+
   signals:
     // Test > Edit a Test: the authoring window is to replace this one.
     void editTestRequested();
@@ -69,6 +74,8 @@ class frmStudent : public FormWindow {
     void resultsRequested();
     // File > Exit: the program is to end at once.
     void endProgramRequested();
+    // A test file was read (File > Open or the command line), whatever came of it.
+    void testOpened();
 
   private:
     void mnuOpen_Click();

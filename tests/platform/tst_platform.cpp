@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -21,6 +22,8 @@ private slots:
     void qtNameFilter();
     void formWindowHasClientAreaInTwips();
     void messageBoxShowsAPathAsItIs();
+    void retryCancelBox_data();
+    void retryCancelBox();
 };
 
 void PlatformTest::commonDialogPassesItsSettingsAndReadsTheName() {
@@ -123,6 +126,40 @@ void PlatformTest::messageBoxShowsAPathAsItIs() {
              MessageAnswer::OK);
     QCOMPARE(seen, text);
     QVERIFY(plain);
+}
+
+void PlatformTest::retryCancelBox_data() {
+    QTest::addColumn<int>("press");  // a QMessageBox::StandardButton, or 0 for Escape
+    QTest::addColumn<MessageAnswer>("answer");
+    QTest::newRow("Retry") << int(QMessageBox::Retry) << MessageAnswer::Retry;
+    QTest::newRow("Cancel") << int(QMessageBox::Cancel) << MessageAnswer::Cancel;
+    QTest::newRow("Escape") << 0 << MessageAnswer::Cancel;
+}
+
+// A box that offers to try again: Retry and Cancel only, Retry the default.
+void PlatformTest::retryCancelBox() {
+    QFETCH(int, press);
+    QFETCH(MessageAnswer, answer);
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton fallback = QMessageBox::NoButton;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        poll.stop();
+        buttons = box->standardButtons();
+        fallback = box->standardButton(box->defaultButton());
+        if (press == 0) QTest::keyClick(box, Qt::Key_Escape);
+        else box->button(QMessageBox::StandardButton(press))->click();
+    });
+    poll.start();
+    QtPlatform platform;
+    QCOMPARE(platform.messageBox(QStringLiteral("Try again now?"), QStringLiteral("Warning!"),
+                                 MessageButtons::RetryCancel),
+             answer);
+    QCOMPARE(buttons, QMessageBox::Retry | QMessageBox::Cancel);
+    QCOMPARE(fallback, QMessageBox::Retry);
 }
 
 QTEST_MAIN(PlatformTest)
