@@ -144,17 +144,16 @@ int runScanBatch(const QCommandLineParser& parser, const QStringList& args, Comm
     const ScanResult scanned = job.run();
     for (const QString& line : scanned.messages) io.err << kTool << ": " << line << '\n';
     if (!scanned) return io.fail(ToolFault, scanned.error);
-    const AnswersCsvResult rows = readAnswersCsv(scanned.answers);
-    if (!rows) return io.fail(ToolFault, rows.error);
+    const QList<AnswerRow>& rows = scanned.summary.rows;
     QStringList names;
     for (const QString& p : pages) names << QFileInfo(p).fileName();
     ClassBatch batch;
-    const ClassResult added = c->addBatch(BatchKind::Scan, rows.rows, names.join(QStringLiteral(", ")),
+    const ClassResult added = c->addBatch(BatchKind::Scan, rows, names.join(QStringLiteral(", ")),
                                           key, parser.isSet(replaceOption()), &batch);
     if (!added) return io.fail(ToolFault, added.error);
     tellNotes(added.notes, c->path(), io);
     io.out << c->path() << ": batch " << batch.id << ": "
-           << plural(int(rows.rows.size()), "sheet", "sheets") << " read";
+           << plural(int(rows.size()), "sheet", "sheets") << " read";
     if (!scanned.summary.notGraded.isEmpty())
         io.out << ", " << plural(int(scanned.summary.notGraded.size()), "page", "pages")
                << " not graded";
