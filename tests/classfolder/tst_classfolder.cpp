@@ -18,6 +18,7 @@
 #include "handout/HandoutFolder.h"
 #include "paper/Scanner.h"
 #include "support/ProgramRun.h"
+#include "teacher/TeacherSession.h"
 #include "testfile/TestFile.h"
 #include "versions/Versions.h"
 
@@ -122,6 +123,8 @@ class ClassFolderTest : public QObject {
     void classFileRefusesPathsOutside_data();
     void classFileRefusesPathsOutside();
     void newClassNeverReplacesOne();
+    void rosterKeepsTheChosenSheet();
+    void sessionKeepsTheClassAcrossARestart();
 
   private:
     QTemporaryDir dir_;
@@ -499,6 +502,65 @@ void ClassFolderTest::newClassNeverReplacesOne() {
     QString error;
     QVERIFY(!ClassFolder::create(loose, testPath_, {}, &error));
     QVERIFY2(error.contains(QStringLiteral("already there")), qPrintable(error));
+}
+
+// The teacher chose Ann's second sheet, then a roster: the choice stays (a
+// roster once undid it silently, and the grade went back).
+void ClassFolderTest::rosterKeepsTheChosenSheet() {
+    const QString answers = dir_.filePath(QStringLiteral("plain.csv"));
+    QVERIFY(writeBytes(answers, answersCsv(rowsOf({{"101", "AAAAAA"}, {"101", "BCACBA"}}))));
+    TeacherSession session;
+    QVERIFY(session.open(testPath_).ok);
+    QVERIFY(session.grade(answers, GradingChoice()).ok);
+    QVERIFY(session.chooseSheet(QStringLiteral("101"), 3, GradingChoice()).ok);
+    QCOMPARE(session.classGraded().rows.first().rightCount, kCount);
+    const StepResult roster = session.setRoster(rosterPath_, GradingChoice());
+    QVERIFY2(roster.ok, qPrintable(roster.error));
+    QVERIFY2(roster.status.contains(QStringLiteral("The sheets chosen still count")),
+             qPrintable(roster.status));
+    QCOMPARE(session.classGraded().rows.size(), 1);
+    QCOMPARE(session.classGraded().rows.first().rightCount, kCount);
+}
+
+// A class opened in the teacher's session: a sheet chosen, a decision, a
+// batch and a roster later, then a new session (the window restarted) shows
+// it all as it was left.
+void ClassFolderTest::sessionKeepsTheClassAcrossARestart() {
+    ClassFolder c = makeClass(QStringLiteral("session"));
+    QVERIFY(c.addBatch(BatchKind::Scan, rowsOf({{"101", "AAAAAA"}, {"102", "BB-BCB"}, {"101", "BCACBA"}}),
+                       QStringLiteral("monday.pdf"), QStringLiteral("m"), false));
+    {
+        TeacherSession session;
+        StepResult opened = session.openClass(c.path(), GradingChoice());
+        QVERIFY2(opened.ok, qPrintable(opened.error));
+        QCOMPARE(session.classGraded().reconciliation.duplicates.size(), 1);
+        QVERIFY(session.chooseSheet(QStringLiteral("101"), 4, GradingChoice()).ok);
+        GradingDecisions pass;
+        pass.passMark = 80;
+        QVERIFY(session.decide(pass, GradingChoice()).ok);
+        QVERIFY(session.addBatch(BatchKind::Scan, rowsOf({{"103", "BCACBA"}}), QStringLiteral("late.pdf"),
+                                 QStringLiteral("t"), false, GradingChoice())
+                    .ok);
+        QVERIFY(session.setRoster(rosterPath_, GradingChoice()).ok);
+        QVERIFY(session.addTypedRow({QStringLiteral("104"), QStringLiteral("Dee"), 0,
+                                     QStringLiteral("BCACBB")},
+                                    GradingChoice())
+                    .ok);
+    }
+    TeacherSession again;
+    const StepResult opened = again.openClass(c.path(), GradingChoice());
+    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QCOMPARE(again.roster().size(), 5);
+    QVERIFY(again.decisions().passMark.has_value());
+    QCOMPARE(*again.decisions().passMark, 80.0);
+    const QList<GradedStudent>& rows = again.classGraded().rows;
+    QCOMPARE(rows.size(), 4);
+    const auto ann = std::find_if(rows.begin(), rows.end(),
+                                  [](const GradedStudent& s) { return s.id == QLatin1String("101"); });
+    QVERIFY(ann != rows.end());
+    QCOMPARE(ann->rightCount, kCount);
+    QVERIFY(ann->passed);
+    QCOMPARE(again.classGraded().reconciliation.absent.size(), 1);  // Ed
 }
 
 QTEST_MAIN(ClassFolderTest)
