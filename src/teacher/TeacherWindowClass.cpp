@@ -62,6 +62,8 @@ void TeacherWindow::buildClassActions(QMenu* file) {
                            QStringLiteral("collectButton"), tr("Collect into the class"));
     layout->addWidget(handInList_);
     layout->addWidget(collectButton_);
+    // Wide enough for an ID, a name and the time finished.
+    handInList_->setMinimumWidth(handInList_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
     handInDock_->setWidget(body);
     addDockWidget(Qt::RightDockWidgetArea, handInDock_);
     handInDock_->hide();

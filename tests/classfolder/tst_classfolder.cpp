@@ -6,6 +6,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -19,6 +21,7 @@
 #include "paper/Scanner.h"
 #include "support/ProgramRun.h"
 #include "teacher/TeacherSession.h"
+#include "teacher/TeacherWindow.h"
 #include "testfile/TestFile.h"
 #include "versions/Versions.h"
 
@@ -125,6 +128,7 @@ class ClassFolderTest : public QObject {
     void newClassNeverReplacesOne();
     void rosterKeepsTheChosenSheet();
     void sessionKeepsTheClassAcrossARestart();
+    void windowListsHandInsAndCollectsThem();
 
   private:
     QTemporaryDir dir_;
@@ -561,6 +565,46 @@ void ClassFolderTest::sessionKeepsTheClassAcrossARestart() {
     QCOMPARE(ann->rightCount, kCount);
     QVERIFY(ann->passed);
     QCOMPARE(again.classGraded().reconciliation.absent.size(), 1);  // Ed
+}
+
+// The teacher's window hands a class out to a share, lists each hand-in as it
+// comes, collects them into the class, and a window opened afresh shows the
+// class graded as it was left.
+void ClassFolderTest::windowListsHandInsAndCollectsThem() {
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QStandardPaths::setTestModeEnabled(true);
+    ClassFolder c = makeClass(QStringLiteral("window"), true);
+    const QString share = dir_.filePath(QStringLiteral("window-share"));
+    const QString waiting = dir_.filePath(QStringLiteral("window-waiting"));
+    QString fingerprint;
+    {
+        TeacherWindow window;
+        QVERIFY(window.openClass(c.path()));
+        QVERIFY(window.handOut(share, true));
+        QString error;
+        const std::optional<HandoutFolder> folder = readHandoutFolder(share, &error);
+        QVERIFY2(folder, qPrintable(error));
+        QCOMPARE(window.handInLines(), QStringList());
+        const QDateTime start = QDateTime::currentDateTime();
+        const QList<std::pair<HandoutStudent, QString>> three = {
+            {{"101", "Ann"}, "BCACBA"}, {{"102", "Bob"}, "BB-BCB"}, {{"103", "Cy"}, "ACBDAA"}};
+        int n = 0;
+        for (const auto& [student, answers] : three) {
+            QVERIFY(handIn(newAttempt(student, answers, start, start.addSecs(60 + n), folder->info.fingerprint),
+                           *folder, waiting)
+                        .handedIn);
+            ++n;
+            // Seen through the watch on the drop folder, or the poll at the latest.
+            QTRY_COMPARE_WITH_TIMEOUT(window.handInLines().size(), n, 12000);
+            QVERIFY2(window.handInLines().last().startsWith(student.id), qPrintable(window.handInLines().last()));
+        }
+        QVERIFY(window.collectHandIns());
+    }
+    TeacherSession session;
+    QVERIFY(session.openClass(c.path(), GradingChoice()).ok);
+    QCOMPARE(session.classGraded().rows.size(), 3);
+    QCOMPARE(session.classGraded().rows.first().rightCount, kCount);
+    QCOMPARE(session.classGraded().reconciliation.absent.size(), 2);
 }
 
 QTEST_MAIN(ClassFolderTest)
