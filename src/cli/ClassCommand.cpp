@@ -344,7 +344,7 @@ int runClass(const QCommandLineParser& parser, CommandIo& io) {
 const Command& classCommand() {
     static const Command command{
         QStringLiteral("class"),
-        QStringLiteral("class new|scan|grade|status|roster|handout|collect FOLDER ..."),
+        QStringLiteral("class STEP FOLDER ... (new, scan, grade...)"),
         QStringLiteral("Keep a class in a folder: its test, roster, batches and decisions."),
         QStringLiteral(
             "A class is a folder of plain files (class.json, the test, its grading decisions, "
