@@ -8,6 +8,9 @@
 
 #include "classfolder/ClassFolder.h"
 #include "classfolder/ClassGrade.h"
+#include "classresults/ClassReport.h"
+#include "classresults/StudentSheets.h"
+#include "paper/PaperRequest.h"
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
 #include "handout/HandIn.h"
@@ -44,6 +47,16 @@ const QCommandLineOption& xlsxOption() {
 const QCommandLineOption& odsOption() {
     static const QCommandLineOption o = makeOption(
         "ods", "grade: also write the gradebook as an OpenDocument spreadsheet (.ods).", "ODS");
+    return o;
+}
+const QCommandLineOption& reportOption() {
+    static const QCommandLineOption o =
+        makeOption("report", "grade: also write the item analysis report as a PDF.", "PDF");
+    return o;
+}
+const QCommandLineOption& sheetsOption() {
+    static const QCommandLineOption o = makeOption(
+        "student-sheets", "grade: also write a result sheet for each student, as one PDF.", "PDF");
     return o;
 }
 const QCommandLineOption& showRosterOption() {
@@ -175,6 +188,8 @@ int runGradeFolder(const QCommandLineParser& parser, const QStringList& args, Co
     qint16 count = 0;
     if (!loadClassTest(*c, *data, count, io)) return ToolFault;
     ClassGradeSettings settings;
+    settings.analyse = parser.isSet(reportOption());
+    settings.keepRows = parser.isSet(sheetsOption());
     settings.gradebookPath = parser.value(outputOption());
     settings.xlsxPath = parser.value(xlsxOption());
     settings.odsPath = parser.value(odsOption());
@@ -204,6 +219,29 @@ int runGradeFolder(const QCommandLineParser& parser, const QStringList& args, Co
     if (g.grading.leftOut > 0)
         io.out << ", " << plural(int(g.grading.leftOut), "row", "rows") << " left out";
     io.out << '\n';
+    // The report and the result sheets, as grade writes them.
+    if (parser.isSet(reportOption()) || parser.isSet(sheetsOption())) {
+        std::unique_ptr<QGuiApplication> app;
+        if (!guiForPdf(app, QStringLiteral("class grade"), io)) return ToolFault;
+        if (parser.isSet(reportOption())) {
+            ClassReportOptions report;
+            report.pageSize = localPaperSize();
+            report.title = c->title();
+            if (g.decisionsRead) report.decisions = decisionTexts(g.decisions, *data);
+            if (!writeOutput(parser.value(reportOption()), classReportPdf(g.analysis, *data, report), io))
+                return ToolFault;
+        }
+        if (parser.isSet(sheetsOption())) {
+            StudentSheetOptions sheets;
+            sheets.title = c->title();
+            sheets.pageSize = localPaperSize();
+            sheets.decisions = g.decisionsUsed(out.settings);
+            sheets.versions = g.versions;
+            if (!writeOutput(parser.value(sheetsOption()),
+                             studentSheetsPdf(g.rows, *data, count, sheets), io))
+                return ToolFault;
+        }
+    }
     return g.grading.leftOut > 0 ? ToolSkipped : ToolOk;
 }
 
@@ -344,7 +382,7 @@ int runClass(const QCommandLineParser& parser, CommandIo& io) {
 const Command& classCommand() {
     static const Command command{
         QStringLiteral("class"),
-        QStringLiteral("class STEP FOLDER ... (new, scan, grade...)"),
+        QStringLiteral("class new|scan|grade|status... FOLDER"),
         QStringLiteral("Keep a class in a folder: its test, roster, batches and decisions."),
         QStringLiteral(
             "A class is a folder of plain files (class.json, the test, its grading decisions, "
@@ -354,7 +392,7 @@ const Command& classCommand() {
             "batch. \"class scan FOLDER PAGES...\" reads marked sheets into a new batch beside "
             "the earlier ones; the same pages again are refused unless --replace is given, "
             "which replaces that batch alone. \"class grade FOLDER -o GRADEBOOK.csv [--xlsx X] "
-            "[--ods O]\" grades every batch by the class's grading decisions and choices of "
+            "[--ods O] [--report PDF] [--student-sheets PDF]\" grades every batch by the class's grading decisions and choices of "
             "sheets; a roster student without a sheet gets a row marked absent. \"class status "
             "FOLDER\" says what the class holds; \"class roster FOLDER ROSTER.csv\" chooses (or "
             "changes) its roster, keeping every decision. \"class handout FOLDER SHARE [--show-roster]\" "
@@ -374,6 +412,8 @@ const Command& classCommand() {
             p.addOption(replaceOption());
             p.addOption(xlsxOption());
             p.addOption(odsOption());
+            p.addOption(reportOption());
+            p.addOption(sheetsOption());
             p.addOption(showRosterOption());
             p.addPositionalArgument(QStringLiteral("STEP"),
                                     QStringLiteral("new, scan, grade, status, roster, handout or collect."));
@@ -385,7 +425,16 @@ const Command& classCommand() {
         0,
         false,
         [](const QStringList& arguments) {
-            return !arguments.isEmpty() && arguments.first() == QLatin1String("scan");
+            if (arguments.isEmpty()) return false;
+            if (arguments.first() == QLatin1String("scan")) return true;
+            for (const QString& a : arguments) {
+                for (const char* option : {"--report", "--student-sheets"}) {
+                    if (a == QLatin1String(option) ||
+                        a.startsWith(QLatin1String(option) + QLatin1Char('=')))
+                        return true;
+                }
+            }
+            return false;
         }};
     return command;
 }

@@ -202,6 +202,18 @@ void ClassFolderTest::lateSheetsGradeAsOneScan() {
     QVERIFY2(lineOf(lines, QStringLiteral("101")).startsWith(QStringLiteral("101,,,6,100,")),
              qPrintable(lines.join(QLatin1Char('\n'))));
     QCOMPARE(lineOf(lines, QStringLiteral("105")), QStringLiteral("105,Ed,,absent,,,,,,,"));
+    // grade's other outputs: the report, and a result sheet a student graded.
+    const QString sheets = dir_.filePath(QStringLiteral("late-sheets.pdf"));
+    const QString report = dir_.filePath(QStringLiteral("late-report.pdf"));
+    run = runTsttool(dir_.path(), {"class", "grade", two, "-o", gbTwo, "--report", report,
+                                   "--student-sheets", sheets});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QVERIFY(bytesOf(report).startsWith("%PDF"));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {sheets});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages: +4\\n"))),
+             "four result sheets");
 
     // The first batch's pages again: refused, saying how to replace it.
     const QByteArray stateBefore = bytesOf(QDir(two).filePath(classStateFileName()));
