@@ -24,7 +24,8 @@ QString batchesFolder() { return QStringLiteral("batches"); }
 // A file name kept in class.json must stay inside the class: no folder above,
 // no absolute path, so that a copied class never reads another's files.
 bool insideClass(const QString& relative) {
-    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative.contains(QLatin1Char('\\')))
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) ||
+        relative.contains(QLatin1Char('\\')))
         return false;
     for (const QString& part : relative.split(QLatin1Char('/'))) {
         if (part.isEmpty() || part == QLatin1String("..") || part == QLatin1String("."))
@@ -43,10 +44,14 @@ QByteArray rowBytes(const AnswerRow& row) {
 
 QString batchKindName(BatchKind kind) {
     switch (kind) {
-        case BatchKind::Scan: return QStringLiteral("scan");
-        case BatchKind::Typed: return QStringLiteral("typed");
-        case BatchKind::Answers: return QStringLiteral("answers");
-        case BatchKind::Collected: return QStringLiteral("collected");
+        case BatchKind::Scan:
+            return QStringLiteral("scan");
+        case BatchKind::Typed:
+            return QStringLiteral("typed");
+        case BatchKind::Answers:
+            return QStringLiteral("answers");
+        case BatchKind::Collected:
+            return QStringLiteral("collected");
     }
     return {};
 }
@@ -154,7 +159,8 @@ std::optional<ClassFolder> ClassFolder::open(const QString& folder, QString* err
     c.test_ = root.value(QStringLiteral("test")).toString();
     c.roster_ = root.value(QStringLiteral("roster")).toString();
     c.nextBatch_ = root.value(QStringLiteral("next_batch")).toInt(1);
-    if (!insideClass(c.test_)) return fault(QStringLiteral("the test's name must be a file in the class"));
+    if (!insideClass(c.test_))
+        return fault(QStringLiteral("the test's name must be a file in the class"));
     if (!c.roster_.isEmpty() && !insideClass(c.roster_))
         return fault(QStringLiteral("the roster's name must be a file in the class"));
     for (const QJsonValue& v : root.value(QStringLiteral("batches")).toArray()) {
@@ -204,12 +210,14 @@ std::optional<ClassFolder> ClassFolder::create(const QString& folder, const QStr
     }
     ClassFolder c;
     c.test_ = QFileInfo(testPath).fileName();
-    if (!c.test_.endsWith(QLatin1String(".tst"), Qt::CaseInsensitive)) c.test_ += QStringLiteral(".tst");
+    if (!c.test_.endsWith(QLatin1String(".tst"), Qt::CaseInsensitive))
+        c.test_ += QStringLiteral(".tst");
     if (!rosterPath.isEmpty()) c.roster_ = QStringLiteral("roster.csv");
     for (const QString& name : {c.test_, c.roster_, batchesFolder()}) {
         if (!name.isEmpty() && QFileInfo::exists(dir.filePath(name))) {
-            *error = QStringLiteral("%1: already there; a class is made only in a folder that "
-                                    "holds none of its files")
+            *error = QStringLiteral(
+                         "%1: already there; a class is made only in a folder that "
+                         "holds none of its files")
                          .arg(dir.filePath(name));
             return std::nullopt;
         }
@@ -268,8 +276,9 @@ ClassResult ClassFolder::setRoster(const QString& rosterFile) {
     for (const Student& s : read.students) ids.insert(s.id.trimmed());
     for (const SheetChoice& c : choices_) {
         if (!ids.contains(c.studentId)) {
-            result.notes << QStringLiteral("the sheet chosen for %1 is kept, but %1 is not on the "
-                                           "new roster")
+            result.notes << QStringLiteral(
+                                "the sheet chosen for %1 is kept, but %1 is not on the "
+                                "new roster")
                                 .arg(c.studentId);
         }
     }
@@ -281,13 +290,15 @@ ClassResult ClassFolder::setRoster(const QString& rosterFile) {
 QList<AnswerRow> ClassFolder::batchRows(const ClassBatch& batch, QString* error) const {
     const BytesResult bytes = readWholeFile(batchPath(batch));
     if (!bytes) {
-        if (error) *error = QStringLiteral("%1: cannot read: %2").arg(batchPath(batch), bytes.error);
+        if (error)
+            *error = QStringLiteral("%1: cannot read: %2").arg(batchPath(batch), bytes.error);
         return {};
     }
     const AnswersCsvResult read = readAnswersCsv(bytes.bytes);
     if (!read) {
         if (error)
-            *error = QStringLiteral("%1:%2: %3").arg(batchPath(batch)).arg(read.line).arg(read.error);
+            *error =
+                QStringLiteral("%1:%2: %3").arg(batchPath(batch)).arg(read.line).arg(read.error);
         return {};
     }
     return read.rows;
@@ -300,8 +311,9 @@ ClassResult ClassFolder::addBatch(BatchKind kind, const QList<AnswerRow>& rows,
     std::optional<ClassBatch> old = batchFromSource(sourceKey);
     if (old && !replace) {
         result.needsConfirmation = true;
-        result.error = QStringLiteral("batch %1 (%2, %3 rows) came from these pages already; "
-                                      "replacing it drops its rows and review decisions")
+        result.error = QStringLiteral(
+                           "batch %1 (%2, %3 rows) came from these pages already; "
+                           "replacing it drops its rows and review decisions")
                            .arg(old->id, old->source)
                            .arg(old->rows);
         return result;
@@ -329,8 +341,9 @@ ClassResult ClassFolder::addBatch(BatchKind kind, const QList<AnswerRow>& rows,
         for (const SheetChoice& c : std::as_const(choices_)) {
             if (c.batch != b.id) continue;
             if (c.row >= rows.size() || rows.at(c.row).studentId.trimmed() != c.studentId) {
-                result.notes << QStringLiteral("the sheet chosen for %1 was in batch %2, which was "
-                                               "replaced; the choice no longer applies")
+                result.notes << QStringLiteral(
+                                    "the sheet chosen for %1 was in batch %2, which was "
+                                    "replaced; the choice no longer applies")
                                     .arg(c.studentId, b.id);
             }
         }
@@ -365,8 +378,9 @@ ClassResult ClassFolder::setRow(const QString& batchId, int row, const AnswerRow
     }
     for (const SheetChoice& c : std::as_const(choices_)) {
         if (c.batch == batchId && c.row == row && before != answer.studentId.trimmed()) {
-            result.notes << QStringLiteral("the sheet chosen for %1 now has the ID %2; the choice "
-                                           "no longer applies")
+            result.notes << QStringLiteral(
+                                "the sheet chosen for %1 now has the ID %2; the choice "
+                                "no longer applies")
                                 .arg(c.studentId, answer.studentId.trimmed());
         }
     }
@@ -401,11 +415,10 @@ ClassResult ClassFolder::chooseSheet(const QString& studentId, const QString& ba
                            .arg(batchId, studentId);
         return result;
     }
-    choices_.erase(std::remove_if(choices_.begin(), choices_.end(),
-                                  [&](const SheetChoice& c) {
-                                      return c.studentId == studentId.trimmed();
-                                  }),
-                   choices_.end());
+    choices_.erase(
+        std::remove_if(choices_.begin(), choices_.end(),
+                       [&](const SheetChoice& c) { return c.studentId == studentId.trimmed(); }),
+        choices_.end());
     choices_ << SheetChoice{studentId.trimmed(), batchId, row};
     return save();
 }
@@ -437,15 +450,17 @@ ClassAnswers ClassFolder::answers(QString* error) const {
     for (const SheetChoice& c : choices_) {
         const QList<AnswerRow> rows = rowsOf.value(c.batch);
         if (c.row >= rows.size() || rows.at(c.row).studentId.trimmed() != c.studentId) {
-            out.mootChoices << QStringLiteral("the sheet chosen for %1 (batch %2, row %3) is no "
-                                              "longer there; the first sheet counts")
+            out.mootChoices << QStringLiteral(
+                                   "the sheet chosen for %1 (batch %2, row %3) is no "
+                                   "longer there; the first sheet counts")
                                    .arg(c.studentId, c.batch)
                                    .arg(c.row + 1);
             continue;
         }
         if (sheets.value(c.studentId) < 2) {
-            out.mootChoices << QStringLiteral("%1 has one sheet now; the choice of sheet no longer "
-                                              "matters")
+            out.mootChoices << QStringLiteral(
+                                   "%1 has one sheet now; the choice of sheet no longer "
+                                   "matters")
                                    .arg(c.studentId);
         }
         out.chosenSheets.insert(c.studentId, out.lines.value(c.batch).value(c.row));
@@ -480,7 +495,8 @@ QString pagesSourceKey(const QStringList& inputs, QString* error) {
         }
         QCryptographicHash hash(QCryptographicHash::Sha256);
         hash.addData(&f);
-        parts << QFileInfo(file).fileName() + QLatin1Char(':') + QString::fromLatin1(hash.result().toHex());
+        parts << QFileInfo(file).fileName() + QLatin1Char(':') +
+                     QString::fromLatin1(hash.result().toHex());
     }
     parts.sort();
     return QString::fromLatin1(

@@ -38,7 +38,7 @@ QString batchKindName(BatchKind kind);  // "scan", "typed", "answers", "collecte
 std::optional<BatchKind> batchKindFromName(const QString& name);
 
 struct ClassBatch {
-    QString id;      // "001": the order it came in, never reused
+    QString id;  // "001": the order it came in, never reused
     BatchKind kind = BatchKind::Scan;
     QString file;    // relative to the class: "batches/001-scan.csv"
     QString source;  // what it came from, for people: page files, a share, a file

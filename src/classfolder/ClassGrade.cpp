@@ -175,14 +175,17 @@ QByteArray gradebookOds(const QList<GradedStudent>& rows, const QList<Student>& 
         x.writeStartElement(table, QStringLiteral("table-row"));
         textCell(s.id);
         textCell(s.name);
-        if (s.version > 0) numberCell(s.version);
-        else emptyCells(1);
+        if (s.version > 0)
+            numberCell(s.version);
+        else
+            emptyCells(1);
         numberCell(s.rightCount);
         numberCell(s.percent);
         if (decisions) {
             numberCell(twoDecimals(s.points));
             numberCell(twoDecimals(s.pointsPercent));
-            if (decisions->passMark) textCell(s.passed ? QStringLiteral("yes") : QStringLiteral("no"));
+            if (decisions->passMark)
+                textCell(s.passed ? QStringLiteral("yes") : QStringLiteral("no"));
         }
         for (int q = 0; q < count; ++q) textCell(cellOf(s, q, decisions));
         x.writeEndElement();
@@ -207,11 +210,13 @@ QByteArray gradebookOds(const QList<GradedStudent>& rows, const QList<Student>& 
         "manifest:version=\"1.2\">\n"
         " <manifest:file-entry manifest:full-path=\"/\" manifest:version=\"1.2\" "
         "manifest:media-type=\"application/vnd.oasis.opendocument.spreadsheet\"/>\n"
-        " <manifest:file-entry manifest:full-path=\"content.xml\" manifest:media-type=\"text/xml\"/>\n"
+        " <manifest:file-entry manifest:full-path=\"content.xml\" "
+        "manifest:media-type=\"text/xml\"/>\n"
         "</manifest:manifest>\n";
-    return storedZip({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
-                      {QStringLiteral("content.xml"), content},
-                      {QStringLiteral("META-INF/manifest.xml"), manifest}});
+    return storedZip(
+        {{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.spreadsheet"},
+         {QStringLiteral("content.xml"), content},
+         {QStringLiteral("META-INF/manifest.xml"), manifest}});
 }
 
 ClassGradeOutcome gradeClassFolder(const ClassFolder& folder, const TestProgram& test, int count,
@@ -247,8 +252,10 @@ ClassGradeOutcome gradeClassFolder(const ClassFolder& folder, const TestProgram&
     const auto write = [&](const QString& path, const QByteArray& bytes) {
         if (path.isEmpty() || !out.error.isEmpty()) return;
         const FileResult w = writeFileAtomically(path, bytes);
-        if (!w) out.error = QStringLiteral("%1: cannot write: %2").arg(path, w.error);
-        else out.written << path;
+        if (!w)
+            out.error = QStringLiteral("%1: cannot write: %2").arg(path, w.error);
+        else
+            out.written << path;
     };
     write(settings.gradebookPath, gradebookWithAbsent(out.graded.gradebook, absent));
     if (!settings.xlsxPath.isEmpty() && out.error.isEmpty()) {
@@ -256,8 +263,10 @@ ClassGradeOutcome gradeClassFolder(const ClassFolder& folder, const TestProgram&
         for (const GradedStudent& row : out.graded.rows) xlsx.add(row);
         for (const Student& st : absent) xlsx.addAbsent(st.id, st.name, absentMark());
         const FileResult w = xlsx.save(settings.xlsxPath);
-        if (!w) out.error = QStringLiteral("%1: cannot write: %2").arg(settings.xlsxPath, w.error);
-        else out.written << settings.xlsxPath;
+        if (!w)
+            out.error = QStringLiteral("%1: cannot write: %2").arg(settings.xlsxPath, w.error);
+        else
+            out.written << settings.xlsxPath;
     }
     write(settings.odsPath, gradebookOds(out.graded.rows, absent, count, decisions));
     return out;

@@ -10,19 +10,20 @@
 #include "classfolder/ClassGrade.h"
 #include "classresults/ClassReport.h"
 #include "classresults/StudentSheets.h"
-#include "paper/PaperRequest.h"
 #include "cli/Command.h"
 #include "cli/ToolIo.h"
 #include "handout/HandIn.h"
 #include "handout/HandoutFolder.h"
 #include "jobs/ScanJob.h"
+#include "paper/PaperRequest.h"
 #include "versions/Versions.h"
 
 namespace {
 
 QCommandLineOption makeOption(const char* name, const char* help, const char* value = nullptr) {
-    return value ? QCommandLineOption(QLatin1String(name), QLatin1String(help), QLatin1String(value))
-                 : QCommandLineOption(QLatin1String(name), QLatin1String(help));
+    return value
+               ? QCommandLineOption(QLatin1String(name), QLatin1String(help), QLatin1String(value))
+               : QCommandLineOption(QLatin1String(name), QLatin1String(help));
 }
 const QCommandLineOption& rosterOption() {
     static const QCommandLineOption o = makeOption(
@@ -102,13 +103,13 @@ int runNew(const QCommandLineParser& parser, const QStringList& args, CommandIo&
         first = read.rows;
     }
     QString error;
-    std::optional<ClassFolder> c = ClassFolder::create(
-        args.at(0), args.at(1), parser.value(rosterOption()), &error);
+    std::optional<ClassFolder> c =
+        ClassFolder::create(args.at(0), args.at(1), parser.value(rosterOption()), &error);
     if (!c) return io.fail(ToolFault, error);
     if (parser.isSet(answersOption())) {
         const ClassResult added =
-            c->addBatch(BatchKind::Answers, first, QFileInfo(parser.value(answersOption())).fileName(),
-                        {}, false);
+            c->addBatch(BatchKind::Answers, first,
+                        QFileInfo(parser.value(answersOption())).fileName(), {}, false);
         if (!added) return io.fail(ToolFault, added.error);
     }
     io.out << c->path() << ": class of " << QFileInfo(c->testPath()).fileName() << " ("
@@ -175,7 +176,7 @@ int runScanBatch(const QCommandLineParser& parser, const QStringList& args, Comm
                << " to review";
     io.out << '\n';
     return scanned.summary.notGraded.isEmpty() && scanned.summary.toReview.isEmpty() ? ToolOk
-                                                                                    : ToolSkipped;
+                                                                                     : ToolSkipped;
 }
 
 int runGradeFolder(const QCommandLineParser& parser, const QStringList& args, CommandIo& io) {
@@ -214,8 +215,7 @@ int runGradeFolder(const QCommandLineParser& parser, const QStringList& args, Co
     if (!out) return io.fail(ToolFault, out.error);
     io.out << outputName(settings.gradebookPath) << ": "
            << plural(int(g.grading.graded), "student", "students") << " graded";
-    if (!c->rosterPath().isEmpty())
-        io.out << ", " << g.reconciliation.absent.size() << " absent";
+    if (!c->rosterPath().isEmpty()) io.out << ", " << g.reconciliation.absent.size() << " absent";
     if (g.grading.leftOut > 0)
         io.out << ", " << plural(int(g.grading.leftOut), "row", "rows") << " left out";
     io.out << '\n';
@@ -228,7 +228,8 @@ int runGradeFolder(const QCommandLineParser& parser, const QStringList& args, Co
             report.pageSize = localPaperSize();
             report.title = c->title();
             if (g.decisionsRead) report.decisions = decisionTexts(g.decisions, *data);
-            if (!writeOutput(parser.value(reportOption()), classReportPdf(g.analysis, *data, report), io))
+            if (!writeOutput(parser.value(reportOption()),
+                             classReportPdf(g.analysis, *data, report), io))
                 return ToolFault;
         }
         if (parser.isSet(sheetsOption())) {
@@ -247,8 +248,9 @@ int runGradeFolder(const QCommandLineParser& parser, const QStringList& args, Co
 
 int runRoster(const QStringList& args, CommandIo& io) {
     if (args.size() != 2)
-        return io.fail(ToolUsage,
-                       QStringLiteral("class roster: usage: tsttool class roster FOLDER ROSTER.csv"));
+        return io.fail(
+            ToolUsage,
+            QStringLiteral("class roster: usage: tsttool class roster FOLDER ROSTER.csv"));
     std::optional<ClassFolder> c = openClass(args.at(0), io);
     if (!c) return ToolFault;
     const ClassResult set = c->setRoster(args.at(1));
@@ -261,14 +263,16 @@ int runRoster(const QStringList& args, CommandIo& io) {
 
 int runStatus(const QStringList& args, CommandIo& io) {
     if (args.size() != 1)
-        return io.fail(ToolUsage, QStringLiteral("class status: usage: tsttool class status FOLDER"));
+        return io.fail(ToolUsage,
+                       QStringLiteral("class status: usage: tsttool class status FOLDER"));
     std::optional<ClassFolder> c = openClass(args.at(0), io);
     if (!c) return ToolFault;
     io.out << "class: " << c->path() << '\n';
     io.out << "test: " << QFileInfo(c->testPath()).fileName() << '\n';
     io.out << "grading decisions: "
-           << (QFileInfo(c->gradingPath()).isFile() ? QFileInfo(c->gradingPath()).fileName()
-                                                    : QStringLiteral("none (the key, 1 point each)"))
+           << (QFileInfo(c->gradingPath()).isFile()
+                   ? QFileInfo(c->gradingPath()).fileName()
+                   : QStringLiteral("none (the key, 1 point each)"))
            << '\n';
     QString rosterError;
     const QList<Student> roster = c->roster(&rosterError);
@@ -347,12 +351,13 @@ int runCollectFolder(const QStringList& args, CommandIo& io) {
     // place of what was collected before (no attempt is ever dropped).
     const QString key = QStringLiteral("share:") + share->info.classId;
     ClassBatch batch;
-    const ClassResult added = c->addBatch(BatchKind::Collected, collected.rows(),
-                                          share->path, key, true, &batch);
+    const ClassResult added =
+        c->addBatch(BatchKind::Collected, collected.rows(), share->path, key, true, &batch);
     if (!added) return io.fail(ToolFault, added.error);
     tellNotes(added.notes, c->path(), io);
     QSet<QString> students;
-    for (const CollectedAttempt& a : collected.attempts) students.insert(a.attempt.studentId.trimmed());
+    for (const CollectedAttempt& a : collected.attempts)
+        students.insert(a.attempt.studentId.trimmed());
     io.out << c->path() << ": batch " << batch.id << ": "
            << plural(int(collected.attempts.size()), "attempt", "attempts") << " of "
            << plural(int(students.size()), "student", "students") << " collected";
@@ -372,9 +377,10 @@ int runClass(const QCommandLineParser& parser, CommandIo& io) {
     if (step == QLatin1String("roster")) return runRoster(args, io);
     if (step == QLatin1String("handout")) return runHandoutFolder(parser, args, io);
     if (step == QLatin1String("collect")) return runCollectFolder(args, io);
-    return io.fail(ToolUsage, QStringLiteral("class: no step \"%1\": new, scan, grade, status, "
-                                             "roster, handout or collect (see tsttool class --help)")
-                                  .arg(step));
+    return io.fail(ToolUsage,
+                   QStringLiteral("class: no step \"%1\": new, scan, grade, status, "
+                                  "roster, handout or collect (see tsttool class --help)")
+                       .arg(step));
 }
 
 }  // namespace
@@ -392,10 +398,12 @@ const Command& classCommand() {
             "batch. \"class scan FOLDER PAGES...\" reads marked sheets into a new batch beside "
             "the earlier ones; the same pages again are refused unless --replace is given, "
             "which replaces that batch alone. \"class grade FOLDER -o GRADEBOOK.csv [--xlsx X] "
-            "[--ods O] [--report PDF] [--student-sheets PDF]\" grades every batch by the class's grading decisions and choices of "
+            "[--ods O] [--report PDF] [--student-sheets PDF]\" grades every batch by the class's "
+            "grading decisions and choices of "
             "sheets; a roster student without a sheet gets a row marked absent. \"class status "
             "FOLDER\" says what the class holds; \"class roster FOLDER ROSTER.csv\" chooses (or "
-            "changes) its roster, keeping every decision. \"class handout FOLDER SHARE [--show-roster]\" "
+            "changes) its roster, keeping every decision. \"class handout FOLDER SHARE "
+            "[--show-roster]\" "
             "writes a hand-out folder for a class on screen; \"class collect FOLDER SHARE\" "
             "brings its attempts in as a batch (collected again, that batch is brought up to "
             "date)."),
@@ -415,8 +423,9 @@ const Command& classCommand() {
             p.addOption(reportOption());
             p.addOption(sheetsOption());
             p.addOption(showRosterOption());
-            p.addPositionalArgument(QStringLiteral("STEP"),
-                                    QStringLiteral("new, scan, grade, status, roster, handout or collect."));
+            p.addPositionalArgument(
+                QStringLiteral("STEP"),
+                QStringLiteral("new, scan, grade, status, roster, handout or collect."));
             p.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("The class folder."));
         },
         runClass,

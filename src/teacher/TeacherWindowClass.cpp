@@ -47,9 +47,9 @@ void TeacherWindow::buildClassActions(QMenu* file) {
     file->addSeparator();
     namedAction(file->addAction(tr("Open C&lass..."), this, &TeacherWindow::chooseClass),
                 QStringLiteral("openClassAction"));
-    namedAction(file->addAction(tr("&New Class from This Test..."), this,
-                                &TeacherWindow::chooseNewClass),
-                QStringLiteral("newClassAction"));
+    namedAction(
+        file->addAction(tr("&New Class from This Test..."), this, &TeacherWindow::chooseNewClass),
+        QStringLiteral("newClassAction"));
     namedAction(file->addAction(tr("&Hand Out on Screen..."), this, &TeacherWindow::chooseHandOut),
                 QStringLiteral("handOutAction"));
 
@@ -57,13 +57,15 @@ void TeacherWindow::buildClassActions(QMenu* file) {
     handInDock_->setObjectName(QStringLiteral("handInDock"));
     auto* body = new QWidget(handInDock_);
     auto* layout = new QVBoxLayout(body);
-    handInList_ = named(new QListWidget(body), QStringLiteral("handInList"), tr("Attempts handed in"));
+    handInList_ =
+        named(new QListWidget(body), QStringLiteral("handInList"), tr("Attempts handed in"));
     collectButton_ = named(new QPushButton(tr("&Collect into the Class"), body),
                            QStringLiteral("collectButton"), tr("Collect into the class"));
     layout->addWidget(handInList_);
     layout->addWidget(collectButton_);
     // Wide enough for an ID, a name and the time finished.
-    handInList_->setMinimumWidth(handInList_->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 22);
+    handInList_->setMinimumWidth(handInList_->fontMetrics().horizontalAdvance(QLatin1Char('M')) *
+                                 22);
     handInDock_->setWidget(body);
     addDockWidget(Qt::RightDockWidgetArea, handInDock_);
     handInDock_->hide();
@@ -181,10 +183,10 @@ bool TeacherWindow::handOut(const QString& share, bool showRoster) {
     }
     QSettings().setValue(shareKey(c->path()), written.folder->path);
     watchShare(written.folder->path);
-    statusBar()->showMessage(tr("Handed out to %1. Make %2 write-only for students, then open "
-                                "the test from the share on each computer.")
-                                 .arg(native(written.folder->path),
-                                      native(written.folder->dropPath())));
+    statusBar()->showMessage(
+        tr("Handed out to %1. Make %2 write-only for students, then open "
+           "the test from the share on each computer.")
+            .arg(native(written.folder->path), native(written.folder->dropPath())));
     return true;
 }
 
@@ -218,16 +220,16 @@ void TeacherWindow::refreshHandIns() {
     if (!folder) {
         lines << tr("The share cannot be read: %1").arg(error);
     } else {
-        const CollectResult collected =
-            collectAttempts(folder->dropPath(),
-                            fingerprint.isEmpty() ? folder->info.fingerprint : fingerprint);
+        const CollectResult collected = collectAttempts(
+            folder->dropPath(), fingerprint.isEmpty() ? folder->info.fingerprint : fingerprint);
         if (!collected.error.isEmpty()) lines << collected.error;
         for (const CollectedAttempt& a : collected.attempts) {
             lines << tr("%1  %2, finished %3")
                          .arg(a.attempt.studentId, a.attempt.name,
                               a.attempt.finished.toLocalTime().toString(QStringLiteral("HH:mm")));
         }
-        for (const CollectNote& note : collected.notes) lines << tr("To look at: %1").arg(note.text);
+        for (const CollectNote& note : collected.notes)
+            lines << tr("To look at: %1").arg(note.text);
         // The watch ends when the folder is removed and made again.
         if (!dropWatcher_->directories().contains(folder->dropPath()))
             dropWatcher_->addPath(folder->dropPath());
@@ -264,10 +266,9 @@ bool TeacherWindow::collectHandIns() {
         return false;
     }
     // One batch per share, brought up to date: no attempt is ever dropped.
-    StepResult result =
-        session_.addBatch(BatchKind::Collected, collected.rows(), folder->path,
-                          QStringLiteral("share:") + folder->info.classId, true,
-                          classPage_->choice());
+    StepResult result = session_.addBatch(BatchKind::Collected, collected.rows(), folder->path,
+                                          QStringLiteral("share:") + folder->info.classId, true,
+                                          classPage_->choice());
     if (result.ok && !collected.notes.isEmpty())
         result.status += tr(" %1 to look at in the hand-in list.")
                              .arg(plural(int(collected.notes.size()), "file", "files"));

@@ -68,7 +68,8 @@ QStringList zipMembers(const QString& zip) {
     QProcess p;
     p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
     p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return QString::fromUtf8(p.readAllStandardOutput())
+        .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 // A blank sheet of the test's own order, marked by a student: the ID bubbled
@@ -138,9 +139,8 @@ class ClassFolderTest : public QObject {
 
     ClassFolder makeClass(const QString& name, bool roster = false) {
         QString error;
-        std::optional<ClassFolder> c =
-            ClassFolder::create(dir_.filePath(name), testPath_, roster ? rosterPath_ : QString(),
-                                &error);
+        std::optional<ClassFolder> c = ClassFolder::create(
+            dir_.filePath(name), testPath_, roster ? rosterPath_ : QString(), &error);
         if (!c) qFatal("%s", qPrintable(error));
         return *c;
     }
@@ -176,8 +176,8 @@ void ClassFolderTest::lateSheetsGradeAsOneScan() {
     const QString two = dir_.filePath(QStringLiteral("late"));
     const QString one = dir_.filePath(QStringLiteral("once"));
     for (const QString& c : {two, one}) {
-        const ProgramRun made = runTsttool(dir_.path(), {"class", "new", c, testPath_, "--roster",
-                                                         rosterPath_});
+        const ProgramRun made =
+            runTsttool(dir_.path(), {"class", "new", c, testPath_, "--roster", rosterPath_});
         QVERIFY2(made.status == 0, qPrintable(made.err));
     }
     ProgramRun run = runTsttool(dir_.path(), QStringList{"class", "scan", two} + pages.mid(0, 2));
@@ -212,7 +212,8 @@ void ClassFolderTest::lateSheetsGradeAsOneScan() {
     QProcess info;
     info.start(QStringLiteral("pdfinfo"), {sheets});
     QVERIFY(info.waitForFinished(30000));
-    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression(QStringLiteral("Pages: +4\\n"))),
+    QVERIFY2(QString::fromUtf8(info.readAllStandardOutput())
+                 .contains(QRegularExpression(QStringLiteral("Pages: +4\\n"))),
              "four result sheets");
 
     // The first batch's pages again: refused, saying how to replace it.
@@ -251,7 +252,8 @@ void ClassFolderTest::decisionsOutliveBatchesRosterAndRestart() {
                       QStringLiteral("101"));
     };
     const QString chosen = annLine(c);
-    QVERIFY2(chosen.startsWith(QStringLiteral("101,Student 101,,6,100,6,100,yes,")), qPrintable(chosen));
+    QVERIFY2(chosen.startsWith(QStringLiteral("101,Student 101,,6,100,6,100,yes,")),
+             qPrintable(chosen));
 
     QVERIFY(c.addBatch(BatchKind::Scan, rowsOf({{"103", "BCACBA"}}), QStringLiteral("tuesday.pdf"),
                        QStringLiteral("k2"), false));
@@ -266,7 +268,8 @@ void ClassFolderTest::decisionsOutliveBatchesRosterAndRestart() {
     QVERIFY2(restarted, qPrintable(error));
     QCOMPARE(restarted->choices(), c.choices());
     QCOMPARE(annLine(*restarted), chosen);
-    const QStringList lines = gradeToCsv(*restarted, QStringLiteral("d.csv")).split(QStringLiteral("\r\n"));
+    const QStringList lines =
+        gradeToCsv(*restarted, QStringLiteral("d.csv")).split(QStringLiteral("\r\n"));
     // The heading's fields: five, points, points_percent, passed, six questions.
     QCOMPARE(lineOf(lines, QStringLiteral("104")), QStringLiteral("104,Dee,,absent,,,,,,,,,,"));
     // The first sheet would have failed Ann.
@@ -318,7 +321,7 @@ void ClassFolderTest::exportsListTheAbsent() {
     }();
     ClassGradeSettings settings;
     const QString out = dir_.filePath(QStringLiteral("absent.") + format);
-    (format == QLatin1String("csv") ? settings.gradebookPath
+    (format == QLatin1String("csv")    ? settings.gradebookPath
      : format == QLatin1String("xlsx") ? settings.xlsxPath
                                        : settings.odsPath) = out;
     const ClassGradeOutcome graded = gradeClassFolder(c, data_, kCount, settings);
@@ -372,8 +375,10 @@ void ClassFolderTest::odsIsAnOpenDocumentNeverAnXlsx() {
             types << QStringList();
         }
         if (xml.isStartElement() && xml.name() == QLatin1String("table-cell")) {
-            const int repeat = qMax(1, xml.attributes().value(QStringLiteral("table:number-columns-repeated")).toInt());
-            const QString type = xml.attributes().value(QStringLiteral("office:value-type")).toString();
+            const int repeat = qMax(
+                1, xml.attributes().value(QStringLiteral("table:number-columns-repeated")).toInt());
+            const QString type =
+                xml.attributes().value(QStringLiteral("office:value-type")).toString();
             const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             for (int i = 0; i < repeat; ++i) {
                 rows.last() << text;
@@ -383,8 +388,10 @@ void ClassFolderTest::odsIsAnOpenDocumentNeverAnXlsx() {
     }
     QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
     QCOMPARE(rows.size(), 7);  // the heading, two rows, four absent (=102 is not Bob)
-    QCOMPARE(rows.at(0).mid(0, 5), (QStringList{"student_id", "name", "version", "right", "percent"}));
-    for (const QStringList& row : rows) QVERIFY2(row.size() == 5 + kCount, qPrintable(row.join(QLatin1Char('|'))));
+    QCOMPARE(rows.at(0).mid(0, 5),
+             (QStringList{"student_id", "name", "version", "right", "percent"}));
+    for (const QStringList& row : rows)
+        QVERIFY2(row.size() == 5 + kCount, qPrintable(row.join(QLatin1Char('|'))));
     QCOMPARE(rows.at(1).mid(0, 5), (QStringList{"101", "Student 101", "", "6", "100"}));
     QCOMPARE(types.at(1).at(3), QStringLiteral("float"));
     QCOMPARE(types.at(2).at(0), QStringLiteral("string"));
@@ -399,9 +406,11 @@ void ClassFolderTest::collectNamesFaultsAndLosesNothing() {
     const QString classPath = dir_.filePath(QStringLiteral("room"));
     ClassFolder c = makeClass(QStringLiteral("room"), true);
     const QString share = dir_.filePath(QStringLiteral("share"));
-    ProgramRun run = runTsttool(dir_.path(), {"class", "handout", classPath, share, "--show-roster"});
+    ProgramRun run =
+        runTsttool(dir_.path(), {"class", "handout", classPath, share, "--show-roster"});
     QVERIFY2(run.status == 0, qPrintable(run.err));
-    QVERIFY(run.out.contains(QStringLiteral("a student who opens it in a text editor can read it")));
+    QVERIFY(
+        run.out.contains(QStringLiteral("a student who opens it in a text editor can read it")));
     QString error;
     const std::optional<HandoutFolder> folder = readHandoutFolder(share, &error);
     QVERIFY2(folder, qPrintable(error));
@@ -418,8 +427,9 @@ void ClassFolderTest::collectNamesFaultsAndLosesNothing() {
     }
     run = runTsttool(dir_.path(), {"class", "collect", classPath, share});
     QCOMPARE(run.status, 3);
-    QVERIFY2(run.out.contains(QStringLiteral("3 attempts of 2 students collected, 2 files to look at")),
-             qPrintable(run.out));
+    QVERIFY2(
+        run.out.contains(QStringLiteral("3 attempts of 2 students collected, 2 files to look at")),
+        qPrintable(run.out));
     QCOMPARE(run.err.count(QLatin1Char('\n')), 2);
     QCOMPARE(QDir(folder->dropPath()).entryList(QDir::Files).size(), 4);  // nothing taken away
     std::optional<ClassFolder> reopened = ClassFolder::open(classPath, &error);
@@ -435,14 +445,16 @@ void ClassFolderTest::collectNamesFaultsAndLosesNothing() {
     QCOMPARE(run.status, 3);
     QVERIFY2(run.err.contains(QStringLiteral("student 101 has 2 sheets")), qPrintable(run.err));
     QVERIFY(lineOf(linesOf(gradebook), QStringLiteral("101")).contains(QStringLiteral(",6,100,")));
-    QCOMPARE(lineOf(linesOf(gradebook), QStringLiteral("103")), QStringLiteral("103,Cy,,absent,,,,,,,"));
+    QCOMPARE(lineOf(linesOf(gradebook), QStringLiteral("103")),
+             QStringLiteral("103,Cy,,absent,,,,,,,"));
 
     // A late attempt: collecting again brings the batch up to date.
     QVERIFY(handIn(newAttempt({"104", "Dee"}, "BCACBA", start, start.addSecs(99), print), *folder,
                    waiting)
                 .handedIn);
     run = runTsttool(dir_.path(), {"class", "collect", classPath, share});
-    QVERIFY2(run.out.contains(QStringLiteral("batch 001: 4 attempts of 3 students")), qPrintable(run.out));
+    QVERIFY2(run.out.contains(QStringLiteral("batch 001: 4 attempts of 3 students")),
+             qPrintable(run.out));
     reopened = ClassFolder::open(classPath, &error);
     QCOMPARE(reopened->batches().size(), 1);
     QCOMPARE(reopened->batchRows(reopened->batches().first()).size(), 4);
@@ -457,7 +469,8 @@ void ClassFolderTest::copiedClassWorksWhereItLands() {
     QVERIFY(c.addBatch(BatchKind::Scan, rowsOf({{"101", "AAAAAA"}, {"101", "BCACBA"}}),
                        QStringLiteral("p.pdf"), QStringLiteral("k"), false, &b));
     QVERIFY(c.chooseSheet(QStringLiteral("101"), b.id, 1));
-    QVERIFY(c.addTypedRow({QStringLiteral("102"), QStringLiteral("Bob"), 0, QStringLiteral("BB-BCB")}));
+    QVERIFY(
+        c.addTypedRow({QStringLiteral("102"), QStringLiteral("Bob"), 0, QStringLiteral("BB-BCB")}));
     const QString before = gradeToCsv(c, QStringLiteral("before.csv"));
     const QString elsewhere = dir_.filePath(QStringLiteral("usb/classes/copy"));
     QVERIFY(QDir().mkpath(elsewhere));
@@ -483,12 +496,12 @@ void ClassFolderTest::classFileRefusesPathsOutside_data() {
     QTest::addColumn<QByteArray>("json");
     QTest::newRow("test above") << QByteArray(R"({"brevox_class":1,"test":"../quiz.tst"})");
     QTest::newRow("test absolute") << QByteArray(R"({"brevox_class":1,"test":"/etc/passwd"})");
-    QTest::newRow("roster above")
-        << QByteArray(R"({"brevox_class":1,"test":"q.tst","roster":"a/../../r.csv"})");
-    QTest::newRow("batch absolute")
-        << QByteArray(R"({"brevox_class":1,"test":"q.tst","batches":[{"id":"001","kind":"scan","file":"/tmp/x.csv"}]})");
-    QTest::newRow("batch kind unknown")
-        << QByteArray(R"({"brevox_class":1,"test":"q.tst","batches":[{"id":"001","kind":"magic","file":"b.csv"}]})");
+    QTest::newRow("roster above") << QByteArray(
+        R"({"brevox_class":1,"test":"q.tst","roster":"a/../../r.csv"})");
+    QTest::newRow("batch absolute") << QByteArray(
+        R"({"brevox_class":1,"test":"q.tst","batches":[{"id":"001","kind":"scan","file":"/tmp/x.csv"}]})");
+    QTest::newRow("batch kind unknown") << QByteArray(
+        R"({"brevox_class":1,"test":"q.tst","batches":[{"id":"001","kind":"magic","file":"b.csv"}]})");
     QTest::newRow("another version") << QByteArray(R"({"brevox_class":9,"test":"q.tst"})");
 }
 
@@ -500,14 +513,16 @@ void ClassFolderTest::classFileRefusesPathsOutside() {
     QVERIFY(writeBytes(QDir(folder.path()).filePath(classStateFileName()), json));
     QString error;
     QVERIFY(!ClassFolder::open(folder.path(), &error));
-    QVERIFY2(error.startsWith(QDir(folder.path()).filePath(classStateFileName())), qPrintable(error));
+    QVERIFY2(error.startsWith(QDir(folder.path()).filePath(classStateFileName())),
+             qPrintable(error));
 }
 
 // A folder that holds a class, or any of the files a class would write, is
 // never made into a new one over it.
 void ClassFolderTest::newClassNeverReplacesOne() {
     ClassFolder c = makeClass(QStringLiteral("kept"));
-    QVERIFY(c.addBatch(BatchKind::Answers, rowsOf({{"101", "BCACBA"}}), QStringLiteral("a"), {}, false));
+    QVERIFY(c.addBatch(BatchKind::Answers, rowsOf({{"101", "BCACBA"}}), QStringLiteral("a"), {},
+                       false));
     const QByteArray state = bytesOf(QDir(c.path()).filePath(classStateFileName()));
     const ProgramRun run = runTsttool(dir_.path(), {"class", "new", c.path(), testPath_});
     QCOMPARE(run.status, 1);
@@ -543,7 +558,8 @@ void ClassFolderTest::rosterKeepsTheChosenSheet() {
 // it all as it was left.
 void ClassFolderTest::sessionKeepsTheClassAcrossARestart() {
     ClassFolder c = makeClass(QStringLiteral("session"));
-    QVERIFY(c.addBatch(BatchKind::Scan, rowsOf({{"101", "AAAAAA"}, {"102", "BB-BCB"}, {"101", "BCACBA"}}),
+    QVERIFY(c.addBatch(BatchKind::Scan,
+                       rowsOf({{"101", "AAAAAA"}, {"102", "BB-BCB"}, {"101", "BCACBA"}}),
                        QStringLiteral("monday.pdf"), QStringLiteral("m"), false));
     {
         TeacherSession session;
@@ -554,13 +570,16 @@ void ClassFolderTest::sessionKeepsTheClassAcrossARestart() {
         GradingDecisions pass;
         pass.passMark = 80;
         QVERIFY(session.decide(pass, GradingChoice()).ok);
-        QVERIFY(session.addBatch(BatchKind::Scan, rowsOf({{"103", "BCACBA"}}), QStringLiteral("late.pdf"),
-                                 QStringLiteral("t"), false, GradingChoice())
+        QVERIFY(session
+                    .addBatch(BatchKind::Scan, rowsOf({{"103", "BCACBA"}}),
+                              QStringLiteral("late.pdf"), QStringLiteral("t"), false,
+                              GradingChoice())
                     .ok);
         QVERIFY(session.setRoster(rosterPath_, GradingChoice()).ok);
-        QVERIFY(session.addTypedRow({QStringLiteral("104"), QStringLiteral("Dee"), 0,
-                                     QStringLiteral("BCACBB")},
-                                    GradingChoice())
+        QVERIFY(session
+                    .addTypedRow(
+                        {QStringLiteral("104"), QStringLiteral("Dee"), 0, QStringLiteral("BCACBB")},
+                        GradingChoice())
                     .ok);
     }
     TeacherSession again;
@@ -571,8 +590,9 @@ void ClassFolderTest::sessionKeepsTheClassAcrossARestart() {
     QCOMPARE(*again.decisions().passMark, 80.0);
     const QList<GradedStudent>& rows = again.classGraded().rows;
     QCOMPARE(rows.size(), 4);
-    const auto ann = std::find_if(rows.begin(), rows.end(),
-                                  [](const GradedStudent& s) { return s.id == QLatin1String("101"); });
+    const auto ann = std::find_if(rows.begin(), rows.end(), [](const GradedStudent& s) {
+        return s.id == QLatin1String("101");
+    });
     QVERIFY(ann != rows.end());
     QCOMPARE(ann->rightCount, kCount);
     QVERIFY(ann->passed);
@@ -602,13 +622,15 @@ void ClassFolderTest::windowListsHandInsAndCollectsThem() {
             {{"101", "Ann"}, "BCACBA"}, {{"102", "Bob"}, "BB-BCB"}, {{"103", "Cy"}, "ACBDAA"}};
         int n = 0;
         for (const auto& [student, answers] : three) {
-            QVERIFY(handIn(newAttempt(student, answers, start, start.addSecs(60 + n), folder->info.fingerprint),
+            QVERIFY(handIn(newAttempt(student, answers, start, start.addSecs(60 + n),
+                                      folder->info.fingerprint),
                            *folder, waiting)
                         .handedIn);
             ++n;
             // Seen through the watch on the drop folder, or the poll at the latest.
             QTRY_COMPARE_WITH_TIMEOUT(window.handInLines().size(), n, 12000);
-            QVERIFY2(window.handInLines().last().startsWith(student.id), qPrintable(window.handInLines().last()));
+            QVERIFY2(window.handInLines().last().startsWith(student.id),
+                     qPrintable(window.handInLines().last()));
         }
         QVERIFY(window.collectHandIns());
     }
