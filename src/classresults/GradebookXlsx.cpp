@@ -122,6 +122,20 @@ void GradebookXlsx::add(const GradedStudent& student) {
     ++s.row;
 }
 
+void GradebookXlsx::addAbsent(const QString& id, const QString& name, const QString& mark) {
+    State& s = *state_;
+    if (!ok()) return;
+    if (s.row >= kMaxRows) {
+        s.error = QStringLiteral("more than %1 students: past what a spreadsheet holds")
+                      .arg(kMaxRows - 1);
+        return;
+    }
+    s.text(0, id);
+    s.text(1, name);
+    s.text(3, mark);
+    ++s.row;
+}
+
 FileResult GradebookXlsx::save(const QString& path) {
     State& s = *state_;
     if (!ok()) return FileResult::failure(s.error);

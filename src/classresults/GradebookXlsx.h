@@ -25,6 +25,9 @@ class GradebookXlsx {
     QString error() const;
 
     void add(const GradedStudent& student);
+    // A student of the roster without a sheet: the ID, the name, mark ("absent")
+    // in the right column, no score.
+    void addAbsent(const QString& id, const QString& name, const QString& mark);
 
     // Finishes the workbook and saves it at path, whole or not at all.
     FileResult save(const QString& path);

@@ -66,6 +66,7 @@ const Command& sheetsCommand();
 const Command& scanCommand();
 const Command& handoutCommand();
 const Command& collectCommand();
+const Command& classCommand();
 
 // For writesPdf: every command line writes one.
 inline bool alwaysWritesPdf(const QStringList&) { return true; }

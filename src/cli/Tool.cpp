@@ -21,7 +21,7 @@ const QList<const Command*>& commands() {
     static const QList<const Command*> list = {
         &checkCommand(),  &showCommand(),  &gradeCommand(),  &exportCommand(),
         &importCommand(), &printCommand(), &sheetsCommand(), &scanCommand(),
-        &handoutCommand(), &collectCommand(),
+        &handoutCommand(), &collectCommand(), &classCommand(),
     };
     return list;
 }

@@ -31,6 +31,7 @@ OpenedTest TeacherSession::open(const QString& path) {
     const Inspection inspection = inspectTestFile(path, data.get(), &count);
     OpenedTest opened;
     opened.name = QFileInfo(path).fileName();
+    folder_.reset();  // a test opened by itself is no class's
     for (const Fault& fault : inspection.faults) opened.findings << faultLine(opened.name, fault);
     clearClass();
     if (const Fault* stop = inspection.stopping()) {
@@ -48,6 +49,7 @@ OpenedTest TeacherSession::open(const QString& path) {
 }
 
 void TeacherSession::close() {
+    folder_.reset();
     test_.reset();
     count_ = 0;
     testPath_.clear();

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "classdata/AnswersCsv.h"
+#include "classfolder/ClassFolder.h"
 #include "classdata/Roster.h"
 #include "classresults/ClassGrading.h"
 #include "classresults/GradingDecisions.h"
@@ -141,6 +142,21 @@ class TeacherSession {
                                 const QString& answersPath, const QString& scannedFingerprint,
                                 int versions, std::optional<quint32> seed = {});
 
+    // ---- A class kept as a folder ----
+
+    // Opens the class in folder as it was left: its test, its grading
+    // decisions, its roster, every batch graded with the sheets chosen. From
+    // then on every choice (a roster, a sheet that counts, a typed row, a
+    // batch, a decision) is saved in the class at once.
+    StepResult openClass(const QString& folder, const GradingChoice& choice);
+    const ClassFolder* classFolder() const { return folder_ ? &*folder_ : nullptr; }
+    // Adds rows (a scan's, collected attempts) to the open class as a batch;
+    // refused with needsConfirmation in *result when the same source is there
+    // already and replace is not set. Graded again.
+    StepResult addBatch(BatchKind kind, const QList<AnswerRow>& rows, const QString& source,
+                        const QString& sourceKey, bool replace, const GradingChoice& choice,
+                        ClassResult* result = nullptr);
+
     // ---- After the test: the teacher's decisions, the roster, the results ----
 
     // The decisions the class is graded by, read from the grading file beside
@@ -213,6 +229,10 @@ class TeacherSession {
         QString error;
     };
     GradingSettings gradingSettings(const GradingChoice& choice) const;
+
+    StepResult gradeClassFolder(const GradingChoice& choice);
+    std::optional<ClassFolder> folder_;  // the class open, when one is
+    QStringList classNotes_;             // what a step made moot, for the next status
 
     std::unique_ptr<TestProgram> test_;
     int count_ = 0;

@@ -66,6 +66,7 @@ GradingDecisions TeacherSession::withQuestion(int question,
 }
 
 StepResult TeacherSession::gradeAgain(const GradingChoice& choice) {
+    if (folder_) return gradeClassFolder(choice);
     if (!test_ || class_.answersPath.isEmpty()) return done(QString());
     return grade(class_.answersPath, choice);
 }
@@ -116,14 +117,23 @@ StepResult TeacherSession::setRoster(const QString& rosterPath, const GradingCho
         if (!roster) return failed(roster.error);
         students = roster.students;
     }
+    // A roster names the students; it changes no sheet, so the sheets chosen
+    // stay chosen (it once undid them silently).
+    QStringList notes;
+    if (folder_ && !rosterPath.isEmpty()) {
+        const ClassResult kept = folder_->setRoster(rosterPath);
+        if (!kept) return failed(kept.error);
+        notes = kept.notes;
+    }
     roster_ = students;
-    rosterPath_ = rosterPath;
-    chosenSheets_.clear();
-    const QString status =
+    rosterPath_ = folder_ && !rosterPath.isEmpty() ? folder_->rosterPath() : rosterPath;
+    QString status =
         rosterPath.isEmpty()
             ? tr("No roster.")
             : tr("Roster %1: %2.")
                   .arg(native(rosterPath), plural(students.size(), "student", "students"));
+    if (!chosenSheets_.isEmpty()) status += tr(" The sheets chosen still count.");
+    for (const QString& note : notes) status += QLatin1Char(' ') + note + QLatin1Char('.');
     if (!test_ || class_.answersPath.isEmpty()) return done(status);
     StepResult graded = gradeAgain(choice);
     if (graded.ok) graded.status = status;
@@ -136,6 +146,14 @@ StepResult TeacherSession::chooseSheet(const QString& id, qint64 line,
     ClassReconciliation reconciliation = class_.reconciliation;
     if (!::chooseSheet(reconciliation, id, line))
         return failed(tr("Line %1 is not one of the sheets of student %2.").arg(line).arg(id));
+    if (folder_) {
+        const ClassAnswers answers = folder_->answers();
+        const QString place = answers.placeOf(line);
+        const QStringList parts = place.split(QStringLiteral(", row "));
+        const QString batch = parts.value(0).mid(QStringLiteral("batch ").size());
+        const ClassResult saved = folder_->chooseSheet(id, batch, parts.value(1).toInt() - 1);
+        if (!saved) return failed(saved.error);
+    }
     chosenSheets_.insert(id.trimmed(), line);
     StepResult graded = gradeAgain(choice);
     if (graded.ok) graded.status = tr("Line %1 counts for student %2.").arg(line).arg(id.trimmed());
@@ -143,6 +161,16 @@ StepResult TeacherSession::chooseSheet(const QString& id, qint64 line,
 }
 
 StepResult TeacherSession::addTypedRow(const AnswerRow& row, const GradingChoice& choice) {
+    if (test_ && folder_) {
+        const ClassResult added = folder_->addTypedRow(row);
+        if (!added) return failed(added.error);
+        StepResult graded = gradeAgain(choice);
+        if (graded.ok)
+            graded.status = tr("Added student %1 to the class's typed rows and graded the class "
+                               "again.")
+                                .arg(row.studentId.trimmed());
+        return graded;
+    }
     if (!test_ || class_.answersPath.isEmpty()) return {};
     const QString path = class_.answersPath;
     if (const FileResult added = ::addTypedRow(path, row, count_); !added)
@@ -238,4 +266,56 @@ StepResult TeacherSession::saveGradebookXlsx(const QString& path) const {
     if (const FileResult saved = workbook.save(path); !saved)
         return failed(tr("%1: cannot write: %2").arg(native(path), saved.error));
     return done(tr("Saved the gradebook to %1.").arg(native(path)));
+}
+
+StepResult TeacherSession::openClass(const QString& folder, const GradingChoice& choice) {
+    QString error;
+    std::optional<ClassFolder> opened = ClassFolder::open(folder, &error);
+    if (!opened) return failed(error);
+    const OpenedTest test = open(opened->testPath());
+    if (!test.ok) return failed(test.error);
+    folder_ = std::move(opened);
+    QString rosterError;
+    roster_ = folder_->roster(&rosterError);
+    rosterPath_ = rosterError.isEmpty() ? folder_->rosterPath() : QString();
+    StepResult graded = gradeClassFolder(choice);
+    if (!rosterError.isEmpty()) graded.error = rosterError;
+    if (graded.ok && graded.status.isEmpty())
+        graded.status = tr("Class %1 opened: %2.")
+                            .arg(native(folder_->path()),
+                                 plural(int(folder_->batches().size()), "batch", "batches"));
+    return graded;
+}
+
+StepResult TeacherSession::gradeClassFolder(const GradingChoice& choice) {
+    if (!folder_ || !test_) return {};
+    QString error;
+    const ClassAnswers answers = folder_->answers(&error);
+    if (!error.isEmpty()) return failed(error);
+    const QString name = QDir(folder_->path()).filePath(QStringLiteral("batches"));
+    // The class's choices, by batch and row, as lines of the answers graded.
+    class_.answersPath = name;
+    chosenSheets_ = answers.chosenSheets;
+    StepResult graded = folder_->batches().isEmpty() ? done(QString())
+                                                     : gradeAnswers(answers.csv, name, choice);
+    if (graded.ok && !answers.mootChoices.isEmpty())
+        graded.status = answers.mootChoices.join(QStringLiteral("; ")) + QLatin1Char('.');
+    return graded;
+}
+
+StepResult TeacherSession::addBatch(BatchKind kind, const QList<AnswerRow>& rows,
+                                    const QString& source, const QString& sourceKey, bool replace,
+                                    const GradingChoice& choice, ClassResult* result) {
+    if (!folder_) return failed(tr("Open a class first."));
+    ClassBatch batch;
+    const ClassResult added = folder_->addBatch(kind, rows, source, sourceKey, replace, &batch);
+    if (result) *result = added;
+    if (!added) return failed(added.error);
+    StepResult graded = gradeClassFolder(choice);
+    if (graded.ok) {
+        graded.status = tr("Batch %1 added: %2; the class graded again.")
+                            .arg(batch.id, plural(int(rows.size()), "row", "rows"));
+        for (const QString& note : added.notes) graded.status += QLatin1Char(' ') + note + QLatin1Char('.');
+    }
+    return graded;
 }

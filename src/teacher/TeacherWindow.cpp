@@ -99,6 +99,7 @@ void TeacherWindow::buildMenus() {
         file->addAction(tr("Save &Report (PDF)..."), this, &TeacherWindow::chooseReportFile),
         QStringLiteral("saveReportAction"));
     buildResultActions(file);
+    buildClassActions(file);
     buildFormatActions(file);
     file->addSeparator();
     QAction* quit = namedAction(file->addAction(tr("&Quit"), this, &QWidget::close),

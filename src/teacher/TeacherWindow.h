@@ -117,6 +117,9 @@ private:
     QString scanAnswersPath_;
     QString scanFingerprint_;  // of the test the sheets were read against
     std::optional<quint32> scanSeed_;  // the versions' seed the sheets carried
+    QString scanClassKey_;     // in a class: what identifies the pages scanned
+    QString scanClassSource_;  // and their names, for the batch
+    bool scanReplace_ = false; // the teacher said yes to replacing their batch
                                        // ---- end of scanning answer sheets ----
 
     // ---- After the test: fixing the key, the roster, the results ----
@@ -148,6 +151,38 @@ private:
 
   private:
     void buildResultActions(QMenu* file);
+
+    // ---- A class kept as a folder, and a class on screen (TeacherWindowClass.cpp) ----
+  public:
+    // Opens the class in folder as it was left: its test, roster, batches,
+    // decisions; the hand-ins of its share, when one was handed out.
+    bool openClass(const QString& folder);
+    // Makes a class in folder from the open test (and its roster), then opens it.
+    bool newClass(const QString& folder);
+    // Writes a hand-out folder for a class on screen onto share and watches
+    // its drop folder.
+    bool handOut(const QString& share, bool showRoster);
+    // Watches the drop folder of the hand-out folder share.
+    bool watchShare(const QString& share);
+    // Brings the attempts handed in to the watched share into the class as a batch.
+    bool collectHandIns();
+    // The hand-ins listed now, a line each ("ID name, finished at ...").
+    QStringList handInLines() const;
+
+  public slots:
+    void chooseClass();
+    void chooseNewClass();
+    void chooseHandOut();
+
+  private:
+    void buildClassActions(QMenu* file);
+    void refreshHandIns();
+    class QDockWidget* handInDock_ = nullptr;
+    class QListWidget* handInList_ = nullptr;
+    class QPushButton* collectButton_ = nullptr;
+    class QFileSystemWatcher* dropWatcher_ = nullptr;
+    class QTimer* dropPoll_ = nullptr;
+    QString share_;  // the hand-out folder watched
     QPointer<FixKeyDialog> fixKey_;
     QPointer<TypedRowDialog> typedRow_;
     QAction* studentSheetsAction_ = nullptr;

@@ -88,9 +88,33 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
         showError(prepared.error);
         return false;
     }
+    // In a class the sheets come in as a batch beside the others; the same
+    // pages again replace their batch alone, and only after a yes.
+    scanClassKey_.clear();
+    scanReplace_ = false;
+    if (const ClassFolder* folder = session_.classFolder()) {
+        QString error;
+        scanClassKey_ = pagesSourceKey(inputs, &error);
+        if (scanClassKey_.isEmpty()) {
+            showError(error);
+            return false;
+        }
+        QStringList names;
+        for (const QString& input : inputs) names << QFileInfo(input).fileName();
+        scanClassSource_ = names.join(QStringLiteral(", "));
+        if (const auto old = folder->batchFromSource(scanClassKey_)) {
+            if (!askYes(tr("Batch %1 of this class was scanned from these pages already (%2). "
+                           "Replace that batch alone, with its review decisions?")
+                            .arg(old->id, plural(old->rows, "row", "rows")))) {
+                statusBar()->showMessage(tr("Scan not started; batch %1 is kept.").arg(old->id));
+                return false;
+            }
+            scanReplace_ = true;
+        }
+    }
     // Asked now, not when the answers are saved: a "no" after the review
     // would throw its decisions away.
-    if (QFileInfo::exists(answersPath) &&
+    if (!session_.classFolder() && QFileInfo::exists(answersPath) &&
         !askYes(tr("%1 already exists. Replace it with the answers of this scan?")
                     .arg(native(answersPath)))) {
         statusBar()->showMessage(
@@ -136,6 +160,14 @@ bool TeacherWindow::scanSheets(const QStringList& inputs, const QString& answers
 }
 
 void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
+    if (session_.classFolder() && !scanClassKey_.isEmpty()) {
+        const StepResult added = session_.addBatch(BatchKind::Scan, rows, scanClassSource_,
+                                                   scanClassKey_, scanReplace_,
+                                                   classPage_->choice());
+        scanClassKey_.clear();
+        showGraded(added);
+        return;
+    }
     // Graded from the answers as saved, in the test's own order, whatever
     // order the grading options name for typed answers.
     const StepResult result =

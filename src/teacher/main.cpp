@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "files/QuietRuntimeDir.h"
+#include "classfolder/ClassFolder.h"
 #include "model/CodePage.h"
 #include "teacher/TeacherWindow.h"
 
@@ -100,6 +101,10 @@ int main(int argc, char* argv[]) {
     window.startCodePage(page);
     window.show();
     // A test named on the command line (as the desktop entry's %f passes it).
-    if (!test.isEmpty()) window.openTest(test);
+    // A class folder named so opens as the class.
+    if (!test.isEmpty() && ClassFolder::isClass(test))
+        window.openClass(test);
+    else if (!test.isEmpty())
+        window.openTest(test);
     return app.exec();
 }
