@@ -10,7 +10,7 @@ namespace {
 const QCommandLineOption& questionsOption() {
     static const QCommandLineOption option(
         QStringLiteral("questions"),
-        QStringLiteral("Import only questions N to M (or N alone) of those that can be imported, "
+        Tsttool::tr("Import only questions N to M (or N alone) of those that can be imported, "
                        "at most 100."),
         QStringLiteral("N-M"));
     return option;
@@ -23,11 +23,11 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
     QuestionRange range;
     if (parser.isSet(questionsOption())) {
         const QuestionRangeResult read = parseQuestionRange(parser.value(questionsOption()));
-        if (!read) return io.fail(ToolUsage, QStringLiteral("import: --questions: ") + read.error);
+        if (!read) return io.fail(ToolUsage, Tsttool::tr("import: --questions: ") + read.error);
         range = read.range;
     }
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("import: give the test file to write with -o"));
+        return io.fail(ToolUsage, Tsttool::tr("import: give the test file to write with -o"));
     }
     ImportSettings settings;
     settings.source = parser.positionalArguments().first();
@@ -56,8 +56,8 @@ const Command& importCommand() {
     static const Command command{
         QStringLiteral("import"),
         QStringLiteral("import --FORMAT FILE -o TEST.tst"),
-        QStringLiteral("Make a test from another format."),
-        QStringLiteral(
+        Tsttool::tr("Make a test from another format."),
+        Tsttool::tr(
             "Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its "
             "companion .lyt file. Imported: multiple choice with exactly one right answer and "
             "at most four options, and true/false (options True and False, answer A for true, "
@@ -81,11 +81,11 @@ const Command& importCommand() {
             "over the questions that can be imported in the order of the file (a bank of 150 "
             "becomes two tests with --questions 1-100 and --questions 101-150; a range past "
             "the end stops at the last question). Nothing is written when the import fails."),
-        {QStringLiteral("0  every question imported"),
-         QStringLiteral("3  the test was written, but questions were skipped"),
-         QStringLiteral("1  nothing was written: unreadable input, no question, more than 100 "
+        {Tsttool::tr("0  every question imported"),
+         Tsttool::tr("3  the test was written, but questions were skipped"),
+         Tsttool::tr("1  nothing was written: unreadable input, no question, more than 100 "
                         "without --questions, or TEST.tst cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             for (const FileFormat& f : fileFormats()) {
                 if (f.reader) p.addOption(formatOption(f));
@@ -93,7 +93,7 @@ const Command& importCommand() {
             p.addOption(outputOption());
             p.addOption(questionsOption());
             p.addPositionalArgument(QStringLiteral("FILE"),
-                                    QStringLiteral("A GIFT, Moodle XML, Aiken or CSV file."));
+                                    Tsttool::tr("A GIFT, Moodle XML, Aiken or CSV file."));
         },
         runImport,
         1,

@@ -13,7 +13,7 @@ namespace {
 const QCommandLineOption& reviewOption() {
     static const QCommandLineOption option(
         QStringLiteral("review"),
-        QStringLiteral("Write a PDF with every sheet read, its marks circled and each undecided "
+        Tsttool::tr("Write a PDF with every sheet read, its marks circled and each undecided "
                        "question highlighted."),
         QStringLiteral("FILE"));
     return option;
@@ -22,7 +22,7 @@ const QCommandLineOption& reviewOption() {
 const QCommandLineOption& rosterOption() {
     static const QCommandLineOption option(
         QStringLiteral("roster"),
-        QStringLiteral("The class (name,student ID): an ID bubbled that is not on it is "
+        Tsttool::tr("The class (name,student ID): an ID bubbled that is not on it is "
                        "undecided."),
         QStringLiteral("CSV"));
     return option;
@@ -30,7 +30,7 @@ const QCommandLineOption& rosterOption() {
 
 int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
+        return io.fail(ToolUsage, Tsttool::tr("scan: give the answers file to write with -o"));
     }
     QStringList inputs = parser.positionalArguments();
     const QString path = inputs.takeFirst();
@@ -54,7 +54,7 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     const bool terminal = isatty(fileno(stderr));
     const ScanResult scanned = job.run([&](qint64 done, qint64 total) {
         if (!terminal) return;
-        io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
+        io.err << '\r' << Tsttool::tr("tsttool: scanning page %1 of %2").arg(done).arg(total);
         if (done == total) io.err << '\n';
         io.err.flush();
     });
@@ -85,8 +85,8 @@ const Command& scanCommand() {
     static const Command command{
         QStringLiteral("scan"),
         QStringLiteral("scan FILE INPUT... -o ANSWERS.csv"),
-        QStringLiteral("Read marked sheets into a CSV."),
-        QStringLiteral(
+        Tsttool::tr("Read marked sheets into a CSV."),
+        Tsttool::tr(
             "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
             "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "
             "TIFF), or a folder of them. Writes a row a sheet, under the heading "
@@ -114,20 +114,20 @@ const Command& scanCommand() {
             "multi-page TIFF is read; a folder's sub-folders one level deep. An output inside "
             "a folder given as INPUT is refused: it would "
             "be read as a scan."),
-        {QStringLiteral("0  every page read, nothing undecided"),
-         QStringLiteral(
+        {Tsttool::tr("0  every page read, nothing undecided"),
+         Tsttool::tr(
              "3  the answers were written, but pages were not graded, or questions or IDs "
              "are undecided"),
-         QStringLiteral("1  the test or an input cannot be read, no sheet could be read, or "
+         Tsttool::tr("1  the test or an input cannot be read, no sheet could be read, or "
                         "ANSWERS.csv cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(outputOption());
             p.addOption(reviewOption());
             p.addOption(rosterOption());
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("The test file."));
             p.addPositionalArgument(QStringLiteral("INPUT"),
-                                    QStringLiteral("Scanned PDFs, images, or folders of them."),
+                                    Tsttool::tr("Scanned PDFs, images, or folders of them."),
                                     QStringLiteral("INPUT..."));
         },
         runScan,
