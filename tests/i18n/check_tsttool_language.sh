@@ -48,6 +48,19 @@ has "$out" "Użycie: tsttool" "LC_MESSAGES=pl_PL.UTF-8 over LANG=C"
 out=$(env -u LANGUAGE LANG=pl_PL.UTF-8 LC_ALL=C "$tsttool" --help 2>&1)
 has "$out" "Usage: tsttool" "LC_ALL=C over LANG=pl_PL.UTF-8"
 
+# Counts take the plural form of the language: 1 pytanie, 2 pytania, 5 pytań.
+work=$(mktemp -d)
+for n in 1 2 5; do
+    for i in $(seq "$n"); do printf '::Q%s:: Ile to %s plus %s? {=%s ~0}\n\n' "$i" "$i" "$i" "$((2 * i))"; done >"$work/q$n.gift"
+    inlocale C "$tsttool" import --gift "$work/q$n.gift" -o "$work/q$n.tst" >/dev/null
+done
+has "$(inlocale pl_PL.UTF-8 "$tsttool" check "$work/q1.tst")" "1 pytanie, brak błędów" "check of 1 question"
+has "$(inlocale pl_PL.UTF-8 "$tsttool" check "$work/q2.tst")" "2 pytania, brak błędów" "check of 2 questions"
+has "$(inlocale pl_PL.UTF-8 "$tsttool" check "$work/q5.tst")" "5 pytań, brak błędów" "check of 5 questions"
+has "$(inlocale C "$tsttool" check "$work/q2.tst")" "2 questions, no faults" "check of 2 questions under C"
+has "$(inlocale C "$tsttool" check "$work/q1.tst")" "1 question, no faults" "check of 1 question under C"
+rm -rf "$work"
+
 # The teacher's window's command line.
 out=$(inlocale pl_PL.UTF-8 "$teacher" --help)
 has "$out" "Użycie: brevoxteacher [opcje] [TEST.tst]" "LANG=pl_PL.UTF-8 brevoxteacher --help"
