@@ -2,7 +2,7 @@
 # Sourced by the build scripts: installs the Debian packages that are missing.
 # Quick when everything is there: apt-get runs only for what dpkg lacks.
 
-BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev libgl-dev fonts-liberation fonts-dejavu-core)
+BUILD_PACKAGES=(g++ make cmake pkg-config qt6-base-dev qt6-tools-dev qt6-l10n-tools libgl-dev fonts-liberation fonts-dejavu-core)
 # Paper tests: the code on each answer sheet (libqrencode writes it, ZXing reads
 # it), the marks on scanned sheets (OpenCV) and scanned PDFs (Poppler's Qt 6 library).
 # Question texts of learning platforms: HTML (libxml2's HTML parser) and Markdown (cmark).
@@ -10,6 +10,7 @@ BUILD_PACKAGES+=(libxml2-dev libcmark-dev)
 BUILD_PACKAGES+=(libqrencode-dev libzxing-dev libopencv-dev libpoppler-qt6-dev)
 BUILD_PACKAGES+=(libxlsxwriter-dev)  # the gradebook as a spreadsheet
 RUN_PACKAGES=(xvfb xauth)
+RUN_PACKAGES+=(qt6-translations-l10n)  # Qt's own texts (standard buttons) in the teacher's language
 # Fonts for every script a test can be in, in the windows and in the PDFs:
 # Liberation and DejaVu (Latin, Greek, Cyrillic, Hebrew, Arabic, Vietnamese)
 # above, and Noto's Thai (Noto Sans Thai, Noto Serif Thai).

@@ -19,7 +19,7 @@ int runCheck(const QCommandLineParser& parser, CommandIo& io) {
             io.out << visibleLine(inputName(path)) << ": "
                    << plural(inspection.questions, "question", "questions") << ", "
                    << (inspection.faults.isEmpty()
-                           ? QStringLiteral("no faults")
+                           ? Tsttool::tr("no faults")
                            : plural(inspection.faults.size(), "fault", "faults"))
                    << '\n';
             if (const auto page = betterCodePageOfFile(path, codepage::current())) {
@@ -46,8 +46,8 @@ const Command& checkCommand() {
     static const Command command{
         QStringLiteral("check"),
         QStringLiteral("check FILE..."),
-        QStringLiteral("Report the faults of test files."),
-        QStringLiteral(
+        Tsttool::tr("Report the faults of test files."),
+        Tsttool::tr(
             "Reads each test file as the program does and prints the number of questions and "
             "every fault with its place (byte offset, question, item): a question cut short, "
             "more than 100 questions, blanks or empty lines after the last question, an item "
@@ -57,10 +57,10 @@ const Command& checkCommand() {
             "answer that names a blank option, a blank option before one with text. A file "
             "that cannot be opened is reported on standard error and counts as a file with a "
             "fault; the other files are still checked. FILE \"-\" is standard input."),
-        {QStringLiteral("0  no faults"), QStringLiteral("1  a fault in any of the files"),
-         QStringLiteral("2  unusable arguments")},
+        {Tsttool::tr("0  no faults"), Tsttool::tr("1  a fault in any of the files"),
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("Test files."),
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("Test files."),
                                     QStringLiteral("FILE..."));
         },
         runCheck,

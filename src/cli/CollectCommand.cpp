@@ -14,7 +14,7 @@ namespace {
 int runCollect(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
         return io.fail(ToolUsage,
-                       QStringLiteral("collect: give the answers file to write with -o"));
+                       Tsttool::tr("collect: give the answers file to write with -o"));
     }
     const QString share = parser.positionalArguments().first();
     QString error;
@@ -26,7 +26,7 @@ int runCollect(const QCommandLineParser& parser, CommandIo& io) {
     if (test.open(QIODevice::ReadOnly)) {
         const QString now = testFingerprint(test.readAll());
         if (now != folder->info.fingerprint) {
-            io.warn(QStringLiteral("%1: the test was changed after the hand-out was written "
+            io.warn(Tsttool::tr("%1: the test was changed after the hand-out was written "
                                    "(fingerprint %2, not %3)")
                         .arg(folder->testPath(), now, folder->info.fingerprint));
         }
@@ -57,8 +57,8 @@ const Command& collectCommand() {
     static const Command command{
         QStringLiteral("collect"),
         QStringLiteral("collect SHARE -o ANSWERS.csv"),
-        QStringLiteral("Collect the attempts handed in to a hand-out folder."),
-        QStringLiteral(
+        Tsttool::tr("Collect the attempts handed in to a hand-out folder."),
+        Tsttool::tr(
             "Reads every attempt in the drop folder of the hand-out folder SHARE (written by "
             "\"handout\") and writes their answers under the heading "
             "student_id,name,version,answers_in_test_order, ready for \"grade --answers\", in "
@@ -68,15 +68,15 @@ const Command& collectCommand() {
             "a student (written after the first, so grade counts the first), the same attempt "
             "in two files (counted once) and a hand-in that did not finish (the student's "
             "computer hands it in at its next start)."),
-        {QStringLiteral("0  collected, nothing to look at"),
-         QStringLiteral("3  the answers were written, but files were named to look at"),
-         QStringLiteral("1  SHARE is no hand-out folder, its drop folder cannot be read, or "
+        {Tsttool::tr("0  collected, nothing to look at"),
+         Tsttool::tr("3  the answers were written, but files were named to look at"),
+         Tsttool::tr("1  SHARE is no hand-out folder, its drop folder cannot be read, or "
                         "ANSWERS.csv cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(outputOption());
             p.addPositionalArgument(QStringLiteral("SHARE"),
-                                    QStringLiteral("The hand-out folder."));
+                                    Tsttool::tr("The hand-out folder."));
         },
         runCollect,
         1,

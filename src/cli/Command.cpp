@@ -16,12 +16,12 @@ int CommandIo::fail(int status, const QString& message) {
 }
 
 QString plural(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return translations::counted(n, one, many);
 }
 
 const QCommandLineOption& outputOption() {
     static const QCommandLineOption option({QStringLiteral("o"), QStringLiteral("output")},
-                                           QStringLiteral("Write to FILE."),
+                                           Tsttool::tr("Write to FILE."),
                                            QStringLiteral("FILE"));
     return option;
 }
@@ -47,7 +47,7 @@ const FileFormat* chosenFormat(const QCommandLineParser& parser, bool importing,
         }
     }
     if (given == 1) return chosen;
-    *usage = QStringLiteral("give one of %1 and %2")
+    *usage = Tsttool::tr("give one of %1 and %2")
                  .arg(flags.mid(0, flags.size() - 1).join(QStringLiteral(", ")), flags.last());
     return nullptr;
 }
@@ -60,7 +60,7 @@ Inspection inspect(const QString& path, TestProgram* data, qint16* count) {
         Inspection failed;
         failed.path = path;
         failed.faults << Fault{Fault::CannotOpen, 0, 0, -1,
-                               QStringLiteral("cannot read standard input: %1").arg(reason)};
+                               Tsttool::tr("cannot read standard input: %1").arg(reason)};
         return failed;
     }
     return inspectTestDevice(*input, path, data, count);
@@ -81,7 +81,7 @@ bool loadQuestions(const QString& path, TestProgram& data, qint16& count, Comman
                    QList<Fault>* warnings) {
     if (!load(path, data, count, io, warnings)) return false;
     if (count >= 1) return true;
-    io.fail(ToolFault, path + QStringLiteral(": the test has no questions"));
+    io.fail(ToolFault, path + Tsttool::tr(": the test has no questions"));
     return false;
 }
 
@@ -98,7 +98,7 @@ bool writeOutput(const QString& path, const QByteArray& bytes, CommandIo& io) {
         isStandardStream(path) ? writeRaw(io.out, bytes) : writeFileAtomically(path, bytes);
     if (written) return true;
     if (isStandardStream(path)) io.outputFailed = true;
-    io.fail(ToolFault, QStringLiteral("%1: cannot write: %2").arg(outputName(path), written.error));
+    io.fail(ToolFault, Tsttool::tr("%1: cannot write: %2").arg(outputName(path), written.error));
     return false;
 }
 
@@ -109,8 +109,9 @@ bool guiForPdf(std::unique_ptr<QGuiApplication>& app, const QString& command, Co
         static char name[] = "tsttool";
         static char* argv[] = {name, nullptr};
         app = std::make_unique<QGuiApplication>(argc, argv);
+        translations::install();  // for the libraries' messages from here on
     } else if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        io.fail(ToolFault, command + QStringLiteral(": the PDF writer needs a QGuiApplication"));
+        io.fail(ToolFault, command + Tsttool::tr(": the PDF writer needs a QGuiApplication"));
         return false;
     }
     return true;
@@ -148,17 +149,17 @@ int refuseOutputsOverInputs(const Command& command, const QCommandLineParser& pa
         return io.fail(ToolFault, overInputLine(clash));
     case OutputClash::InInputFolder:
         // It would be read back as an input the next time, or replace one now.
-        return io.fail(ToolFault, QStringLiteral("%1: the output would be in the input folder %2, "
+        return io.fail(ToolFault, Tsttool::tr("%1: the output would be in the input folder %2, "
                                                  "where the %3 reads its pages; nothing was "
                                                  "written")
                                       .arg(outputName(clash.output), clash.input, command.name));
     case OutputClash::SameFile:
         if (clash.otherName.isEmpty()) {
-            return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of -o (%3); give "
+            return io.fail(ToolUsage, Tsttool::tr("%1: --%2 names the file of -o (%3); give "
                                                      "each output a file of its own")
                                           .arg(command.name, clash.name, visibleLine(clash.output)));
         }
-        return io.fail(ToolUsage, QStringLiteral("%1: --%2 names the file of --%3 (%4); give each "
+        return io.fail(ToolUsage, Tsttool::tr("%1: --%2 names the file of --%3 (%4); give each "
                                                  "output a file of its own")
                                       .arg(command.name, clash.name, clash.otherName,
                                            visibleLine(clash.output)));

@@ -13,6 +13,7 @@
 
 #include "cli/Tool.h"
 #include "formats/FileFormats.h"
+#include "i18n/Translations.h"
 #include "testfile/TestInspection.h"
 
 // The shared base of tsttool's commands: what a command is to the tool (its
@@ -20,6 +21,15 @@
 // reading of inputs and writing of outputs that every command does alike.
 
 inline const QString kTool = QStringLiteral("tsttool");
+
+// tsttool's own texts in the user's language, also before (or without) an
+// application: a command's table is made on first use, and the commands that
+// write a PDF make their application late.
+struct Tsttool {
+    static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1) {
+        return translations::translate("Tsttool", text, disambiguation, n);
+    }
+};
 
 // A command's terminal: results to out, messages to err.
 struct CommandIo {

@@ -38,8 +38,8 @@ const Command& exportCommand() {
     static const Command command{
         QStringLiteral("export"),
         QStringLiteral("export --FORMAT FILE [-o OUT]"),
-        QStringLiteral("Write a test as GIFT, XML, Aiken."),
-        QStringLiteral(
+        Tsttool::tr("Write a test as GIFT, XML, Aiken."),
+        Tsttool::tr(
             "Writes the test in UTF-8 to standard output or to OUT. Every question gives the "
             "credit it gives in the test: its right option full credit, every other none. A "
             "true/false question whose options read True and False becomes true/false, one "
@@ -55,18 +55,18 @@ const Command& exportCommand() {
             "true/false becomes options True and False, line breaks become blanks, and it "
             "also leaves out a text of one character or a text beginning like \"A)\" or "
             "\"ANSWER:\"."),
-        {QStringLiteral("0  every question exported"),
-         QStringLiteral("3  exported, but questions were left out"),
-         QStringLiteral("1  nothing was exported: the file cannot be read, an answer letter "
+        {Tsttool::tr("0  every question exported"),
+         Tsttool::tr("3  exported, but questions were left out"),
+         Tsttool::tr("1  nothing was exported: the file cannot be read, an answer letter "
                         "names no option, no question can be exported, or OUT cannot be "
                         "written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             for (const FileFormat& f : fileFormats()) {
                 if (f.writer) p.addOption(formatOption(f));
             }
             p.addOption(outputOption());
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("A test file."));
         },
         runExport,
         1,

@@ -19,34 +19,34 @@ namespace {
 const QCommandLineOption& answersOption() {
     static const QCommandLineOption option(
         QStringLiteral("answers"),
-        QStringLiteral("Grade the class in CSV (student_id,name,version,answers), or in a "
+        Tsttool::tr("Grade the class in CSV (student_id,name,version,answers), or in a "
                        "folder of such files read as one."),
         QStringLiteral("CSV"));
     return option;
 }
 const QCommandLineOption& reportOption() {
     static const QCommandLineOption option(
-        QStringLiteral("report"), QStringLiteral("Also write the item analysis report as a PDF."),
+        QStringLiteral("report"), Tsttool::tr("Also write the item analysis report as a PDF."),
         QStringLiteral("PDF"));
     return option;
 }
 const QCommandLineOption& versionsOption() {
     static const QCommandLineOption option(
-        QStringLiteral("versions"), QStringLiteral("The test was printed in versions 1 to N."),
+        QStringLiteral("versions"), Tsttool::tr("The test was printed in versions 1 to N."),
         QStringLiteral("N"));
     return option;
 }
 const QCommandLineOption& printedOrderOption() {
     static const QCommandLineOption option(
         QStringLiteral("printed-order"),
-        QStringLiteral("The answers stand in the order of each row's version as printed "
+        Tsttool::tr("The answers stand in the order of each row's version as printed "
                        "(print --versions N --seed S), not in the test's own order."));
     return option;
 }
 const QCommandLineOption& paperOption() {
     static const QCommandLineOption option(
         QStringLiteral("paper"),
-        QStringLiteral("Paper of the report: a4 or letter (default: the locale's)."),
+        Tsttool::tr("Paper of the report: a4 or letter (default: the locale's)."),
         QStringLiteral("SIZE"));
     return option;
 }
@@ -54,14 +54,14 @@ const QCommandLineOption& paperOption() {
 const QCommandLineOption& gradingOption() {
     static const QCommandLineOption option(
         QStringLiteral("grading"),
-        QStringLiteral("Grade by the decisions in this grading file (TEST.grading.json)."),
+        Tsttool::tr("Grade by the decisions in this grading file (TEST.grading.json)."),
         QStringLiteral("JSON"));
     return option;
 }
 const QCommandLineOption& rosterOption() {
     static const QCommandLineOption option(
         QStringLiteral("roster"),
-        QStringLiteral("Reconcile the class with this roster (name,student ID): absent "
+        Tsttool::tr("Reconcile the class with this roster (name,student ID): absent "
                        "students, IDs not on it, students with two sheets."),
         QStringLiteral("CSV"));
     return option;
@@ -69,21 +69,21 @@ const QCommandLineOption& rosterOption() {
 const QCommandLineOption& studentSheetsOption() {
     static const QCommandLineOption option(
         QStringLiteral("student-sheets"),
-        QStringLiteral("Also write a result sheet for each student, a page each, as one PDF."),
+        Tsttool::tr("Also write a result sheet for each student, a page each, as one PDF."),
         QStringLiteral("PDF"));
     return option;
 }
 const QCommandLineOption& studentSheetsFolderOption() {
     static const QCommandLineOption option(
         QStringLiteral("student-sheets-folder"),
-        QStringLiteral("Also write each student's result sheet as a PDF of its own into this "
+        Tsttool::tr("Also write each student's result sheet as a PDF of its own into this "
                        "folder, named by student ID."),
         QStringLiteral("FOLDER"));
     return option;
 }
 const QCommandLineOption& xlsxOption() {
     static const QCommandLineOption option(
-        QStringLiteral("xlsx"), QStringLiteral("Also write the gradebook as a spreadsheet (.xlsx)."),
+        QStringLiteral("xlsx"), Tsttool::tr("Also write the gradebook as a spreadsheet (.xlsx)."),
         QStringLiteral("XLSX"));
     return option;
 }
@@ -115,10 +115,10 @@ void tellUndecided(const GradeClassResult& graded, const QString& answersName, C
 int gradeClassSettings(const QCommandLineParser& parser, GradeClassSettings& settings,
                        CommandIo& io) {
     if (parser.positionalArguments().size() != 1) {
-        return io.fail(ToolUsage, QStringLiteral("grade: with --answers give only the test file"));
+        return io.fail(ToolUsage, Tsttool::tr("grade: with --answers give only the test file"));
     }
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("grade: give the gradebook CSV to write with -o"));
+        return io.fail(ToolUsage, Tsttool::tr("grade: give the gradebook CSV to write with -o"));
     }
     const bool wantsSheets =
         parser.isSet(studentSheetsOption()) || parser.isSet(studentSheetsFolderOption());
@@ -127,16 +127,16 @@ int gradeClassSettings(const QCommandLineParser& parser, GradeClassSettings& set
         settings.versions = parser.value(versionsOption()).toInt(&number);
         if (!number || settings.versions < 1) {
             return io.fail(ToolUsage,
-                           QStringLiteral("grade: --versions takes a number of 1 or more"));
+                           Tsttool::tr("grade: --versions takes a number of 1 or more"));
         }
     }
     settings.printedOrder = parser.isSet(printedOrderOption());
     if (settings.printedOrder) {
         if (!parser.isSet(versionsOption())) {
-            return io.fail(ToolUsage, QStringLiteral("grade: --printed-order needs --versions"));
+            return io.fail(ToolUsage, Tsttool::tr("grade: --printed-order needs --versions"));
         }
         if (settings.versions > MaxVersions) {
-            return io.fail(ToolUsage, QStringLiteral("grade: print makes at most %1 versions, "
+            return io.fail(ToolUsage, Tsttool::tr("grade: print makes at most %1 versions, "
                                                      "not %2")
                                           .arg(MaxVersions)
                                           .arg(settings.versions));
@@ -153,7 +153,7 @@ int gradeClassSettings(const QCommandLineParser& parser, GradeClassSettings& set
             settings.seed = seed.seed;
         }
     } else if (parser.isSet(paperSeedOption()) && !wantsSheets) {
-        return io.fail(ToolUsage, QStringLiteral("grade: --seed goes with --printed-order"));
+        return io.fail(ToolUsage, Tsttool::tr("grade: --seed goes with --printed-order"));
     }
     settings.answersPath = parser.value(answersOption());
     settings.answersName = inputName(settings.answersPath);
@@ -219,7 +219,7 @@ int writeClassPdfs(const QCommandLineParser& parser, const GradeClassSettings& s
             parser.value(studentSheetsFolderOption()), graded.rows, data, settings.count, sheets);
         if (!written)
             return io.fail(ToolFault,
-                           QStringLiteral("%1: cannot write: %2").arg(written.path, written.error));
+                           Tsttool::tr("%1: cannot write: %2").arg(written.path, written.error));
     }
     return ToolOk;
 }
@@ -229,7 +229,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     if (const int usage = gradeClassSettings(parser, settings, io); usage != ToolOk) return usage;
     if (QPageSize::PageSizeId paper;
         parser.isSet(paperOption()) && !parsePaperSize(parser.value(paperOption()), &paper))
-        return io.fail(ToolUsage, QStringLiteral("grade: --paper takes a4 or letter"));
+        return io.fail(ToolUsage, Tsttool::tr("grade: --paper takes a4 or letter"));
     const QString path = parser.positionalArguments().first();
     auto data = std::make_unique<TestProgram>();
     qint16 count = 0;
@@ -243,7 +243,7 @@ int runGradeClass(const QCommandLineParser& parser, CommandIo& io) {
     if (graded.stop != GradeClassResult::None && graded.stop != GradeClassResult::XlsxSave) {
         if (graded.grading.answersInTestOrder) {
             return io.fail(ToolUsage,
-                           QStringLiteral("%1: these answers stand in the test's own order "
+                           Tsttool::tr("%1: these answers stand in the test's own order "
                                           "already, as a scan writes them; grade them without "
                                           "--printed-order")
                                .arg(answersName));
@@ -291,11 +291,11 @@ int runGrade(const QCommandLineParser& parser, CommandIo& io) {
         if (parser.isSet(*option)) {
             return io.fail(
                 ToolUsage,
-                QStringLiteral("grade: --%1 goes with --answers").arg(option->names().constLast()));
+                Tsttool::tr("grade: --%1 goes with --answers").arg(option->names().constLast()));
         }
     }
     if (parser.positionalArguments().size() != 2) {
-        return io.fail(ToolUsage, QStringLiteral("grade: usage: tsttool grade FILE ANSWERS, or "
+        return io.fail(ToolUsage, Tsttool::tr("grade: usage: tsttool grade FILE ANSWERS, or "
                                                  "grade FILE --answers CSV -o OUT (see tsttool "
                                                  "grade --help)"));
     }
@@ -325,8 +325,8 @@ const Command& gradeCommand() {
     static const Command command{
         QStringLiteral("grade"),
         QStringLiteral("grade FILE ANSWERS|--answers CSV -o OUT"),
-        QStringLiteral("Grade answers, or a whole class."),
-        QStringLiteral(
+        Tsttool::tr("Grade answers, or a whole class."),
+        Tsttool::tr(
             "Grades ANSWERS, one letter A, B, C or D a question (for example ABDC), as the "
             "test-taking program does and prints what its results window shows: the three "
             "score lines, then the answers four to a row, a wrong one framed by X. With "
@@ -360,12 +360,12 @@ const Command& gradeCommand() {
             "the student's version printed them with --versions N), "
             "--student-sheets-folder FOLDER a PDF each named by ID, --xlsx XLSX the gradebook "
             "as a spreadsheet with numbers as numbers."),
-        {QStringLiteral("0  graded (with --answers: every row)"),
-         QStringLiteral("3  --answers: the gradebook was written, but rows were left out"),
-         QStringLiteral("1  the file cannot be read as a test, or has no questions; the CSV "
+        {Tsttool::tr("0  graded (with --answers: every row)"),
+         Tsttool::tr("3  --answers: the gradebook was written, but rows were left out"),
+         Tsttool::tr("1  the file cannot be read as a test, or has no questions; the CSV "
                         "cannot be read, no row could be graded (nothing is written), or an "
                         "output cannot be written"),
-         QStringLiteral("2  unusable arguments, also ANSWERS of the wrong length or with other "
+         Tsttool::tr("2  unusable arguments, also ANSWERS of the wrong length or with other "
                         "letters, or --printed-order on a scan's answers")},
         [](QCommandLineParser& p) {
             p.addOption(answersOption());
@@ -380,9 +380,9 @@ const Command& gradeCommand() {
             p.addOption(studentSheetsOption());
             p.addOption(studentSheetsFolderOption());
             p.addOption(xlsxOption());
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("A test file."));
             p.addPositionalArgument(QStringLiteral("ANSWERS"),
-                                    QStringLiteral("The letters chosen, one a question."));
+                                    Tsttool::tr("The letters chosen, one a question."));
         },
         runGrade,
         1,

@@ -11,7 +11,7 @@ namespace {
 const QCommandLineOption& rosterOption() {
     static const QCommandLineOption option(
         QStringLiteral("roster"),
-        QStringLiteral("The class (name,student ID); with --show-roster students pick from it."),
+        Tsttool::tr("The class (name,student ID); with --show-roster students pick from it."),
         QStringLiteral("CSV"));
     return option;
 }
@@ -19,14 +19,14 @@ const QCommandLineOption& rosterOption() {
 const QCommandLineOption& showRosterOption() {
     static const QCommandLineOption option(
         QStringLiteral("show-roster"),
-        QStringLiteral("Put the roster's names and IDs (nothing else) on the share."));
+        Tsttool::tr("Put the roster's names and IDs (nothing else) on the share."));
     return option;
 }
 
 const QCommandLineOption& titleOption() {
     static const QCommandLineOption option(
         QStringLiteral("title"),
-        QStringLiteral("The class's name shown to students (the test's name when not given)."),
+        Tsttool::tr("The class's name shown to students (the test's name when not given)."),
         QStringLiteral("TEXT"));
     return option;
 }
@@ -37,10 +37,10 @@ int runHandout(const QCommandLineParser& parser, CommandIo& io) {
     const QString share = arguments.at(1);
     if (isStandardStream(testPath) || isStandardStream(share)) {
         return io.fail(ToolUsage,
-                       QStringLiteral("handout: the test and the share are files, not \"-\""));
+                       Tsttool::tr("handout: the test and the share are files, not \"-\""));
     }
     if (parser.isSet(showRosterOption()) && !parser.isSet(rosterOption())) {
-        return io.fail(ToolUsage, QStringLiteral("handout: --show-roster needs --roster"));
+        return io.fail(ToolUsage, Tsttool::tr("handout: --show-roster needs --roster"));
     }
     // The test must read as one before a class is sent to take it.
     auto data = std::make_unique<TestProgram>();
@@ -86,8 +86,8 @@ const Command& handoutCommand() {
     static const Command command{
         QStringLiteral("handout"),
         QStringLiteral("handout FILE SHARE [--roster CSV]"),
-        QStringLiteral("Write a hand-out folder for a class on screen."),
-        QStringLiteral(
+        Tsttool::tr("Write a hand-out folder for a class on screen."),
+        Tsttool::tr(
             "Writes into the folder SHARE (made when missing; a folder on a share the school "
             "has) what a class needs to take the test FILE on screen: the test, a class file "
             "(handout.json: the title, the test's fingerprint, whether the roster is shown, the "
@@ -99,17 +99,17 @@ const Command& handoutCommand() {
             "SHARE that holds a hand-out (or any of its files) already is refused: nothing "
             "handed in is ever replaced. The test file holds its answer key, as the test format "
             "does: a student who opens it in a text editor can read it."),
-        {QStringLiteral("0  written"),
-         QStringLiteral("1  the test or the roster cannot be read, SHARE holds a hand-out "
+        {Tsttool::tr("0  written"),
+         Tsttool::tr("1  the test or the roster cannot be read, SHARE holds a hand-out "
                         "already, or cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(rosterOption());
             p.addOption(showRosterOption());
             p.addOption(titleOption());
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("The test file."));
             p.addPositionalArgument(QStringLiteral("SHARE"),
-                                    QStringLiteral("The folder to write the hand-out into."));
+                                    Tsttool::tr("The folder to write the hand-out into."));
         },
         runHandout,
         2,

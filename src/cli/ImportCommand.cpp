@@ -10,7 +10,7 @@ namespace {
 const QCommandLineOption& questionsOption() {
     static const QCommandLineOption option(
         QStringLiteral("questions"),
-        QStringLiteral("Import only questions N to M (or N alone) of those that can be imported, "
+        Tsttool::tr("Import only questions N to M (or N alone) of those that can be imported, "
                        "at most 100."),
         QStringLiteral("N-M"));
     return option;
@@ -19,7 +19,7 @@ const QCommandLineOption& questionsOption() {
 const QCommandLineOption& splitOption() {
     static const QCommandLineOption option(
         QStringLiteral("split"),
-        QStringLiteral("Write a bank of any size as tests of 100 questions, in its order: "
+        Tsttool::tr("Write a bank of any size as tests of 100 questions, in its order: "
                        "-o NAME.tst writes NAME-1.tst, NAME-2.tst, ..."));
     return option;
 }
@@ -42,11 +42,11 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
     QuestionRange range;
     if (parser.isSet(questionsOption())) {
         const QuestionRangeResult read = parseQuestionRange(parser.value(questionsOption()));
-        if (!read) return io.fail(ToolUsage, QStringLiteral("import: --questions: ") + read.error);
+        if (!read) return io.fail(ToolUsage, Tsttool::tr("import: --questions: ") + read.error);
         range = read.range;
     }
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("import: give the test file to write with -o"));
+        return io.fail(ToolUsage, Tsttool::tr("import: give the test file to write with -o"));
     }
     ImportSettings settings;
     settings.source = parser.positionalArguments().first();
@@ -55,7 +55,7 @@ int runImport(const QCommandLineParser& parser, CommandIo& io) {
     settings.target = parser.value(outputOption());
     if (parser.isSet(splitOption())) {
         if (range.isSet() || isStandardStream(settings.target))
-            return io.fail(ToolUsage, QStringLiteral("import: --split writes files of its own: "
+            return io.fail(ToolUsage, Tsttool::tr("import: --split writes files of its own: "
                                                      "give -o NAME.tst, without --questions"));
         settings.split = true;
         return tellSplit(runImport(settings), io);
@@ -82,8 +82,8 @@ const Command& importCommand() {
     static const Command command{
         QStringLiteral("import"),
         QStringLiteral("import --FORMAT FILE -o TEST.tst"),
-        QStringLiteral("Make a test from another format."),
-        QStringLiteral(
+        Tsttool::tr("Make a test from another format."),
+        Tsttool::tr(
             "Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its "
             "companion .lyt file. Imported: multiple choice with exactly one right answer and "
             "at most four options, and true/false (options True and False, answer A for true, "
@@ -111,11 +111,11 @@ const Command& importCommand() {
             "the end stops at the last question); --split -o NAME.tst writes all of them in one "
             "pass, 100 a test, as NAME-1.tst, NAME-2.tst ... Nothing is written when the import "
             "fails."),
-        {QStringLiteral("0  every question imported"),
-         QStringLiteral("3  the test was written, but questions were skipped"),
-         QStringLiteral("1  nothing was written: unreadable input, no question, more than 100 "
+        {Tsttool::tr("0  every question imported"),
+         Tsttool::tr("3  the test was written, but questions were skipped"),
+         Tsttool::tr("1  nothing was written: unreadable input, no question, more than 100 "
                         "without --questions, or TEST.tst cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             for (const FileFormat& f : fileFormats()) {
                 if (f.reader) p.addOption(formatOption(f));
@@ -124,7 +124,7 @@ const Command& importCommand() {
             p.addOption(questionsOption());
             p.addOption(splitOption());
             p.addPositionalArgument(QStringLiteral("FILE"),
-                                    QStringLiteral("A GIFT, Moodle XML, Aiken or CSV file."));
+                                    Tsttool::tr("A GIFT, Moodle XML, Aiken or CSV file."));
         },
         runImport,
         1,

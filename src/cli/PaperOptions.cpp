@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/PaperOptions.h"
 
+#include "cli/Command.h"
+
 namespace {
 
 const QCommandLineOption& versionsOption() {
     static const QCommandLineOption option(
         QStringLiteral("versions"),
-        QStringLiteral("N versions (1 to %1), each with its questions and options in another "
+        Tsttool::tr("N versions (1 to %1), each with its questions and options in another "
                        "order.")
             .arg(MaxVersions),
         QStringLiteral("N"));
@@ -17,7 +19,7 @@ const QCommandLineOption& versionsOption() {
 const QCommandLineOption& paperSeedOption() {
     static const QCommandLineOption option(
         QStringLiteral("seed"),
-        QStringLiteral("The number (0 to 4294967295) that the versions are made from; the same "
+        Tsttool::tr("The number (0 to 4294967295) that the versions are made from; the same "
                        "seed makes the same versions. Default: one taken from the test."),
         QStringLiteral("S"));
     return option;
@@ -27,14 +29,14 @@ namespace {
 
 const QCommandLineOption& paperOption() {
     static const QCommandLineOption option(QStringLiteral("paper"),
-                                           QStringLiteral("a4 (the default) or letter."),
+                                           Tsttool::tr("a4 (the default) or letter."),
                                            QStringLiteral("SIZE"));
     return option;
 }
 const QCommandLineOption& titleOption() {
     static const QCommandLineOption option(
         QStringLiteral("title"),
-        QStringLiteral("The title; default: the test file's name without its extension."),
+        Tsttool::tr("The title; default: the test file's name without its extension."),
         QStringLiteral("TEXT"));
     return option;
 }

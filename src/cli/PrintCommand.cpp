@@ -11,14 +11,14 @@ namespace {
 const QCommandLineOption& keyOption() {
     static const QCommandLineOption option(
         QStringLiteral("key"),
-        QStringLiteral("Write the answer keys to FILE (a PDF of their own)."),
+        Tsttool::tr("Write the answer keys to FILE (a PDF of their own)."),
         QStringLiteral("FILE"));
     return option;
 }
 
 int runPrint(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("print: give the PDF file to write with -o"));
+        return io.fail(ToolUsage, Tsttool::tr("print: give the PDF file to write with -o"));
     }
     const PaperRequestResult read = readPaperRequest(parser);
     if (!read) return io.fail(ToolUsage, QStringLiteral("print: ") + read.error);
@@ -52,8 +52,8 @@ const Command& printCommand() {
     static const Command command{
         QStringLiteral("print"),
         QStringLiteral("print FILE -o TEST.pdf [--key KEY.pdf]"),
-        QStringLiteral("Print a hand-out and its keys."),
-        QStringLiteral(
+        Tsttool::tr("Print a hand-out and its keys."),
+        Tsttool::tr(
             "Writes the hand-out as a PDF: a title (--title, else the file's name without its "
             "extension), a line for the name and the date, the numbered questions with their "
             "options lettered A to D (A and B for true/false; a blank option is left off), and "
@@ -66,15 +66,15 @@ const Command& printCommand() {
             "--seed the seed is taken from the test, so the versions of one test, and its "
             "answer sheets, always agree. Warns of every fault that check reports in the "
             "test, such as a right answer that names a blank option. Needs no display."),
-        {QStringLiteral("0  written"),
-         QStringLiteral("1  the file cannot be read as a test or has no questions, or a PDF "
+        {Tsttool::tr("0  written"),
+         Tsttool::tr("1  the file cannot be read as a test or has no questions, or a PDF "
                         "cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(outputOption());
             p.addOption(keyOption());
             addPaperOptions(p, true);
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("A test file."));
         },
         runPrint,
         1,

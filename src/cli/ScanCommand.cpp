@@ -15,7 +15,7 @@ namespace {
 const QCommandLineOption& reviewOption() {
     static const QCommandLineOption option(
         QStringLiteral("review"),
-        QStringLiteral("Write a PDF with every sheet read, its marks circled and each undecided "
+        Tsttool::tr("Write a PDF with every sheet read, its marks circled and each undecided "
                        "question highlighted."),
         QStringLiteral("FILE"));
     return option;
@@ -24,7 +24,7 @@ const QCommandLineOption& reviewOption() {
 const QCommandLineOption& rosterOption() {
     static const QCommandLineOption option(
         QStringLiteral("roster"),
-        QStringLiteral("The class (name,student ID): an ID bubbled that is not on it is "
+        Tsttool::tr("The class (name,student ID): an ID bubbled that is not on it is "
                        "undecided."),
         QStringLiteral("CSV"));
     return option;
@@ -33,7 +33,7 @@ const QCommandLineOption& rosterOption() {
 const QCommandLineOption& shardOption() {
     static const QCommandLineOption option(
         QStringLiteral("shard"),
-        QStringLiteral("Read only share K of N of the pages (in the order listed), for scans "
+        Tsttool::tr("Read only share K of N of the pages (in the order listed), for scans "
                        "run side by side; grade --answers FOLDER reads their files as one."),
         QStringLiteral("K/N"));
     return option;
@@ -41,7 +41,7 @@ const QCommandLineOption& shardOption() {
 
 int runScan(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("scan: give the answers file to write with -o"));
+        return io.fail(ToolUsage, Tsttool::tr("scan: give the answers file to write with -o"));
     }
     QStringList inputs = parser.positionalArguments();
     const QString path = inputs.takeFirst();
@@ -80,7 +80,7 @@ int runScan(const QCommandLineParser& parser, CommandIo& io) {
     const bool terminal = isatty(fileno(stderr));
     const ScanResult scanned = job.run([&](qint64 done, qint64 total) {
         if (!terminal) return;
-        io.err << QStringLiteral("\rtsttool: scanning page %1 of %2").arg(done).arg(total);
+        io.err << '\r' << Tsttool::tr("tsttool: scanning page %1 of %2").arg(done).arg(total);
         if (done == total) io.err << '\n';
         io.err.flush();
     });
@@ -111,8 +111,8 @@ const Command& scanCommand() {
     static const Command command{
         QStringLiteral("scan"),
         QStringLiteral("scan FILE INPUT... -o ANSWERS.csv"),
-        QStringLiteral("Read marked sheets into a CSV."),
-        QStringLiteral(
+        Tsttool::tr("Read marked sheets into a CSV."),
+        Tsttool::tr(
             "Reads the answer sheets that \"sheets\" made for the test FILE, marked and then "
             "scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, "
             "TIFF), or a folder of them. Writes a row a sheet, under the heading "
@@ -143,21 +143,21 @@ const Command& scanCommand() {
             "in the order listed, so that N scans run side by side (GNU parallel, a batch "
             "system's job array) each write their own answers; grade --answers FOLDER reads "
             "the folder of them as one, in the order of their names."),
-        {QStringLiteral("0  every page read, nothing undecided"),
-         QStringLiteral(
+        {Tsttool::tr("0  every page read, nothing undecided"),
+         Tsttool::tr(
              "3  the answers were written, but pages were not graded, or questions or IDs "
              "are undecided"),
-         QStringLiteral("1  the test or an input cannot be read, no sheet could be read, or "
+         Tsttool::tr("1  the test or an input cannot be read, no sheet could be read, or "
                         "ANSWERS.csv cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(outputOption());
             p.addOption(reviewOption());
             p.addOption(rosterOption());
             p.addOption(shardOption());
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("The test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("The test file."));
             p.addPositionalArgument(QStringLiteral("INPUT"),
-                                    QStringLiteral("Scanned PDFs, images, or folders of them."),
+                                    Tsttool::tr("Scanned PDFs, images, or folders of them."),
                                     QStringLiteral("INPUT..."));
         },
         runScan,

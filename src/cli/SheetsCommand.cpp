@@ -11,14 +11,14 @@ namespace {
 const QCommandLineOption& rosterOption() {
     static const QCommandLineOption option(
         QStringLiteral("roster"),
-        QStringLiteral("A CSV of the students, name then student ID: one sheet each."),
+        Tsttool::tr("A CSV of the students, name then student ID: one sheet each."),
         QStringLiteral("FILE"));
     return option;
 }
 
 int runSheets(const QCommandLineParser& parser, CommandIo& io) {
     if (!parser.isSet(outputOption())) {
-        return io.fail(ToolUsage, QStringLiteral("sheets: give the PDF file to write with -o"));
+        return io.fail(ToolUsage, Tsttool::tr("sheets: give the PDF file to write with -o"));
     }
     const PaperRequestResult read = readPaperRequest(parser);
     if (!read) return io.fail(ToolUsage, QStringLiteral("sheets: ") + read.error);
@@ -49,8 +49,8 @@ const Command& sheetsCommand() {
     static const Command command{
         QStringLiteral("sheets"),
         QStringLiteral("sheets FILE -o SHEETS.pdf [--roster CSV]"),
-        QStringLiteral("Print answer sheets to scan."),
-        QStringLiteral(
+        Tsttool::tr("Print answer sheets to scan."),
+        Tsttool::tr(
             "Writes answer sheets as a PDF, one page a sheet: bubbles A to D (A and B for "
             "true/false) for every question in the order of its version, four corner marks, "
             "and a code carrying the test's fingerprint, the version and the page, so a "
@@ -59,15 +59,15 @@ const Command& sheetsCommand() {
             "printed and in the code, the versions handed out in turn. Without: one blank sheet "
             "a version, with a name line and bubbles for an ID of up to 10 digits, to copy. "
             "Give the same --versions and --seed as to print. Needs no display."),
-        {QStringLiteral("0  written"),
-         QStringLiteral("1  the test or the roster cannot be read (the message names the "
+        {Tsttool::tr("0  written"),
+         Tsttool::tr("1  the test or the roster cannot be read (the message names the "
                         "line), or the PDF cannot be written"),
-         QStringLiteral("2  unusable arguments")},
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(outputOption());
             p.addOption(rosterOption());
             addPaperOptions(p, true);
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("A test file."));
         },
         runSheets,
         1,

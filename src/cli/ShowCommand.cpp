@@ -10,7 +10,7 @@ namespace {
 
 const QCommandLineOption& jsonOption() {
     static const QCommandLineOption option(QStringLiteral("json"),
-                                           QStringLiteral("Print JSON for scripts."));
+                                           Tsttool::tr("Print JSON for scripts."));
     return option;
 }
 
@@ -35,16 +35,16 @@ const Command& showCommand() {
     static const Command command{
         QStringLiteral("show"),
         QStringLiteral("show FILE [--json]"),
-        QStringLiteral("Print a test in readable form."),
-        QStringLiteral("Prints every question with its type, its options lettered A to D and "
+        Tsttool::tr("Print a test in readable form."),
+        Tsttool::tr("Prints every question with its type, its options lettered A to D and "
                        "the right letter, trailing blanks trimmed. With --json: an object with "
                        "\"file\", \"questionCount\" and \"questions\", each with \"number\", "
                        "\"type\", \"question\", \"options\" (all four) and \"answer\"."),
-        {QStringLiteral("0  shown"), QStringLiteral("1  the file cannot be read as a test"),
-         QStringLiteral("2  unusable arguments")},
+        {Tsttool::tr("0  shown"), Tsttool::tr("1  the file cannot be read as a test"),
+         Tsttool::tr("2  unusable arguments")},
         [](QCommandLineParser& p) {
             p.addOption(jsonOption());
-            p.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("A test file."));
+            p.addPositionalArgument(QStringLiteral("FILE"), Tsttool::tr("A test file."));
         },
         runShow,
         1,

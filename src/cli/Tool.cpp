@@ -35,7 +35,7 @@ const Command* findCommand(const QString& name) {
 
 const QCommandLineOption& helpOption() {
     static const QCommandLineOption option({QStringLiteral("h"), QStringLiteral("help")},
-                                           QStringLiteral("Show this help."));
+                                           Tsttool::tr("Show this help."));
     return option;
 }
 
@@ -60,8 +60,7 @@ constexpr int kHelpWidth = 79;
 const QCommandLineOption& codePageOption() {
     static const QCommandLineOption option(
         QStringLiteral("code-page"),
-        QCoreApplication::translate("tsttool",
-                                    "Read and write test files in this code page (874, 1250 to "
+        Tsttool::tr("Read and write test files in this code page (874, 1250 to "
                                     "1258; also cp1250, windows-1250) instead of the locale's."),
         QStringLiteral("NAME"));
     return option;
@@ -79,8 +78,7 @@ bool takeCodePage(QStringList& arguments, QString* error) {
         QString name;
         if (argument == QLatin1String("--code-page")) {
             if (i + 1 >= arguments.size()) {
-                *error = QCoreApplication::translate("tsttool",
-                                                     "--code-page needs a name (known: %1)")
+                *error = Tsttool::tr("--code-page needs a name (known: %1)")
                              .arg(codepage::knownList());
                 return false;
             }
@@ -94,8 +92,7 @@ bool takeCodePage(QStringList& arguments, QString* error) {
         }
         const auto parsed = codepage::parse(name);
         if (!parsed) {
-            *error = QCoreApplication::translate("tsttool",
-                                                 "unknown code page \"%1\" (known: %2)")
+            *error = Tsttool::tr("unknown code page \"%1\" (known: %2)")
                          .arg(name, codepage::knownList());
             return false;
         }
@@ -120,8 +117,8 @@ QString commandHelp(const Command& command) {
     // The parser's first line names the running binary; ours names the command.
     QString text = parser.helpText();
     text = text.mid(text.indexOf(QLatin1Char('\n')) + 1);
-    text = QStringLiteral("Usage: %1 %2\n").arg(kTool, command.synopsis) + text +
-           QStringLiteral("\nExit status:\n");
+    text = Tsttool::tr("Usage: %1 %2\n").arg(kTool, command.synopsis) + text +
+           Tsttool::tr("\nExit status:\n");
     for (const QString& status : command.exitStatus) {
         // Continuation lines line up under the meaning, after "  N  ".
         const QString meaning = wrapped(status.mid(3), kHelpWidth, QString(5, QLatin1Char(' ')));
@@ -134,7 +131,7 @@ int runCommand(const Command& command, const QStringList& arguments, CommandIo& 
     QCommandLineParser parser;
     setUp(parser, command);
     if (!parser.parse(QStringList{kTool + QLatin1Char(' ') + command.name} + arguments)) {
-        return io.fail(ToolUsage, QStringLiteral("%1: %2 (see %3 %1 --help)")
+        return io.fail(ToolUsage, Tsttool::tr("%1: %2 (see %3 %1 --help)")
                                       .arg(command.name, parser.errorText(), kTool));
     }
     if (parser.isSet(helpOption())) {
@@ -143,7 +140,7 @@ int runCommand(const Command& command, const QStringList& arguments, CommandIo& 
     }
     const qsizetype given = parser.positionalArguments().size();
     if (given < command.minArgs || (command.maxArgs >= 0 && given > command.maxArgs)) {
-        return io.fail(ToolUsage, QStringLiteral("%1: usage: %2 %3 (see %2 %1 --help)")
+        return io.fail(ToolUsage, Tsttool::tr("%1: usage: %2 %3 (see %2 %1 --help)")
                                       .arg(command.name, kTool, command.synopsis));
     }
     // No output may replace an input, before anything is read or written: the
@@ -157,7 +154,7 @@ int runCommand(const Command& command, const QStringList& arguments, CommandIo& 
 }  // namespace
 
 QString toolHelp() {
-    QString text = QStringLiteral(
+    QString text = Tsttool::tr(
         "Usage: tsttool COMMAND [OPTIONS] ARGUMENTS\n"
         "Checks, shows, grades, converts and prints the test files (.tst) of Brevox Test.\n"
         "\n"
@@ -167,9 +164,9 @@ QString toolHelp() {
             QStringLiteral("  %1  %2\n").arg(command->synopsis.leftJustified(42), command->summary);
     }
     text += QStringLiteral("  %1  %2\n")
-                .arg(QStringLiteral("help [COMMAND]").leftJustified(42),
-                     QStringLiteral("Show this help, or a command's."));
-    text += QStringLiteral(
+                .arg(Tsttool::tr("help [COMMAND]").leftJustified(42),
+                     Tsttool::tr("Show this help, or a command's."));
+    text += Tsttool::tr(
         "\n"
         "Options:\n"
         "  -h, --help     Show this help; after a command, that command's help.\n"
@@ -215,7 +212,7 @@ int runTool(const QStringList& givenArguments, QTextStream& out, QTextStream& te
         if (const FileResult flushed = flushedWithoutError(out); !flushed) {
             if (!io.outputFailed) {
                 io.fail(ToolFault,
-                        QStringLiteral("standard output: cannot write: %1").arg(flushed.error));
+                        Tsttool::tr("standard output: cannot write: %1").arg(flushed.error));
             }
             if (status == ToolOk || status == ToolSkipped) status = ToolFault;
         }
@@ -226,10 +223,10 @@ int runTool(const QStringList& givenArguments, QTextStream& out, QTextStream& te
     // Every command that reads or writes a test obeys it, so it is read once here.
     QStringList arguments = givenArguments;
     if (QString error; !takeCodePage(arguments, &error)) {
-        return finish(io.fail(ToolUsage, error + QStringLiteral(" (see tsttool --help)")));
+        return finish(io.fail(ToolUsage, error + Tsttool::tr(" (see tsttool --help)")));
     }
     if (arguments.isEmpty()) {
-        return finish(io.fail(ToolUsage, QStringLiteral("no command given (see tsttool --help)")));
+        return finish(io.fail(ToolUsage, Tsttool::tr("no command given (see tsttool --help)")));
     }
     const QString first = arguments.first();
     if (first == QLatin1String("-h") || first == QLatin1String("--help")) {
@@ -248,7 +245,7 @@ int runTool(const QStringList& givenArguments, QTextStream& out, QTextStream& te
         const Command* command = arguments.size() == 2 ? findCommand(arguments.at(1)) : nullptr;
         if (!command) {
             return finish(
-                io.fail(ToolUsage, QStringLiteral("help: no command \"%1\" (see tsttool --help)")
+                io.fail(ToolUsage, Tsttool::tr("help: no command \"%1\" (see tsttool --help)")
                                        .arg(arguments.mid(1).join(QLatin1Char(' ')))));
         }
         out << commandHelp(*command);
@@ -257,7 +254,7 @@ int runTool(const QStringList& givenArguments, QTextStream& out, QTextStream& te
     const Command* command = findCommand(first);
     if (!command) {
         return finish(io.fail(
-            ToolUsage, QStringLiteral("unknown command \"%1\" (see tsttool --help)").arg(first)));
+            ToolUsage, Tsttool::tr("unknown command \"%1\" (see tsttool --help)").arg(first)));
     }
     return finish(runCommand(*command, arguments.mid(1), io));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/ToolIo.h"
 
+#include "cli/Command.h"
+
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -74,7 +76,7 @@ FileResult flushedWithoutError(QTextStream& out) {
         return {};
     }
     return FileResult::failure(file ? file->errorString()
-                                    : QStringLiteral("the stream refused the text"));
+                                    : Tsttool::tr("the stream refused the text"));
 }
 
 VisibleTextDevice::VisibleTextDevice(QTextStream& target) : target_(target) {

@@ -5,6 +5,7 @@
 
 #include "cli/Tool.h"
 #include "files/QuietRuntimeDir.h"
+#include "i18n/Translations.h"
 
 int main(int argc, char** argv) {
     quietruntimedir::install();  // standard error is for tsttool's own messages
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     if (!toolMakesItsOwnApplication(arguments)) {
         app = std::make_unique<QCoreApplication>(argc, argv);
         QCoreApplication::setApplicationName(QStringLiteral("tsttool"));
+        translations::install();
     }
 
     QTextStream out(stdout);

@@ -11,8 +11,6 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("ImportedTest", text); }
-
 // "question 3: the question holds "ł", "ą", which windows-1252 cannot hold;
 // they became "?" (--code-page 1250 keeps them)"
 QString lostCharacters(int number, const QString& what, const QString& text) {
@@ -33,12 +31,12 @@ QString lostCharacters(int number, const QString& what, const QString& text) {
     constexpr int kShown = 8;
     QString list = shown.mid(0, kShown).join(QStringLiteral(", "));
     if (shown.size() > kShown) list += QStringLiteral(", ...");
-    QString note = tr("question %1: the %2 holds %3, which %4 cannot hold; they became \"?\"")
+    QString note = QCoreApplication::translate("ImportedTest", "question %1: the %2 holds %3, which %4 cannot hold; they became \"?\"")
                        .arg(number)
                        .arg(what, list, codepage::name(page));
     const QList<int> keeping = codepage::pagesKeeping(text);
     if (!keeping.isEmpty())
-        note += tr(" (--code-page %1 keeps them)").arg(keeping.first());
+        note += QCoreApplication::translate("ImportedTest", " (--code-page %1 keeps them)").arg(keeping.first());
     return note;
 }
 

@@ -8,10 +8,11 @@
 #include <QPageSize>
 #include <QString>
 
-// "1 student", "2 students": the windows ship no translations, so tr()'s %n
-// plural forms would show as "student(s)".
+#include "i18n/Translations.h"
+
+// "1 student", "2 students", or the plural form of the translation's language.
 inline QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QObject::tr(n == 1 ? one : many));
+    return translations::counted(n, one, many);
 }
 
 // A path as the desktop writes it, in every message and field.

@@ -8,6 +8,7 @@
 
 #include "files/QuietRuntimeDir.h"
 #include "classfolder/ClassFolder.h"
+#include "i18n/Translations.h"
 #include "model/CodePage.h"
 #include "teacher/TeacherWindow.h"
 
@@ -25,7 +26,7 @@ void describe(QCoreApplication& app) {
 QString helpText(const QCommandLineParser& parser) {
     QString text = parser.helpText();
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
-    const QString usage = QStringLiteral("Usage: brevoxteacher [options] [TEST.tst]");
+    const QString usage = QCoreApplication::translate("main", "Usage: brevoxteacher [options] [TEST.tst]");
     return end < 0 ? usage + QLatin1Char('\n') : usage + text.mid(end);
 }
 
@@ -35,6 +36,7 @@ QString helpText(const QCommandLineParser& parser) {
 std::optional<int> readArguments(int argc, char* argv[], QString* test, int* page) {
     QCoreApplication app(argc, argv);
     describe(app);
+    translations::install();
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
         "main", "Checks, converts and prints tests, reads marked answer sheets,\n"
@@ -78,7 +80,8 @@ std::optional<int> readArguments(int argc, char* argv[], QString* test, int* pag
     }
     const QStringList tests = parser.positionalArguments();
     if (tests.size() > 1) {
-        std::fprintf(stderr, "brevoxteacher: one test at a time\n%s",
+        std::fprintf(stderr, "brevoxteacher: %s\n%s",
+                     qPrintable(QCoreApplication::translate("main", "one test at a time")),
                      qPrintable(helpText(parser)));
         return 2;
     }
@@ -95,6 +98,7 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = readArguments(argc, argv, &test, &page)) return *status;
     QApplication app(argc, argv);
     describe(app);
+    translations::install();
     QApplication::setDesktopFileName(QStringLiteral("brevoxteacher"));
     QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brevoxteacher")));
     TeacherWindow window;
