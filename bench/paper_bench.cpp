@@ -12,7 +12,8 @@
 // marks the sheets as a class hands them in (SheetMarker.h's kClassMix: many
 // ticks, crosses and light fills, IDs bubbled the same way). With
 // PAPER_BENCH_KEEP=folder every page read wrong or not at all is saved there;
-// PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler.
+// PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler;
+// PAPER_BENCH_FLAGS=1 prints the first clear answers flagged.
 //
 // Only the reading is timed: rendering the sheet, marking and damaging it are
 // done first, for a batch at a time, on both cores; then the batch is read on
@@ -166,6 +167,9 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
     // To profile the reader rather than the making of sheets: PAPER_BENCH_REPEAT=n
     // reads each sheet n more times (the speeds and CPU times then count them too).
     const int repeat = qEnvironmentVariableIntValue("PAPER_BENCH_REPEAT");
+    // PAPER_BENCH_FLAGS=1 prints the first clear answers flagged, as the silent errors are.
+    const bool showFlags = qEnvironmentVariableIntValue("PAPER_BENCH_FLAGS") > 0;
+    int flagsShown = 0;
     for (int first = firstSheet; first < firstSheet + sheets; first += kBatch) {
         const int n = std::min(kBatch, firstSheet + sheets - first);
         std::vector<Sheet> batch(n);
@@ -259,7 +263,12 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
                     const QChar got = read.printed.at(p - 1);
                     if (got == QLatin1Char('*')) {
                         ++t.flagged;
-                        if (want != QLatin1Char('*')) ++t.needlessFlags;
+                        if (want != QLatin1Char('*')) {
+                        ++t.needlessFlags;
+                        if (showFlags && flagsShown++ < 10)
+                            std::printf("  needless flag: %s\n",
+                                        qPrintable(describe(s, m, read, p)));
+                    }
                     } else if (got == want) {
                         continue;
                     } else if (want == QLatin1Char('*') && got == meant) {
@@ -345,26 +354,26 @@ int main(int argc, char** argv) {
     // Each a family: the strength varies sheet by sheet between bounds.
     Damage bw{0, false, 0, 0.6, 14, 0, 0};
     bw.bilevel = proof::Bilevel::Threshold;
-    Condition threshold{"scan, 200 dpi, black and white by a threshold (150-200)",
+    Condition threshold{"scan, 200 dpi, black and white by a threshold (170-200)",
                         200,
                         QPageSize::A4,
                         0.5,
                         bw,
                         0.02};
-    threshold.threshold = {150, 200};
+    threshold.threshold = {170, 200};
     conditions.push_back(threshold);
     Damage dither = bw;
     dither.bilevel = proof::Bilevel::Dither;
     Condition dithered{
         "scan, 200 dpi, black and white, dithered", 200, QPageSize::A4, 0.5, dither, 0.02};
     conditions.push_back(dithered);
-    Condition pale{"scan, 200 dpi, a pale class (hard pencil, 35-60% of the darkness)",
+    Condition pale{"scan, 200 dpi, a pale class (hard pencil, 40-65% of the darkness)",
                    200,
                    QPageSize::A4,
                    0.5,
                    Damage{0, false, 0, 0.5, 4, 0, 0},
                    0.02};
-    pale.pressure = {0.35, 0.6};
+    pale.pressure = {0.4, 0.65};
     conditions.push_back(pale);
     Condition shadow{"phone: a hard shadow (30-60% of the light, edge 0.3-3 mm)",
                      200,

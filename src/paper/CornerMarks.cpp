@@ -68,7 +68,13 @@ std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
     cv::Mat coarse;
     cv::resize(small, coarse, cv::Size(), 0.25, 0.25, cv::INTER_AREA);
     const int reach = int(std::ceil(2.2 * kMark * pxPerMm * shrink * 0.25)) | 1;
-    cv::dilate(coarse, coarse, cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)));
+    // The brightest within reach, then the darkest of those (a closing):
+    // every mark is taken away, but a hard shadow's edge stays where it is, so
+    // that the paper in the shadow is judged against the shadow's paper, not
+    // the lit paper beside it (a mark on the edge was lost in its shadow).
+    cv::morphologyEx(coarse, coarse, cv::MORPH_CLOSE,
+                     cv::getStructuringElement(cv::MORPH_RECT, cv::Size(reach, reach)),
+                     cv::Point(-1, -1), 1, cv::BORDER_REPLICATE);
     cv::Mat paper;
     cv::resize(coarse, paper, small.size(), 0, 0, cv::INTER_LINEAR);
     const double bright = brightTenth(small);

@@ -141,11 +141,15 @@ ReadSheet SheetReader::readSheet(const cv::Mat& gray, const Code& found,
     // The frame straightened, but only where bubbles are read: a column of
     // answers at a time, and the ID's grid. The whole frame at this resolution
     // was the largest part of a sheet's reading, and most of it is blank paper.
-    const cv::Mat canon = straighten(gray, *frame, bubbleAreas(count_, idGrid));
+    const std::vector<cv::Rect> areas = bubbleAreas(count_, idGrid);
+    cv::Mat canon = straighten(gray, *frame, areas);
     if (stopped()) return sheet;
-    readAnswers(canon, data_, count_, &sheet);
+    const bool bilevel = isBilevel(gray, frame->marksPx);
+    if (bilevel) smoothBilevel(&canon, areas);
+    evenLight(&canon, areas);
+    const double gain = readAnswers(canon, data_, count_, &sheet);
     if (idGrid) {
-        readStudentId(canon, &sheet);
+        readStudentId(canon, gain, &sheet);
     } else {
         sheet.studentId = sheet.code.studentId;
     }
