@@ -400,6 +400,24 @@ int chosen(const std::vector<Measure>& bubbles, const EmptyLevel& empty) {
 
 }  // namespace
 
+// Whether the paper's brightness changes by more than kHardEdge of its
+// brightest within step pixels anywhere, across or down.
+constexpr double kHardEdge = 0.2;
+
+static bool hardEdge(const cv::Mat& paper, double most, int step) {
+    const double limit = kHardEdge * most;
+    for (int y = 0; y < paper.rows; ++y) {
+        const uchar* row = paper.ptr(y);
+        const uchar* below = y + step < paper.rows ? paper.ptr(y + step) : nullptr;
+        for (int x = 0; x < paper.cols; ++x) {
+            if (x + step < paper.cols && std::abs(int(row[x]) - int(row[x + step])) > limit)
+                return true;
+            if (below && std::abs(int(row[x]) - int(below[x])) > limit) return true;
+        }
+    }
+    return false;
+}
+
 void evenLight(cv::Mat* canon, const std::vector<cv::Rect>& areas) {
     // The paper's brightness at 4 pixels a millimetre: the brightest within
     // kReach either way, then the darkest of those (a closing), which takes
@@ -421,8 +439,12 @@ void evenLight(cv::Mat* canon, const std::vector<cv::Rect>& areas) {
                          cv::BORDER_REPLICATE);
         double least = 0, most = 0;
         cv::minMaxLoc(paper, &least, &most);
-        // Light even enough: each bubble's own ring judges it.
-        if (least >= 0.85 * most) continue;
+        // Light that changes slowly (uneven light, a soft shadow over
+        // centimetres) is judged by each bubble's own ring, which the closing
+        // would only blur near marks close together; only a hard edge, the
+        // paper's brightness changing by kHardEdge within a bubble's width, is
+        // evened out here.
+        if (!hardEdge(paper, most, int(std::lround(kBubble * kScale)))) continue;
         cv::Mat full;
         cv::resize(paper, full, part.size(), 0, 0, cv::INTER_LINEAR);
         // Each pixel against the paper there, brought to the brightest paper's level.
