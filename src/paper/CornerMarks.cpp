@@ -156,16 +156,21 @@ std::vector<Candidate> markCandidates(const cv::Mat& gray, double pxPerMm) {
 // it was read on); each mark found (its area not 0) is as large as the frame
 // makes a mark there; and the printed bubbles farthest from the code lie
 // where the frame puts them, when their outlines are seen at all.
+// Loose, the code may be up to kLooseMisfit off and the bubbles are not
+// looked at: a page that is not flat (Frame::loose).
+constexpr double kLooseMisfit = 8.0;
+
 std::optional<Frame> frameFrom(const std::array<cv::Point2f, 4>& marks,
                                const std::array<double, 4>& areas, const cv::Mat& gray,
-                               const Code& code, const std::vector<Bubble>& bubbles) {
+                               const Code& code, const std::vector<Bubble>& bubbles,
+                               bool loose = false) {
     const std::array<cv::Point2f, 4> corners = marksMm();
     Frame frame;
     frame.marksPx.assign(marks.begin(), marks.end());
     if (!cv::isContourConvex(frame.marksPx)) return std::nullopt;
     const std::vector<cv::Point2f> mm(corners.begin(), corners.end());
     const cv::Mat mmToImage = cv::getPerspectiveTransform(mm, frame.marksPx);
-    if (codeMisfit(mmToImage, code) > 1.5) return std::nullopt;
+    if (codeMisfit(mmToImage, code) > (loose ? kLooseMisfit : 1.5)) return std::nullopt;
     for (int corner = 0; corner < 4; ++corner) {
         if (areas[size_t(corner)] == 0) continue;
         const double scale = scaleAt(mmToImage, corners[size_t(corner)]);
@@ -174,8 +179,9 @@ std::optional<Frame> frameFrom(const std::array<cv::Point2f, 4>& marks,
     }
     // Both bottom corners: a frame that one wrong mark skews shows there, and
     // at least one of them must show its bubbles where the frame puts them.
-    bool seen = false;
+    bool seen = loose;
     for (const int corner : {3, 2}) {
+        if (loose) break;
         const std::optional<double> off =
             outlineOffset(gray, mmToImage, corners[size_t(corner)], bubbles);
         if (off && *off > 0.6) return std::nullopt;
@@ -185,6 +191,7 @@ std::optional<Frame> frameFrom(const std::array<cv::Point2f, 4>& marks,
     std::vector<cv::Point2f> marksCanon;
     for (const cv::Point2f& m : corners) marksCanon.push_back(m * float(kCanon));
     frame.canonToImage = cv::getPerspectiveTransform(marksCanon, frame.marksPx);
+    frame.loose = loose;
     return frame;
 }
 
@@ -345,6 +352,10 @@ std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& found,
             return frame;
     }
     if (missing.empty()) {
+        // A page that is not flat: the reading follows its rows, or names it.
+        const std::array<cv::Point2f, 4> four{*f.marks[0], *f.marks[1], *f.marks[2], *f.marks[3]};
+        if (std::optional<Frame> frame = frameFrom(four, f.areas, gray, found, bubbles, true))
+            return frame;
         *problem = notTheSheets;
         return std::nullopt;
     }

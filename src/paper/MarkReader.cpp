@@ -349,8 +349,15 @@ Seen seen(const Measure& m, const EmptyLevel& e) {
     const double evenness =
         std::clamp(kEvenLightFill - (kEvenLightFill - kEvenDarkFill) * (m.mean - light) / kEvenOver,
                    kEvenDarkFill, kEvenLightFill);
-    if (m.mean >= light && m.solid >= evenness * m.mean && m.strokes <= m.mean + 0.2)
+    // Even also means no solid patch much darker than the whole: a half fill
+    // has a solid part twice its mean.
+    if (m.mean >= light && m.solid >= evenness * m.mean && m.solid <= 1.5 * m.mean + 0.05 &&
+        m.strokes <= m.mean + 0.2)
         return Seen::Clear;
+    // On a pale sheet an erasure's even shadow is as pale next to its fills
+    // as a faint grey: even grey there is doubtful, not faint.
+    if (e.gain >= kPaleGain && m.mean >= e.mean + 0.1 && m.solid >= 0.8 * m.mean)
+        return Seen::Doubtful;
     if (m.mean < std::max(kFaint, e.mean + kFaintAbovePaper) && m.strokes <= e.strokes + 0.2)
         return Seen::Faint;
     // A rubbed-out answer's streaks: lighter than any light fill, with no
@@ -418,7 +425,8 @@ static bool hardEdge(const cv::Mat& paper, double most, int step) {
     return false;
 }
 
-void evenLight(cv::Mat* canon, const std::vector<cv::Rect>& areas) {
+bool evenLight(cv::Mat* canon, const std::vector<cv::Rect>& areas) {
+    bool evened = false;
     // The paper's brightness at 4 pixels a millimetre: the brightest within
     // kReach either way, then the darkest of those (a closing), which takes
     // away every mark, ring and letter narrower than the reach but keeps the
@@ -451,7 +459,9 @@ void evenLight(cv::Mat* canon, const std::vector<cv::Rect>& areas) {
         cv::Mat ratio;
         cv::divide(part, full, ratio, most, CV_8U);
         ratio.copyTo(part);
+        evened = true;
     }
+    return evened;
 }
 
 void smoothBilevel(cv::Mat* canon, const std::vector<cv::Rect>& areas) {

@@ -26,6 +26,7 @@ SheetToReview toReview(const TestProgram& data, const ReadSheet& sheet, const Sc
     review.name = sheet.code.name;
     review.version = sheet.version;
     review.printed = sheet.printed;
+    review.condition = sheet.condition;
     for (int p = 1; p <= sheet.printed.size(); ++p) {
         if (sheet.printed.at(p - 1) != QLatin1Char('*')) continue;
         UndecidedQuestion question;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <optional>
 
+#include "paper/BentPage.h"
 #include "paper/FrameGeometry.h"
 #include "paper/MarkReader.h"
 #include "paper/SheetLayout.h"
@@ -108,6 +109,10 @@ QList<ReadSheet> SheetReader::readAll(const QImage& page, const std::function<bo
     return sheets;
 }
 
+// Rows found this far (millimetres) from where the frame puts them are more
+// than a flat page's error: the page is not flat.
+constexpr double kSurelyBentMm = 0.8;
+
 ReadSheet SheetReader::readSheet(const cv::Mat& gray, const Code& found,
                                  const std::function<bool()>& stop,
                                  std::optional<Frame>* placed) const {
@@ -142,12 +147,32 @@ ReadSheet SheetReader::readSheet(const cv::Mat& gray, const Code& found,
     // answers at a time, and the ID's grid. The whole frame at this resolution
     // was the largest part of a sheet's reading, and most of it is blank paper.
     const std::vector<cv::Rect> areas = bubbleAreas(count_, idGrid);
-    cv::Mat canon = straighten(gray, *frame, areas);
+    // A page that is not flat is straightened row by row, where its rows of
+    // bubbles can be followed; a flat one by its frame alone.
+    const RowPlacement rows = followRows(gray, *frame, data_, sheet.version, count_, idGrid);
     if (stopped()) return sheet;
-    const bool bilevel = isBilevel(gray, frame->marksPx);
-    if (bilevel) smoothBilevel(&canon, areas);
-    evenLight(&canon, areas);
+    const bool bent = !rows.flat() && rows.followed();
+    // Rows seen well off where the frame puts them, but not followed from end
+    // to end: one map would misplace them, and the rows cannot be trusted.
+    if ((frame->loose || rows.largestMm > kSurelyBentMm) && !bent) {
+        sheet.status = ReadSheet::NoFrame;
+        sheet.problem = QStringLiteral(
+            "the page is not flat, and its rows of bubbles could not be followed; the sheet "
+            "cannot be placed");
+        return sheet;
+    }
+    cv::Mat canon = bent ? straightenBent(gray, *frame, rows, areas) : straighten(gray, *frame, areas);
+    if (stopped()) return sheet;
+    QStringList hard;
+    if (bent) hard << QStringLiteral("the page is not flat");
+    if (isBilevel(gray, frame->marksPx)) {
+        smoothBilevel(&canon, areas);
+        hard << QStringLiteral("a black-and-white copy");
+    }
+    if (evenLight(&canon, areas)) hard << QStringLiteral("a hard shadow across it");
     const double gain = readAnswers(canon, data_, count_, &sheet);
+    if (gain >= kPaleGain) hard << QStringLiteral("pale marks");
+    sheet.condition = hard.join(QStringLiteral(", "));
     if (idGrid) {
         readStudentId(canon, gain, &sheet);
     } else {

@@ -45,6 +45,9 @@ struct ReadSheet {
     QString studentId;  // from the code on a roster's sheet, else the bubbled digits
     bool idUndecided = false;
     int sheets = 0;   // sheets seen on the page: more than 1 when several lie on it
+    // What made the sheet hard to read, for the review ("the page is not flat,
+    // a black-and-white copy"), empty for a plain page.
+    QString condition;
     QString printed;  // one character a printed question: A-D, '-' blank, '*' undecided
     QString answers;  // the same in the test's own order
     // For the review: the darkness (0 white to 1 black) of options 1..4 of each

@@ -50,6 +50,10 @@ cv::Point2f codeCentre(const Code& code);
 struct Frame {
     std::vector<cv::Point2f> marksPx;
     cv::Mat canonToImage;
+    // Placed by its four corner marks only, the code and the bubbles near the
+    // bottom corners further off than a flat page puts them: a page that is
+    // not flat, to be read only where its rows of bubbles can be followed.
+    bool loose = false;
 };
 
 // A bubble printed on the sheet, in millimetres of the frame.
