@@ -132,6 +132,66 @@ QString describe(const Sheet& s, const Marked& m, const ReadSheet& read, int p) 
         .arg(d[3], 0, 'f', 2);
 }
 
+// What is printed of the faults found, and where their pages go.
+struct Shown {
+    QString keep;        // PAPER_BENCH_KEEP
+    bool flags = false;  // PAPER_BENCH_FLAGS
+    int silent = 0, needless = 0;
+};
+
+// One sheet's reading (nullptr: neither read nor named) counted against its marks.
+void count(const Sheet& s, const Marked& m, const ReadSheet* read, Tally& t, Shown& shown) {
+    ++t.sheets;
+    t.questions += kQuestions;
+    const auto keep = [&] {
+        if (!shown.keep.isEmpty())
+            s.page.save(QStringLiteral("%1/%2.png").arg(shown.keep).arg(s.seed));
+    };
+    if (!read) {
+        ++t.unread;
+        ++t.lost;
+        t.flagged += kQuestions;
+        std::printf("  a sheet of seed %u LOST: neither read nor named\n", s.seed);
+        keep();
+        return;
+    }
+    if (read->status != ReadSheet::Read) {
+        ++t.unread;
+        t.flagged += kQuestions;
+        std::printf("  unread sheet, seed %u: %s\n", s.seed, qPrintable(read->problem));
+        keep();
+        return;
+    }
+    if (read->idUndecided) {
+        ++t.idFlagged;
+    } else if (read->studentId != m.id) {
+        ++t.idSilent;
+        std::printf("  ID of seed %u read as %s, not %s\n", s.seed, qPrintable(read->studentId),
+                    qPrintable(m.id));
+    }
+    for (int p = 1; p <= kQuestions; ++p) {
+        const QChar want = m.marks.expected.at(p - 1);
+        const QChar meant = m.marks.meant.at(p - 1);
+        const QChar got = read->printed.at(p - 1);
+        if (got == QLatin1Char('*')) {
+            ++t.flagged;
+            if (want == QLatin1Char('*')) continue;
+            ++t.needlessFlags;
+            if (shown.flags && shown.needless++ < 10)
+                std::printf("  needless flag: %s\n", qPrintable(describe(s, m, *read, p)));
+        } else if (got == want) {
+            continue;
+        } else if (want == QLatin1Char('*') && got == meant) {
+            ++t.doubtfulRead;
+        } else {
+            ++t.silent;
+            if (shown.silent++ < 10)
+                std::printf("  silent: %s\n", qPrintable(describe(s, m, *read, p)));
+            keep();
+        }
+    }
+}
+
 Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand hand) {
     const std::unique_ptr<TestProgram> test = proof::hundredQuestions();
     const TestProgram& data = *test;
@@ -162,14 +222,13 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
     const SheetReader reader(data, kQuestions, fingerprint);
 
     Tally t;
-    int shown = 0;
-    const QString keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
+    Shown shown;
+    shown.keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
     // To profile the reader rather than the making of sheets: PAPER_BENCH_REPEAT=n
     // reads each sheet n more times (the speeds and CPU times then count them too).
     const int repeat = qEnvironmentVariableIntValue("PAPER_BENCH_REPEAT");
     // PAPER_BENCH_FLAGS=1 prints the first clear answers flagged, as the silent errors are.
-    const bool showFlags = qEnvironmentVariableIntValue("PAPER_BENCH_FLAGS") > 0;
-    int flagsShown = 0;
+    shown.flags = qEnvironmentVariableIntValue("PAPER_BENCH_FLAGS") > 0;
     for (int first = firstSheet; first < firstSheet + sheets; first += kBatch) {
         const int n = std::min(kBatch, firstSheet + sheets - first);
         std::vector<Sheet> batch(n);
@@ -228,89 +287,17 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
         for (const Sheet& s : batch) {
             t.threadSeconds += s.seconds;
             for (size_t k = 0; k < s.marked.size(); ++k) {
-                const Marked& m = s.marked[k];
-                ++t.sheets;
-                t.questions += kQuestions;
-                if (qsizetype(k) >= s.reads.size()) {
-                    ++t.unread;
-                    ++t.lost;
-                    t.flagged += kQuestions;
-                    std::printf("  sheet %zu of seed %u LOST: neither read nor named\n", k + 1,
-                                s.seed);
-                    if (!keep.isEmpty())
-                        s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
-                    continue;
-                }
-                const ReadSheet& read = s.reads.at(qsizetype(k));
-                if (read.status != ReadSheet::Read) {
-                    ++t.unread;
-                    t.flagged += kQuestions;
-                    std::printf("  unread sheet, seed %u: %s\n", s.seed, qPrintable(read.problem));
-                    if (!keep.isEmpty())
-                        s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
-                    continue;
-                }
-                if (read.idUndecided) {
-                    ++t.idFlagged;
-                } else if (read.studentId != m.id) {
-                    ++t.idSilent;
-                    std::printf("  ID of seed %u read as %s, not %s\n", s.seed,
-                                qPrintable(read.studentId), qPrintable(m.id));
-                }
-                for (int p = 1; p <= kQuestions; ++p) {
-                    const QChar want = m.marks.expected.at(p - 1);
-                    const QChar meant = m.marks.meant.at(p - 1);
-                    const QChar got = read.printed.at(p - 1);
-                    if (got == QLatin1Char('*')) {
-                        ++t.flagged;
-                        if (want != QLatin1Char('*')) {
-                        ++t.needlessFlags;
-                        if (showFlags && flagsShown++ < 10)
-                            std::printf("  needless flag: %s\n",
-                                        qPrintable(describe(s, m, read, p)));
-                    }
-                    } else if (got == want) {
-                        continue;
-                    } else if (want == QLatin1Char('*') && got == meant) {
-                        ++t.doubtfulRead;
-                    } else {
-                        ++t.silent;
-                        if (shown++ < 10)
-                            std::printf("  silent: %s\n", qPrintable(describe(s, m, read, p)));
-                        if (!keep.isEmpty())
-                            s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
-                    }
-                }
+                count(s, s.marked[k],
+                      qsizetype(k) < s.reads.size() ? &s.reads.at(qsizetype(k)) : nullptr, t,
+                      shown);
             }
         }
     }
     return t;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QStringList picked;
-    proof::Hand hand = proof::Hand::Careful;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--conditions") && i + 1 < args.size()) {
-            picked = args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-            args.remove(i, 2);
-            --i;
-        } else if (args.at(i) == QLatin1String("--class")) {
-            hand = proof::Hand::Class;
-            args.remove(i);
-            --i;
-        } else if (args.at(i).startsWith(QLatin1String("--conditions="))) {
-            picked = args.at(i).mid(13).split(QLatin1Char(','), Qt::SkipEmptyParts);
-            args.remove(i);
-            --i;
-        }
-    }
-    // 200 sheets of 100 questions: 20,000 questions a condition.
-    const int sheets = args.size() > 0 ? std::max(1, args.at(0).toInt()) : 200;
+// The conditions of scanners and phones, in the order of their numbers.
+std::vector<Condition> allConditions() {
     using proof::Surround;
     // A phone's photo of 12 megapixels, the sheet filling most of it.
     const QSize twelveMp(3000, 4000);
@@ -420,6 +407,102 @@ int main(int argc, char** argv) {
                   0.1};
     two.twoSheets = true;
     conditions.push_back(two);
+    return conditions;
+}
+
+struct Row {
+    const Condition* c;
+    Tally t;
+};
+
+// The table of the conditions read, each figure beside its goal, and what its
+// columns mean; true when every goal is met.
+bool printTable(const std::vector<Row>& rows) {
+    std::printf("\n%-64s %9s %7s %6s %8s %9s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
+                "found", "silent", "flagged", "needless", "doubt->", "ID?", "sheets/s", "per core",
+                "CPU ms", "targets");
+    bool allMet = true;
+    for (const Row& r : rows) {
+        const Tally& t = r.t;
+        if (t.sheets == 0) {
+            std::printf("%-64s failed to render\n", r.c->name);
+            allMet = false;
+            continue;
+        }
+        const double flagged = double(t.flagged) / t.questions;
+        const qint64 readQuestions = (t.sheets - t.unread) * kQuestions;
+        const double needless = readQuestions ? double(t.needlessFlags) / readQuestions : 0;
+        const double rate = t.sheets / t.readSeconds;
+        const double perCore = t.sheets / t.threadSeconds;
+        QStringList verdict;
+        const bool allFound = t.unread == 0;
+        verdict << QStringLiteral("all found: %1").arg(allFound ? "met" : "MISSED");
+        if (t.lost > 0) verdict << QStringLiteral("%1 sheets LOST unnamed").arg(t.lost);
+        // Zero in fewer than 20,000 questions proves too little.
+        const bool noSilent = t.silent == 0 && t.idSilent == 0;
+        verdict << QStringLiteral("no silent error: %1")
+                       .arg(!noSilent             ? "MISSED"
+                            : t.questions < 20000 ? "none seen (too few questions)"
+                                                  : "met");
+        // Flags of doubtful marks are the reader's duty; only clear answers
+        // sent to review cost the teacher a needless click.
+        verdict << QStringLiteral("needless <= %1%: %2")
+                       .arg(r.c->needlessTarget * 100, 0, 'f', 0)
+                       .arg(needless <= r.c->needlessTarget ? "met" : "MISSED");
+        bool met = allFound && noSilent && t.questions >= 20000 && needless <= r.c->needlessTarget;
+        if (r.c->dpi == 200 && r.c->damage.blur == 0 && r.c->maxDegrees == 0) {
+            verdict << QStringLiteral(">= 20 sheets/s: %1").arg(rate >= 20 ? "met" : "MISSED");
+            met = met && rate >= 20;
+        }
+        if (r.c->damage.canvas == QSize(3000, 4000)) {
+            verdict << QStringLiteral(">= 5 sheets/s: %1").arg(rate >= 5 ? "met" : "MISSED");
+            met = met && rate >= 5;
+        }
+        allMet = allMet && met;
+        std::printf(
+            "%-64s %9lld %3lld/%-3lld %6lld %7.2f%% %8.2f%% %8lld %6lld %8.1f %8.1f %8.1f  %s\n",
+            r.c->name, t.questions, t.sheets - t.unread, t.sheets, t.silent + t.idSilent,
+            100 * flagged, 100 * needless, t.doubtfulRead, t.idFlagged, rate, perCore,
+            1000 * t.cpuSeconds / t.sheets, qPrintable(verdict.join(QStringLiteral(", "))));
+    }
+    std::printf(
+        "\nfound: pages located and read (every other page is named with its reason).\n"
+        "silent: a question (or a student ID) read as another answer or as blank, not flagged.\n"
+        "flagged: questions read as undecided, or on a sheet not read at all; needless: the\n"
+        "questions of the sheets found whose mark was clear yet were flagged. doubt->: doubtful\n"
+        "marks read as the letter meant, not flagged. ID?: student IDs left for review.\n"
+        "sheets/s: reading only (after rendering, marking and damage), %d threads, wall time;\n"
+        "per core: sheets over the reading time summed over the threads;\n"
+        "CPU ms: a sheet's reading in CPU time (all threads: the cost, whatever the load).\n",
+        kThreads);
+    return allMet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QStringList picked;
+    proof::Hand hand = proof::Hand::Careful;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--conditions") && i + 1 < args.size()) {
+            picked = args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            args.remove(i, 2);
+            --i;
+        } else if (args.at(i) == QLatin1String("--class")) {
+            hand = proof::Hand::Class;
+            args.remove(i);
+            --i;
+        } else if (args.at(i).startsWith(QLatin1String("--conditions="))) {
+            picked = args.at(i).mid(13).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            args.remove(i);
+            --i;
+        }
+    }
+    // 200 sheets of 100 questions: 20,000 questions a condition.
+    const int sheets = args.size() > 0 ? std::max(1, args.at(0).toInt()) : 200;
+    const std::vector<Condition> conditions = allConditions();
     // Formerly a second argument ran one condition by its number.
     if (args.size() > 1) picked << args.at(1);
     // A third starts at that sheet (its seed is the condition times 1,000,000 plus it).
@@ -480,10 +563,6 @@ int main(int argc, char** argv) {
         mix(proof::kMarkMix);
         std::printf("IDs filled\n\n");
     }
-    struct Row {
-        const Condition* c;
-        Tally t;
-    };
     std::vector<Row> rows;
     int index = 0;
     for (const Condition& c : conditions) {
@@ -495,62 +574,5 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         rows.push_back({&c, run(++index, c, sheets, first, hand)});
     }
-    std::printf("\n%-64s %9s %7s %6s %8s %9s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
-                "found", "silent", "flagged", "needless", "doubt->", "ID?", "sheets/s", "per core",
-                "CPU ms", "targets");
-    bool allMet = true;
-    for (const Row& r : rows) {
-        const Tally& t = r.t;
-        if (t.sheets == 0) {
-            std::printf("%-64s failed to render\n", r.c->name);
-            allMet = false;
-            continue;
-        }
-        const double flagged = double(t.flagged) / t.questions;
-        const qint64 readQuestions = (t.sheets - t.unread) * kQuestions;
-        const double needless = readQuestions ? double(t.needlessFlags) / readQuestions : 0;
-        const double rate = t.sheets / t.readSeconds;
-        const double perCore = t.sheets / t.threadSeconds;
-        QStringList verdict;
-        const bool allFound = t.unread == 0;
-        verdict << QStringLiteral("all found: %1").arg(allFound ? "met" : "MISSED");
-        if (t.lost > 0) verdict << QStringLiteral("%1 sheets LOST unnamed").arg(t.lost);
-        // Zero in fewer than 20,000 questions proves too little.
-        const bool noSilent = t.silent == 0 && t.idSilent == 0;
-        verdict << QStringLiteral("no silent error: %1")
-                       .arg(!noSilent             ? "MISSED"
-                            : t.questions < 20000 ? "none seen (too few questions)"
-                                                  : "met");
-        // Flags of doubtful marks are the reader's duty; only clear answers
-        // sent to review cost the teacher a needless click.
-        verdict << QStringLiteral("needless <= %1%: %2")
-                       .arg(r.c->needlessTarget * 100, 0, 'f', 0)
-                       .arg(needless <= r.c->needlessTarget ? "met" : "MISSED");
-        bool met = allFound && noSilent && t.questions >= 20000 && needless <= r.c->needlessTarget;
-        if (r.c->dpi == 200 && r.c->damage.blur == 0 && r.c->maxDegrees == 0) {
-            verdict << QStringLiteral(">= 20 sheets/s: %1").arg(rate >= 20 ? "met" : "MISSED");
-            met = met && rate >= 20;
-        }
-        if (r.c->damage.canvas == QSize(3000, 4000)) {
-            verdict << QStringLiteral(">= 5 sheets/s: %1").arg(rate >= 5 ? "met" : "MISSED");
-            met = met && rate >= 5;
-        }
-        allMet = allMet && met;
-        std::printf(
-            "%-64s %9lld %3lld/%-3lld %6lld %7.2f%% %8.2f%% %8lld %6lld %8.1f %8.1f %8.1f  %s\n",
-            r.c->name, t.questions, t.sheets - t.unread, t.sheets, t.silent + t.idSilent,
-            100 * flagged, 100 * needless, t.doubtfulRead, t.idFlagged, rate, perCore,
-            1000 * t.cpuSeconds / t.sheets, qPrintable(verdict.join(QStringLiteral(", "))));
-    }
-    std::printf(
-        "\nfound: pages located and read (every other page is named with its reason).\n"
-        "silent: a question (or a student ID) read as another answer or as blank, not flagged.\n"
-        "flagged: questions read as undecided, or on a sheet not read at all; needless: the\n"
-        "questions of the sheets found whose mark was clear yet were flagged. doubt->: doubtful\n"
-        "marks read as the letter meant, not flagged. ID?: student IDs left for review.\n"
-        "sheets/s: reading only (after rendering, marking and damage), %d threads, wall time;\n"
-        "per core: sheets over the reading time summed over the threads;\n"
-        "CPU ms: a sheet's reading in CPU time (all threads: the cost, whatever the load).\n",
-        kThreads);
-    return allMet ? 0 : 1;
+    return printTable(rows) ? 0 : 1;
 }

@@ -625,6 +625,45 @@ inline QImage bilevelled(const QImage& grey, const Damage& d) {
     return page;
 }
 
+// The light on the page (uneven light, a soft shadow band, a hard shadow, a
+// warm colour) and the sensor's noise.
+inline void lightAndNoise(QImage& page, const Damage& d, quint32 seed) {
+    if (d.noise > 0 || d.shadow > 0 || d.shadowBand > 0 || d.colour || d.hardShadow > 0) {
+        QRandomGenerator random(seed);
+        const HardShadow hard(d, page.size(), seed);
+        // The band's edges, across the page at a slant, soft over a twentieth of it.
+        const double bandFrom = 0.3 + 0.3 * random.generateDouble();
+        const double bandWidth = 0.12;
+        const double soft = 0.05;
+        for (int y = 0; y < page.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+            for (int x = 0; x < page.width(); ++x) {
+                // A shadow falling from the right, and light fading down the page.
+                double light = 1.0 - d.shadow * (double(x) / page.width()) *
+                                         (0.5 + 0.5 * double(y) / page.height());
+                if (d.shadowBand > 0) {
+                    const double u =
+                        0.7 * double(x) / page.width() + 0.3 * double(y) / page.height();
+                    const double inBand = std::clamp(
+                        std::min(u - bandFrom, bandFrom + bandWidth - u) / soft + 0.5, 0.0, 1.0);
+                    light *= 1 - d.shadowBand * inBand;
+                }
+                if (d.hardShadow > 0) light *= 1 - hard.loss(x, y);
+                const int noise = d.noise ? int(random.bounded(2 * d.noise + 1)) - d.noise : 0;
+                if (d.colour) {
+                    // Warm light: less blue than red.
+                    line[x] = qRgb(std::clamp(int(qRed(line[x]) * light) + noise, 0, 255),
+                                   std::clamp(int(qGreen(line[x]) * light * 0.95) + noise, 0, 255),
+                                   std::clamp(int(qBlue(line[x]) * light * 0.82) + noise, 0, 255));
+                } else {
+                    const int v = std::clamp(int(qGray(line[x]) * light) + noise, 0, 255);
+                    line[x] = qRgb(v, v, v);
+                }
+            }
+        }
+    }
+}
+
 inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
     QImage page = clean.convertToFormat(QImage::Format_RGB32);
     if (d.bend > 0) page = bent(page, d);
@@ -718,40 +757,7 @@ inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
         page = page.scaled(size / (1 + d.blur), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    if (d.noise > 0 || d.shadow > 0 || d.shadowBand > 0 || d.colour || d.hardShadow > 0) {
-        QRandomGenerator random(seed);
-        const HardShadow hard(d, page.size(), seed);
-        // The band's edges, across the page at a slant, soft over a twentieth of it.
-        const double bandFrom = 0.3 + 0.3 * random.generateDouble();
-        const double bandWidth = 0.12;
-        const double soft = 0.05;
-        for (int y = 0; y < page.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
-            for (int x = 0; x < page.width(); ++x) {
-                // A shadow falling from the right, and light fading down the page.
-                double light = 1.0 - d.shadow * (double(x) / page.width()) *
-                                         (0.5 + 0.5 * double(y) / page.height());
-                if (d.shadowBand > 0) {
-                    const double u =
-                        0.7 * double(x) / page.width() + 0.3 * double(y) / page.height();
-                    const double inBand = std::clamp(
-                        std::min(u - bandFrom, bandFrom + bandWidth - u) / soft + 0.5, 0.0, 1.0);
-                    light *= 1 - d.shadowBand * inBand;
-                }
-                if (d.hardShadow > 0) light *= 1 - hard.loss(x, y);
-                const int noise = d.noise ? int(random.bounded(2 * d.noise + 1)) - d.noise : 0;
-                if (d.colour) {
-                    // Warm light: less blue than red.
-                    line[x] = qRgb(std::clamp(int(qRed(line[x]) * light) + noise, 0, 255),
-                                   std::clamp(int(qGreen(line[x]) * light * 0.95) + noise, 0, 255),
-                                   std::clamp(int(qBlue(line[x]) * light * 0.82) + noise, 0, 255));
-                } else {
-                    const int v = std::clamp(int(qGray(line[x]) * light) + noise, 0, 255);
-                    line[x] = qRgb(v, v, v);
-                }
-            }
-        }
-    }
+    lightAndNoise(page, d, seed);
     if (d.bilevel != Bilevel::Grey) return bilevelled(page, d);
     if (d.jpegQuality > 0) {
         QByteArray bytes;
