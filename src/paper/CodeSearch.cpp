@@ -146,7 +146,7 @@ std::vector<Code> allCodes(const ZXing::ImageView& view, int scale, bool thoroug
 // second sheet's code is often too small at the first reduction (a photo of
 // two sheets has half the pixels a millimetre a photo of one has).
 std::vector<Code> otherCodes(const cv::Mat& gray, const Code& found, int factor,
-                             const std::function<bool()>& stopped) {
+                             const std::function<bool()>& stopped, bool thorough) {
     std::vector<Code> others;
     const auto add = [&](const std::vector<Code>& codes) {
         for (const Code& code : codes) {
@@ -158,15 +158,16 @@ std::vector<Code> otherCodes(const cv::Mat& gray, const Code& found, int factor,
         }
     };
     std::vector<int> factors{factor};
-    if (factor > 1) factors.push_back(std::max(1, factor / 2));
+    if (thorough && factor > 1) factors.push_back(std::max(1, factor / 2));
     for (const int f : factors) {
         cv::Mat small = gray;
         if (f > 1) cv::resize(gray, small, cv::Size(), 1.0 / f, 1.0 / f, cv::INTER_AREA);
         const ZXing::ImageView view(small.data, small.cols, small.rows, ZXing::ImageFormat::Lum,
                                     int(small.step));
-        for (const bool thorough : {false, true}) {
+        for (const bool hard : {false, true}) {
             if (stopped()) return others;
-            add(allCodes(view, f, thorough));
+            if (hard && !thorough) break;
+            add(allCodes(view, f, hard));
         }
     }
     return others;
@@ -221,10 +222,25 @@ std::vector<Code> findCodes(const cv::Mat& gray, const std::function<bool()>& st
     // or photographed together): only where the page has room for another
     // beside this one.
     if (roomForAnother(gray, *found)) {
-        const std::vector<Code> others = otherCodes(gray, *found, factor, stopped);
+        const std::vector<Code> others = otherCodes(gray, *found, factor, stopped, false);
         codes.insert(codes.end(), others.begin(), others.end());
     }
     return codes;
+}
+
+std::vector<Code> moreCodes(const cv::Mat& gray, const std::vector<Code>& known,
+                            const std::function<bool()>& stop) {
+    const auto stopped = [&] { return stop && stop(); };
+    const double pxPerMm = std::min(gray.cols, gray.rows) / 216.0;
+    const int factor = std::max(1, int(pxPerMm / kCodeSearch));
+    std::vector<Code> more;
+    for (const Code& code : otherCodes(gray, known.front(), factor, stopped, true)) {
+        const bool seen = std::any_of(known.begin(), known.end(), [&](const Code& k) {
+            return cv::norm(centre(code) - centre(k)) <= side(k);
+        });
+        if (!seen) more.push_back(code);
+    }
+    return more;
 }
 
 bool roomForAnother(const cv::Mat& gray, const Code& code) {

@@ -88,17 +88,27 @@ QList<ReadSheet> SheetReader::readAll(const QImage& page, const std::function<bo
     }
     QList<ReadSheet> sheets;
     std::vector<Frame> frames;
-    for (const Code& code : codes) {
-        std::optional<Frame> frame;
-        sheets << readSheet(gray, code, stop, &frame);
-        frames.push_back(frame ? *frame : guessedFrame(code));
-        if (sheets.constLast().status == ReadSheet::Stopped) break;
-    }
-    // A sheet whose code could not be read at all is named, never passed over.
+    const auto readEach = [&](const std::vector<Code>& some) {
+        for (const Code& code : some) {
+            std::optional<Frame> frame;
+            sheets << readSheet(gray, code, stop, &frame);
+            frames.push_back(frame ? *frame : guessedFrame(code));
+            if (sheets.constLast().status == ReadSheet::Stopped) return false;
+        }
+        return true;
+    };
+    if (!readEach(codes)) return sheets;
+    // Another sheet's corner marks outside every frame: its code is searched
+    // hard, and where it still cannot be read, the sheet is named, never
+    // passed over.
     const Code& first = codes.front();
     const double pxPerMm = cv::norm(first.corners[1] - first.corners[0]) / sheet::kCode.width();
-    if (sheets.constLast().status != ReadSheet::Stopped && roomForAnother(gray, first) &&
-        unframedMarks(gray, pxPerMm, frames)) {
+    if (!roomForAnother(gray, first) || !unframedMarks(gray, pxPerMm, frames)) {
+        for (ReadSheet& sheet : sheets) sheet.sheets = int(sheets.size());
+        return sheets;
+    }
+    if (!readEach(moreCodes(gray, codes, stop))) return sheets;
+    if (unframedMarks(gray, pxPerMm, frames)) {
         ReadSheet unread;
         unread.problem = QStringLiteral(
             "another answer sheet is on this page, but its code could not be read; it was "
@@ -161,7 +171,8 @@ ReadSheet SheetReader::readSheet(const cv::Mat& gray, const Code& found,
             "cannot be placed");
         return sheet;
     }
-    cv::Mat canon = bent ? straightenBent(gray, *frame, rows, areas) : straighten(gray, *frame, areas);
+    cv::Mat canon =
+        bent ? straightenBent(gray, *frame, rows, areas) : straighten(gray, *frame, areas);
     if (stopped()) return sheet;
     QStringList hard;
     if (bent) hard << QStringLiteral("the page is not flat");

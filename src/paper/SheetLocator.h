@@ -33,11 +33,18 @@ struct Code {
 
 // The sheet codes on the page, with their corners in page pixels: the one
 // found first, then, where the page has room for more than one sheet, those
-// of the other sheets beside it. stop, when given, is asked between the
+// of the other sheets beside it that a quick search finds (moreCodes searches
+// hard). stop, when given, is asked between the
 // searches: true gives up. A page covered with code-like squares is not
 // searched (the search would take minutes): problem, when given, then says so.
 std::vector<Code> findCodes(const cv::Mat& gray, const std::function<bool()>& stop = {},
                             QString* problem = nullptr);
+
+// The codes of other sheets than those known, searched hard (trying harder,
+// and on the page reduced half as much): only for a page that shows another
+// sheet's corner marks, for it costs many times the first search.
+std::vector<Code> moreCodes(const cv::Mat& gray, const std::vector<Code>& known,
+                            const std::function<bool()>& stop = {});
 
 // Whether the page has room for another sheet beside the one of this code.
 bool roomForAnother(const cv::Mat& gray, const Code& code);
