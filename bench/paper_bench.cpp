@@ -12,7 +12,8 @@
 // marks the sheets as a class hands them in (SheetMarker.h's kClassMix: many
 // ticks, crosses and light fills, IDs bubbled the same way). With
 // PAPER_BENCH_KEEP=folder every page read wrong or not at all is saved there;
-// PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler.
+// PAPER_BENCH_REPEAT=n reads every sheet n more times, for a profiler;
+// PAPER_BENCH_FLAGS=1 prints the first clear answers flagged.
 //
 // Only the reading is timed: rendering the sheet, marking and damaging it are
 // done first, for a batch at a time, on both cores; then the batch is read on
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <thread>
@@ -52,6 +55,14 @@ struct Condition {
     double maxPerspective = 0;  // a phone's slant, random up to this either way (see Damage)
     bool pens = false;          // ballpoint or soft pencil, not a dark pencil
     bool anyCorner = false;     // damage.coverCorner: a corner at random
+    // Each of these a family: every sheet gets its own strength, at random
+    // between the two bounds (0 and 0: not at all).
+    std::array<double, 2> pressure{1, 1};    // a pale class: the share of the ink's darkness
+    std::array<double, 2> bend{0, 0};        // Damage::bend
+    std::array<int, 2> threshold{128, 128};  // Damage::threshold, for a bilevel page
+    std::array<double, 2> hardShadow{0, 0};  // Damage::hardShadow
+    std::array<double, 2> shadowEdgeMm{0.5, 0.5};
+    bool twoSheets = false;  // two sheets side by side in one photo
 };
 
 struct Tally {
@@ -62,6 +73,7 @@ struct Tally {
     qint64 needlessFlags = 0;  // flagged though the mark was clear (a letter or blank)
     qint64 doubtfulRead = 0;   // a doubtful mark read as the letter meant, not flagged
     qint64 unread = 0;         // sheets not read at all (their questions count as flagged)
+    qint64 lost = 0;           // sheets neither read nor named: the worst (counted in unread too)
     qint64 idSilent = 0;       // student ID read wrong
     qint64 idFlagged = 0;
     double readSeconds = 0;    // wall time of the reading phases
@@ -69,13 +81,19 @@ struct Tally {
     double cpuSeconds = 0;     // the process's CPU time while reading, whatever else runs
 };
 
-struct Sheet {
-    QImage page;
+// One sheet marked at random: what it must read as.
+struct Marked {
     proof::RandomMarks marks;
     QString id;
     int version = 0;
+};
+
+// A page, with the one sheet on it (or two, side by side, left first).
+struct Sheet {
+    QImage page;
+    std::vector<Marked> marked;
     quint32 seed = 0;
-    ReadSheet read;
+    QList<ReadSheet> reads;
     double seconds = 0;
 };
 
@@ -97,21 +115,81 @@ void runThreads(int count, const std::function<void(int)>& job) {
     for (auto& t : threads) t.join();
 }
 
-QString describe(const Sheet& s, int p) {
-    const auto& d = s.read.darkness.at(p - 1);
+QString describe(const Sheet& s, const Marked& m, const ReadSheet& read, int p) {
+    const auto& d = read.darkness.at(p - 1);
     return QStringLiteral(
                "seed %1, version %2, question %3: marked '%4' (meant '%5'), read '%6'; "
                "darkness %7 %8 %9 %10")
         .arg(s.seed)
-        .arg(s.version + 1)
+        .arg(m.version + 1)
         .arg(p)
-        .arg(s.marks.expected.at(p - 1))
-        .arg(s.marks.meant.at(p - 1))
-        .arg(s.read.printed.at(p - 1))
+        .arg(m.marks.expected.at(p - 1))
+        .arg(m.marks.meant.at(p - 1))
+        .arg(read.printed.at(p - 1))
         .arg(d[0], 0, 'f', 2)
         .arg(d[1], 0, 'f', 2)
         .arg(d[2], 0, 'f', 2)
         .arg(d[3], 0, 'f', 2);
+}
+
+// What is printed of the faults found, and where their pages go.
+struct Shown {
+    QString keep;        // PAPER_BENCH_KEEP
+    bool flags = false;  // PAPER_BENCH_FLAGS
+    int silent = 0, needless = 0;
+};
+
+// One sheet's reading (nullptr: neither read nor named) counted against its marks.
+void count(const Sheet& s, const Marked& m, const ReadSheet* read, Tally& t, Shown& shown) {
+    ++t.sheets;
+    t.questions += kQuestions;
+    const auto keep = [&] {
+        if (!shown.keep.isEmpty())
+            s.page.save(QStringLiteral("%1/%2.png").arg(shown.keep).arg(s.seed));
+    };
+    if (!read) {
+        ++t.unread;
+        ++t.lost;
+        t.flagged += kQuestions;
+        std::printf("  a sheet of seed %u LOST: neither read nor named\n", s.seed);
+        keep();
+        return;
+    }
+    if (read->status != ReadSheet::Read) {
+        ++t.unread;
+        t.flagged += kQuestions;
+        std::printf("  unread sheet, seed %u: %s\n", s.seed, qPrintable(read->problem));
+        keep();
+        return;
+    }
+    if (read->idUndecided) {
+        ++t.idFlagged;
+    } else if (read->studentId != m.id) {
+        ++t.idSilent;
+        std::printf("  ID of seed %u read as %s, not %s\n", s.seed, qPrintable(read->studentId),
+                    qPrintable(m.id));
+    }
+    for (int p = 1; p <= kQuestions; ++p) {
+        const QChar want = m.marks.expected.at(p - 1);
+        const QChar meant = m.marks.meant.at(p - 1);
+        const QChar got = read->printed.at(p - 1);
+        if (got == QLatin1Char('*')) {
+            ++t.flagged;
+            if (want == QLatin1Char('*')) continue;
+            ++t.needlessFlags;
+            if (shown.flags && shown.needless++ < 10)
+                std::printf("  needless flag: %s\n", qPrintable(describe(s, m, *read, p)));
+        } else if (got == want) {
+            continue;
+        } else if (want == QLatin1Char('*') && got == meant) {
+            ++t.doubtfulRead;
+        } else {
+            ++t.silent;
+            if (shown.silent++ < 10)
+                std::printf("  silent: %s\n", qPrintable(describe(s, m, *read, p)));
+            keep();
+        }
+    }
 }
 
 Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand hand) {
@@ -144,11 +222,13 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
     const SheetReader reader(data, kQuestions, fingerprint);
 
     Tally t;
-    int shown = 0;
-    const QString keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
+    Shown shown;
+    shown.keep = qEnvironmentVariable("PAPER_BENCH_KEEP");
     // To profile the reader rather than the making of sheets: PAPER_BENCH_REPEAT=n
     // reads each sheet n more times (the speeds and CPU times then count them too).
     const int repeat = qEnvironmentVariableIntValue("PAPER_BENCH_REPEAT");
+    // PAPER_BENCH_FLAGS=1 prints the first clear answers flagged, as the silent errors are.
+    shown.flags = qEnvironmentVariableIntValue("PAPER_BENCH_FLAGS") > 0;
     for (int first = firstSheet; first < firstSheet + sheets; first += kBatch) {
         const int n = std::min(kBatch, firstSheet + sheets - first);
         std::vector<Sheet> batch(n);
@@ -156,15 +236,32 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
             Sheet& s = batch[i];
             s.seed = quint32(index * 1000000 + first + i);
             QRandomGenerator random(s.seed);
-            s.version = int(random.bounded(kVersions));
-            for (int k = 0; k < 6; ++k) s.id += QChar(u'0' + random.bounded(10));
-            QImage page = blanks[s.version].copy();
-            const QColor ink = !c.pens                  ? proof::kPencil
-                               : random.bounded(2) == 0 ? proof::kBallpoint
-                                                        : proof::kSoftPencil;
-            s.marks = proof::markRandomly(page, frame, data, versions.at(s.version), kQuestions,
-                                          s.id, random, ink, hand);
+            const auto between = [&](const auto& range) {
+                return range[0] + (range[1] - range[0]) * random.generateDouble();
+            };
+            const double pressure = between(c.pressure);
+            const auto markOne = [&] {
+                Marked m;
+                m.version = int(random.bounded(kVersions));
+                for (int k = 0; k < 6; ++k) m.id += QChar(u'0' + random.bounded(10));
+                QImage page = blanks[m.version].copy();
+                const QColor ink = !c.pens                  ? proof::kPencil
+                                   : random.bounded(2) == 0 ? proof::kBallpoint
+                                                            : proof::kSoftPencil;
+                m.marks = proof::markRandomly(page, frame, data, versions.at(m.version), kQuestions,
+                                              m.id, random, ink, hand, pressure);
+                s.marked.push_back(m);
+                return page;
+            };
+            QImage page = markOne();
+            if (c.twoSheets) page = proof::sideBySide(page, markOne(), random);
             Damage d = c.damage;
+            d.bend = between(c.bend);
+            d.bendShape = random.bounded(2) == 0 ? proof::Bend::Middle : proof::Bend::Edge;
+            d.bendAcross = random.bounded(3) != 0;
+            d.threshold = int(std::lround(between(c.threshold)));
+            d.hardShadow = between(c.hardShadow);
+            d.shadowEdgeMm = between(c.shadowEdgeMm);
             const double r = 2 * random.generateDouble() - 1;
             d.degrees = r < 0 ? -c.minDegrees + (c.maxDegrees - c.minDegrees) * r
                               : c.minDegrees + (c.maxDegrees - c.minDegrees) * r;
@@ -181,77 +278,26 @@ Tally run(int index, const Condition& c, int sheets, int firstSheet, proof::Hand
         runThreads(n, [&](int i) {
             QElapsedTimer timer;
             timer.start();
-            batch[i].read = reader.read(batch[i].page);
+            batch[i].reads = reader.readAll(batch[i].page);
             batch[i].seconds = timer.nsecsElapsed() / 1e9;
             for (int k = 0; k < repeat; ++k) reader.read(batch[i].page);
         });
         t.readSeconds += wall.nsecsElapsed() / 1e9;
         t.cpuSeconds += processCpuSeconds() - cpu;
         for (const Sheet& s : batch) {
-            ++t.sheets;
-            t.questions += kQuestions;
             t.threadSeconds += s.seconds;
-            if (s.read.status != ReadSheet::Read) {
-                ++t.unread;
-                t.flagged += kQuestions;
-                std::printf("  unread sheet, seed %u: %s\n", s.seed, qPrintable(s.read.problem));
-                if (!keep.isEmpty()) s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
-                continue;
-            }
-            if (s.read.idUndecided) {
-                ++t.idFlagged;
-            } else if (s.read.studentId != s.id) {
-                ++t.idSilent;
-                std::printf("  ID of seed %u read as %s, not %s\n", s.seed,
-                            qPrintable(s.read.studentId), qPrintable(s.id));
-            }
-            for (int p = 1; p <= kQuestions; ++p) {
-                const QChar want = s.marks.expected.at(p - 1);
-                const QChar meant = s.marks.meant.at(p - 1);
-                const QChar got = s.read.printed.at(p - 1);
-                if (got == QLatin1Char('*')) {
-                    ++t.flagged;
-                    if (want != QLatin1Char('*')) ++t.needlessFlags;
-                } else if (got == want) {
-                    continue;
-                } else if (want == QLatin1Char('*') && got == meant) {
-                    ++t.doubtfulRead;
-                } else {
-                    ++t.silent;
-                    if (shown++ < 10) std::printf("  silent: %s\n", qPrintable(describe(s, p)));
-                    if (!keep.isEmpty())
-                        s.page.save(QStringLiteral("%1/%2.png").arg(keep).arg(s.seed));
-                }
+            for (size_t k = 0; k < s.marked.size(); ++k) {
+                count(s, s.marked[k],
+                      qsizetype(k) < s.reads.size() ? &s.reads.at(qsizetype(k)) : nullptr, t,
+                      shown);
             }
         }
     }
     return t;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
-    QStringList picked;
-    proof::Hand hand = proof::Hand::Careful;
-    for (int i = 0; i < args.size(); ++i) {
-        if (args.at(i) == QLatin1String("--conditions") && i + 1 < args.size()) {
-            picked = args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
-            args.remove(i, 2);
-            --i;
-        } else if (args.at(i) == QLatin1String("--class")) {
-            hand = proof::Hand::Class;
-            args.remove(i);
-            --i;
-        } else if (args.at(i).startsWith(QLatin1String("--conditions="))) {
-            picked = args.at(i).mid(13).split(QLatin1Char(','), Qt::SkipEmptyParts);
-            args.remove(i);
-            --i;
-        }
-    }
-    // 200 sheets of 100 questions: 20,000 questions a condition.
-    const int sheets = args.size() > 0 ? std::max(1, args.at(0).toInt()) : 200;
+// The conditions of scanners and phones, in the order of their numbers.
+std::vector<Condition> allConditions() {
     using proof::Surround;
     // A phone's photo of 12 megapixels, the sheet filling most of it.
     const QSize twelveMp(3000, 4000);
@@ -290,6 +336,173 @@ int main(int argc, char** argv) {
         {"scan, 200 dpi, one corner mark under a thumb", 200, QPageSize::A4, 0.5, thumb, 0.02, 0, 0,
          false, true},
     };
+    // Sheets as they really come back: black-and-white copies, a class that
+    // pressed lightly, a hard shadow, bent pages, two sheets in one photo.
+    // Each a family: the strength varies sheet by sheet between bounds.
+    Damage bw{0, false, 0, 0.6, 14, 0, 0};
+    bw.bilevel = proof::Bilevel::Threshold;
+    Condition threshold{"scan, 200 dpi, black and white by a threshold (170-200)",
+                        200,
+                        QPageSize::A4,
+                        0.5,
+                        bw,
+                        0.02};
+    threshold.threshold = {170, 200};
+    conditions.push_back(threshold);
+    Damage dither = bw;
+    dither.bilevel = proof::Bilevel::Dither;
+    Condition dithered{
+        "scan, 200 dpi, black and white, dithered", 200, QPageSize::A4, 0.5, dither, 0.02};
+    conditions.push_back(dithered);
+    Condition pale{"scan, 200 dpi, a pale class (hard pencil, 40-65% of the darkness)",
+                   200,
+                   QPageSize::A4,
+                   0.5,
+                   Damage{0, false, 0, 0.5, 4, 0, 0},
+                   0.02};
+    pale.pressure = {0.4, 0.65};
+    conditions.push_back(pale);
+    Condition shadow{"phone: a hard shadow (30-60% of the light, edge 0.3-3 mm)",
+                     200,
+                     QPageSize::A4,
+                     4,
+                     Damage{0, false, 0.06, 1.0, 8, 60, 0},
+                     0.05};
+    shadow.hardShadow = {0.3, 0.6};
+    shadow.shadowEdgeMm = {0.3, 3};
+    conditions.push_back(shadow);
+    Damage lifted{0, false, 0, 0.8, 8, 70, 0};
+    lifted.surround = Surround::WoodDesk;
+    lifted.canvas = twelveMp;
+    Condition slight{"phone 12 MP, page bent slightly (lifted 0.3-1.2% of its height)",
+                     250,
+                     QPageSize::A4,
+                     10,
+                     lifted,
+                     0.05,
+                     0,
+                     0.1};
+    slight.bend = {0.003, 0.012};
+    conditions.push_back(slight);
+    Condition strong{"phone 12 MP, page bent (lifted 3-12%: 9-36 mm on A4)",
+                     250,
+                     QPageSize::A4,
+                     10,
+                     lifted,
+                     0.05,
+                     0,
+                     0.1};
+    strong.bend = {0.03, 0.12};
+    conditions.push_back(strong);
+    Damage pair{0, false, 0, 0.8, 8, 70, 0};
+    pair.canvas = QSize(4000, 3000);
+    pair.surround = Surround::WoodDesk;
+    Condition two{"phone 12 MP, two sheets side by side, touching or apart",
+                  250,
+                  QPageSize::A4,
+                  4,
+                  pair,
+                  0.05,
+                  0,
+                  0.1};
+    two.twoSheets = true;
+    conditions.push_back(two);
+    return conditions;
+}
+
+struct Row {
+    const Condition* c;
+    Tally t;
+};
+
+// The table of the conditions read, each figure beside its goal, and what its
+// columns mean; true when every goal is met.
+bool printTable(const std::vector<Row>& rows) {
+    std::printf("\n%-64s %9s %7s %6s %8s %9s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
+                "found", "silent", "flagged", "needless", "doubt->", "ID?", "sheets/s", "per core",
+                "CPU ms", "targets");
+    bool allMet = true;
+    for (const Row& r : rows) {
+        const Tally& t = r.t;
+        if (t.sheets == 0) {
+            std::printf("%-64s failed to render\n", r.c->name);
+            allMet = false;
+            continue;
+        }
+        const double flagged = double(t.flagged) / t.questions;
+        const qint64 readQuestions = (t.sheets - t.unread) * kQuestions;
+        const double needless = readQuestions ? double(t.needlessFlags) / readQuestions : 0;
+        const double rate = t.sheets / t.readSeconds;
+        const double perCore = t.sheets / t.threadSeconds;
+        QStringList verdict;
+        const bool allFound = t.unread == 0;
+        verdict << QStringLiteral("all found: %1").arg(allFound ? "met" : "MISSED");
+        if (t.lost > 0) verdict << QStringLiteral("%1 sheets LOST unnamed").arg(t.lost);
+        // Zero in fewer than 20,000 questions proves too little.
+        const bool noSilent = t.silent == 0 && t.idSilent == 0;
+        verdict << QStringLiteral("no silent error: %1")
+                       .arg(!noSilent             ? "MISSED"
+                            : t.questions < 20000 ? "none seen (too few questions)"
+                                                  : "met");
+        // Flags of doubtful marks are the reader's duty; only clear answers
+        // sent to review cost the teacher a needless click.
+        verdict << QStringLiteral("needless <= %1%: %2")
+                       .arg(r.c->needlessTarget * 100, 0, 'f', 0)
+                       .arg(needless <= r.c->needlessTarget ? "met" : "MISSED");
+        bool met = allFound && noSilent && t.questions >= 20000 && needless <= r.c->needlessTarget;
+        if (r.c->dpi == 200 && r.c->damage.blur == 0 && r.c->maxDegrees == 0) {
+            verdict << QStringLiteral(">= 20 sheets/s: %1").arg(rate >= 20 ? "met" : "MISSED");
+            met = met && rate >= 20;
+        }
+        if (r.c->damage.canvas == QSize(3000, 4000)) {
+            verdict << QStringLiteral(">= 5 sheets/s: %1").arg(rate >= 5 ? "met" : "MISSED");
+            met = met && rate >= 5;
+        }
+        allMet = allMet && met;
+        std::printf(
+            "%-64s %9lld %3lld/%-3lld %6lld %7.2f%% %8.2f%% %8lld %6lld %8.1f %8.1f %8.1f  %s\n",
+            r.c->name, t.questions, t.sheets - t.unread, t.sheets, t.silent + t.idSilent,
+            100 * flagged, 100 * needless, t.doubtfulRead, t.idFlagged, rate, perCore,
+            1000 * t.cpuSeconds / t.sheets, qPrintable(verdict.join(QStringLiteral(", "))));
+    }
+    std::printf(
+        "\nfound: pages located and read (every other page is named with its reason).\n"
+        "silent: a question (or a student ID) read as another answer or as blank, not flagged.\n"
+        "flagged: questions read as undecided, or on a sheet not read at all; needless: the\n"
+        "questions of the sheets found whose mark was clear yet were flagged. doubt->: doubtful\n"
+        "marks read as the letter meant, not flagged. ID?: student IDs left for review.\n"
+        "sheets/s: reading only (after rendering, marking and damage), %d threads, wall time;\n"
+        "per core: sheets over the reading time summed over the threads;\n"
+        "CPU ms: a sheet's reading in CPU time (all threads: the cost, whatever the load).\n",
+        kThreads);
+    return allMet;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QStringList picked;
+    proof::Hand hand = proof::Hand::Careful;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--conditions") && i + 1 < args.size()) {
+            picked = args.at(i + 1).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            args.remove(i, 2);
+            --i;
+        } else if (args.at(i) == QLatin1String("--class")) {
+            hand = proof::Hand::Class;
+            args.remove(i);
+            --i;
+        } else if (args.at(i).startsWith(QLatin1String("--conditions="))) {
+            picked = args.at(i).mid(13).split(QLatin1Char(','), Qt::SkipEmptyParts);
+            args.remove(i);
+            --i;
+        }
+    }
+    // 200 sheets of 100 questions: 20,000 questions a condition.
+    const int sheets = args.size() > 0 ? std::max(1, args.at(0).toInt()) : 200;
+    const std::vector<Condition> conditions = allConditions();
     // Formerly a second argument ran one condition by its number.
     if (args.size() > 1) picked << args.at(1);
     // A third starts at that sheet (its seed is the condition times 1,000,000 plus it).
@@ -350,10 +563,6 @@ int main(int argc, char** argv) {
         mix(proof::kMarkMix);
         std::printf("IDs filled\n\n");
     }
-    struct Row {
-        const Condition* c;
-        Tally t;
-    };
     std::vector<Row> rows;
     int index = 0;
     for (const Condition& c : conditions) {
@@ -365,61 +574,5 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         rows.push_back({&c, run(++index, c, sheets, first, hand)});
     }
-    std::printf("\n%-64s %9s %7s %6s %8s %9s %8s %6s %8s %8s %8s  %s\n", "condition", "questions",
-                "found", "silent", "flagged", "needless", "doubt->", "ID?", "sheets/s", "per core",
-                "CPU ms", "targets");
-    bool allMet = true;
-    for (const Row& r : rows) {
-        const Tally& t = r.t;
-        if (t.sheets == 0) {
-            std::printf("%-64s failed to render\n", r.c->name);
-            allMet = false;
-            continue;
-        }
-        const double flagged = double(t.flagged) / t.questions;
-        const qint64 readQuestions = (t.sheets - t.unread) * kQuestions;
-        const double needless = readQuestions ? double(t.needlessFlags) / readQuestions : 0;
-        const double rate = t.sheets / t.readSeconds;
-        const double perCore = t.sheets / t.threadSeconds;
-        QStringList verdict;
-        const bool allFound = t.unread == 0;
-        verdict << QStringLiteral("all found: %1").arg(allFound ? "met" : "MISSED");
-        // Zero in fewer than 20,000 questions proves too little.
-        const bool noSilent = t.silent == 0 && t.idSilent == 0;
-        verdict << QStringLiteral("no silent error: %1")
-                       .arg(!noSilent             ? "MISSED"
-                            : t.questions < 20000 ? "none seen (too few questions)"
-                                                  : "met");
-        // Flags of doubtful marks are the reader's duty; only clear answers
-        // sent to review cost the teacher a needless click.
-        verdict << QStringLiteral("needless <= %1%: %2")
-                       .arg(r.c->needlessTarget * 100, 0, 'f', 0)
-                       .arg(needless <= r.c->needlessTarget ? "met" : "MISSED");
-        bool met = allFound && noSilent && t.questions >= 20000 && needless <= r.c->needlessTarget;
-        if (r.c->dpi == 200 && r.c->damage.blur == 0 && r.c->maxDegrees == 0) {
-            verdict << QStringLiteral(">= 20 sheets/s: %1").arg(rate >= 20 ? "met" : "MISSED");
-            met = met && rate >= 20;
-        }
-        if (r.c->damage.canvas == QSize(3000, 4000)) {
-            verdict << QStringLiteral(">= 5 sheets/s: %1").arg(rate >= 5 ? "met" : "MISSED");
-            met = met && rate >= 5;
-        }
-        allMet = allMet && met;
-        std::printf(
-            "%-64s %9lld %3lld/%-3lld %6lld %7.2f%% %8.2f%% %8lld %6lld %8.1f %8.1f %8.1f  %s\n",
-            r.c->name, t.questions, t.sheets - t.unread, t.sheets, t.silent + t.idSilent,
-            100 * flagged, 100 * needless, t.doubtfulRead, t.idFlagged, rate, perCore,
-            1000 * t.cpuSeconds / t.sheets, qPrintable(verdict.join(QStringLiteral(", "))));
-    }
-    std::printf(
-        "\nfound: pages located and read (every other page is named with its reason).\n"
-        "silent: a question (or a student ID) read as another answer or as blank, not flagged.\n"
-        "flagged: questions read as undecided, or on a sheet not read at all; needless: the\n"
-        "questions of the sheets found whose mark was clear yet were flagged. doubt->: doubtful\n"
-        "marks read as the letter meant, not flagged. ID?: student IDs left for review.\n"
-        "sheets/s: reading only (after rendering, marking and damage), %d threads, wall time;\n"
-        "per core: sheets over the reading time summed over the threads;\n"
-        "CPU ms: a sheet's reading in CPU time (all threads: the cost, whatever the load).\n",
-        kThreads);
-    return allMet ? 0 : 1;
+    return printTable(rows) ? 0 : 1;
 }

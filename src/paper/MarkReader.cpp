@@ -191,6 +191,7 @@ struct EmptyLevel {
     double mean = 0.1, meanSpread = 0.02;
     double strokes = 0.3, strokesSpread = 0.04;
     double filled = 0.8;  // and the mean of its filled bubbles
+    double gain = 1;      // how much paler than a usual hand this sheet's marks are
 };
 
 // The level and spread of the lowest values: most bubbles of a sheet are empty
@@ -235,6 +236,48 @@ bool plainlyEmpty(const Measure& m, const EmptyLevel& e) {
            m.strokes <= e.strokes + std::clamp(2 * e.strokesSpread, 0.06, 0.15);
 }
 
+// A usual hand's fills measure about this; a sheet whose own even fills are
+// paler (a hard pencil, a class told to press lightly) is read as if its
+// marks were this dark, by at most kMostGain times.
+constexpr double kUsualFill = 0.82;
+constexpr double kMostGain = 3.0;
+
+// How much darker than they are this sheet's marks must be taken to be read
+// as a usual hand's: its even marks (the darkest bubble of a question, with a
+// solid part about as dark as its mean: a fill, not a tick or a cross),
+// against the sheet's empty bubbles. 1 where the fills are dark enough, or
+// too few to tell.
+double classGain(const cv::Mat& canon, const std::vector<QPointF>& centres, double diameterMm,
+                 const std::vector<Measure>& all, const std::vector<size_t>& first,
+                 const EmptyLevel& e) {
+    std::vector<double> fills;
+    const double above = e.mean + std::max(0.06, 4 * e.meanSpread);
+    for (size_t q = 0; q + 1 < first.size(); ++q) {
+        size_t darkest = first[q];
+        for (size_t i = first[q]; i < first[q + 1]; ++i) {
+            if (all[i].mean > all[darkest].mean) darkest = i;
+        }
+        if (first[q] == first[q + 1] || all[darkest].mean < above) continue;
+        Measure m = all[darkest];
+        solidPart(canon, centres[darkest], diameterMm, &m);
+        if (m.solid >= 0.7 * m.mean) fills.push_back(m.mean);
+    }
+    if (fills.size() < 8) return 1;
+    std::nth_element(fills.begin(), fills.begin() + long(fills.size() / 2), fills.end());
+    const double level = fills[fills.size() / 2];
+    if (level >= kUsualFill) return 1;
+    return std::clamp((kUsualFill - e.mean) / std::max(0.01, level - e.mean), 1.0, kMostGain);
+}
+
+// Every measure taken gain times as far from the empty bubbles as it is.
+void applyGain(std::vector<Measure>* all, const EmptyLevel& e, double gain) {
+    if (gain <= 1) return;
+    for (Measure& m : *all) {
+        m.mean = std::clamp(e.mean + (m.mean - e.mean) * gain, 0.0, 1.0);
+        m.strokes = std::clamp(e.strokes + (m.strokes - e.strokes) * gain, 0.0, 1.0);
+    }
+}
+
 // The solid part of every bubble that is not plainly empty, and the level of
 // the sheet's fills: a sheet filled in a soft pencil or a pale ballpoint has
 // lighter fills than one in a dark pencil; a half fill is about half of either.
@@ -245,6 +288,7 @@ void judgeMarks(const cv::Mat& canon, const std::vector<QPointF>& centres, doubl
         Measure& m = (*all)[i];
         if (plainlyEmpty(m, *e)) continue;
         solidPart(canon, centres[i], diameterMm, &m);
+        m.solid = std::min(1.0, m.solid * e->gain);
         if (m.mean >= kFilledMark && m.solid >= kFilledMark) filled.push_back(m.mean);
     }
     if (filled.size() >= 3) {
@@ -305,8 +349,15 @@ Seen seen(const Measure& m, const EmptyLevel& e) {
     const double evenness =
         std::clamp(kEvenLightFill - (kEvenLightFill - kEvenDarkFill) * (m.mean - light) / kEvenOver,
                    kEvenDarkFill, kEvenLightFill);
-    if (m.mean >= light && m.solid >= evenness * m.mean && m.strokes <= m.mean + 0.2)
+    // Even also means no solid patch much darker than the whole: a half fill
+    // has a solid part twice its mean.
+    if (m.mean >= light && m.solid >= evenness * m.mean && m.solid <= 1.5 * m.mean + 0.05 &&
+        m.strokes <= m.mean + 0.2)
         return Seen::Clear;
+    // On a pale sheet an erasure's even shadow is as pale next to its fills
+    // as a faint grey: even grey there is doubtful, not faint.
+    if (e.gain >= kPaleGain && m.mean >= e.mean + 0.1 && m.solid >= 0.8 * m.mean)
+        return Seen::Doubtful;
     if (m.mean < std::max(kFaint, e.mean + kFaintAbovePaper) && m.strokes <= e.strokes + 0.2)
         return Seen::Faint;
     // A rubbed-out answer's streaks: lighter than any light fill, with no
@@ -356,6 +407,90 @@ int chosen(const std::vector<Measure>& bubbles, const EmptyLevel& empty) {
 
 }  // namespace
 
+// Whether the paper's brightness changes by more than kHardEdge of its
+// brightest within step pixels anywhere, across or down.
+constexpr double kHardEdge = 0.2;
+
+static bool hardEdge(const cv::Mat& paper, double most, int step) {
+    const double limit = kHardEdge * most;
+    for (int y = 0; y < paper.rows; ++y) {
+        const uchar* row = paper.ptr(y);
+        const uchar* below = y + step < paper.rows ? paper.ptr(y + step) : nullptr;
+        for (int x = 0; x < paper.cols; ++x) {
+            if (x + step < paper.cols && std::abs(int(row[x]) - int(row[x + step])) > limit)
+                return true;
+            if (below && std::abs(int(row[x]) - int(below[x])) > limit) return true;
+        }
+    }
+    return false;
+}
+
+bool evenLight(cv::Mat* canon, const std::vector<cv::Rect>& areas) {
+    bool evened = false;
+    // The paper's brightness at 4 pixels a millimetre: the brightest within
+    // kReach either way, then the darkest of those (a closing), which takes
+    // away every mark, ring and letter narrower than the reach but keeps the
+    // edge of a shadow where it is.
+    constexpr double kScale = 4.0;
+    constexpr double kReach = 3.2;  // millimetres: past a fill's radius
+    const int side = 2 * int(std::lround(kReach * kScale)) + 1;
+    const cv::Mat square = cv::getStructuringElement(cv::MORPH_RECT, cv::Size(side, side));
+    const cv::Rect frame(0, 0, canon->cols, canon->rows);
+    for (const cv::Rect& area : areas) {
+        const cv::Rect r = area & frame;
+        if (r.width < 8 || r.height < 8) continue;
+        cv::Mat part = (*canon)(r);
+        cv::Mat small;
+        cv::resize(part, small, cv::Size(), kScale / kCanon, kScale / kCanon, cv::INTER_AREA);
+        cv::Mat paper;
+        cv::morphologyEx(small, paper, cv::MORPH_CLOSE, square, cv::Point(-1, -1), 1,
+                         cv::BORDER_REPLICATE);
+        double least = 0, most = 0;
+        cv::minMaxLoc(paper, &least, &most);
+        // Light that changes slowly (uneven light, a soft shadow over
+        // centimetres) is judged by each bubble's own ring, which the closing
+        // would only blur near marks close together; only a hard edge, the
+        // paper's brightness changing by kHardEdge within a bubble's width, is
+        // evened out here.
+        if (!hardEdge(paper, most, int(std::lround(kBubble * kScale)))) continue;
+        cv::Mat full;
+        cv::resize(paper, full, part.size(), 0, 0, cv::INTER_LINEAR);
+        // Each pixel against the paper there, brought to the brightest paper's level.
+        cv::Mat ratio;
+        cv::divide(part, full, ratio, most, CV_8U);
+        ratio.copyTo(part);
+        evened = true;
+    }
+    return evened;
+}
+
+void smoothBilevel(cv::Mat* canon, const std::vector<cv::Rect>& areas) {
+    // A third of a millimetre: some 30 dots of a dither at 200 dpi.
+    const double sigma = 0.35 * kCanon;
+    const cv::Rect frame(0, 0, canon->cols, canon->rows);
+    for (const cv::Rect& area : areas) {
+        const cv::Rect r = area & frame;
+        if (r.empty()) continue;
+        cv::Mat part = (*canon)(r);
+        cv::GaussianBlur(part, part, cv::Size(), sigma, sigma, cv::BORDER_REPLICATE);
+    }
+}
+
+bool isBilevel(const cv::Mat& gray, const std::vector<cv::Point2f>& marksPx) {
+    const cv::Rect box = cv::boundingRect(marksPx) & cv::Rect(0, 0, gray.cols, gray.rows);
+    qint64 dark = 0, middle = 0;
+    for (int y = box.y; y < box.y + box.height; y += 3) {
+        const uchar* row = gray.ptr(y);
+        for (int x = box.x; x < box.x + box.width; x += 3) {
+            if (row[x] < 128) ++dark;
+            if (row[x] >= 48 && row[x] <= 207) ++middle;
+        }
+    }
+    // A grey scan's edges are grey: a third of its dark pixels or more. One
+    // bit a pixel, or two greys, leaves none between.
+    return dark > 100 && middle < dark / 50;
+}
+
 std::vector<cv::Rect> bubbleAreas(int count, bool idGrid) {
     std::array<cv::Rect, kColumns + 1> areas{};
     for (int p = 1; p <= count; ++p) {
@@ -372,7 +507,7 @@ std::vector<cv::Rect> bubbleAreas(int count, bool idGrid) {
     return {areas.begin(), areas.end()};
 }
 
-void readAnswers(const cv::Mat& canon, const TestProgram& data, int count, ReadSheet* sheet) {
+double readAnswers(const cv::Mat& canon, const TestProgram& data, int count, ReadSheet* sheet) {
     const Version& version = sheet->version;
     // Every bubble of the sheet, question by question: a question's bubbles
     // from first[q] to first[q + 1].
@@ -397,6 +532,12 @@ void readAnswers(const cv::Mat& canon, const TestProgram& data, int count, ReadS
     }
     first.push_back(all.size());
     EmptyLevel empty = emptyLevel(all);
+    const double gain = classGain(canon, centres, kBubble, all, first, empty);
+    if (gain > 1) {
+        applyGain(&all, empty, gain);
+        empty = emptyLevel(all);
+        empty.gain = gain;
+    }
     judgeMarks(canon, centres, kBubble, &all, &empty);
     for (size_t q = 0; q < offered.size(); ++q) {
         const std::vector<Measure> bubbles(all.begin() + long(first[q]),
@@ -407,9 +548,10 @@ void readAnswers(const cv::Mat& canon, const TestProgram& data, int count, ReadS
                                        : QChar(u'A' + offered[q].at(pick) - 1);
     }
     sheet->answers = version.toOriginalOrder(sheet->printed);
+    return gain;
 }
 
-void readStudentId(const cv::Mat& canon, ReadSheet* sheet) {
+void readStudentId(const cv::Mat& canon, double gain, ReadSheet* sheet) {
     // The grid's bubbles are smaller than the answers' and hold digits: they
     // are judged against the grid's own empty ones. A column's ten bubbles
     // from 10 c on.
@@ -422,6 +564,11 @@ void readStudentId(const cv::Mat& canon, ReadSheet* sheet) {
         }
     }
     EmptyLevel empty = emptyLevel(all);
+    if (gain > 1) {
+        applyGain(&all, empty, gain);
+        empty = emptyLevel(all);
+        empty.gain = gain;
+    }
     judgeMarks(canon, centres, kIdBubble, &all, &empty);
     bool ended = false;
     for (int c = 0; c < kIdDigits; ++c) {

@@ -72,6 +72,10 @@ void ReviewPdf::add(const QString& pageName, const ReadSheet& sheet, const QStri
     QString state =
         graded ? undecidedText(sheet) : QStringLiteral("Not graded: %1.").arg(notGraded);
     if (!note.isEmpty()) state += QLatin1Char(' ') + note;
+    // Once a sheet: why more of it may be flagged than of a plain page.
+    if (!sheet.condition.isEmpty())
+        state += QStringLiteral(" Hard to read (%1): more of it may be flagged.")
+                     .arg(sheet.condition);
     const int flags = Qt::AlignLeft | Qt::TextWordWrap;
     const QRectF headBox = p.boundingRect(QRectF(0, 0, width, height / 4), flags, head);
     p.drawText(headBox, flags, head);

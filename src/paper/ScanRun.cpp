@@ -26,6 +26,7 @@ SheetToReview toReview(const TestProgram& data, const ReadSheet& sheet, const Sc
     review.name = sheet.code.name;
     review.version = sheet.version;
     review.printed = sheet.printed;
+    review.condition = sheet.condition;
     for (int p = 1; p <= sheet.printed.size(); ++p) {
         if (sheet.printed.at(p - 1) != QLatin1Char('*')) continue;
         UndecidedQuestion question;
@@ -118,6 +119,84 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
     return scanPages(data, count, fingerprint, pages, options);
 }
 
+namespace {
+
+// What a scan keeps from page to page.
+struct ScanState {
+    const TestProgram& data;
+    const ScanOptions& options;
+    ScanSummary& summary;
+    QHash<QString, QString> seen;  // student ID -> the page it was read on
+    QSet<QString> roster;
+};
+
+// "N questions undecided", or empty.
+QString undecidedText(const ReadSheet& sheet) {
+    const QStringList undecided = sheet.undecidedNumbers();
+    if (undecided.isEmpty()) return {};
+    return QStringLiteral("%1 %2 undecided")
+        .arg(undecided.size() == 1 ? QStringLiteral("question") : QStringLiteral("questions"),
+             undecided.join(QStringLiteral(", ")));
+}
+
+// One sheet of a page: a row when it was read, else named among the pages not
+// graded; and its page in the review.
+void addSheet(ScanState& state, const ReadSheet& sheet, const ScanPage& page, const QString& name,
+              const QString& overTimeText) {
+    ScanSummary& summary = state.summary;
+    const ScanOptions& options = state.options;
+    const qsizetype leftOutBefore = summary.notGraded.size();
+    QString again;
+    const QString whyNoId =
+        sheet.status == ReadSheet::Read ? idProblem(sheet, state.roster) : QString();
+    if (sheet.status == ReadSheet::Stopped) {
+        summary.notGraded << overTimeText;
+    } else if (sheet.status != ReadSheet::Read) {
+        summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
+    } else {
+        const QString id = whyNoId.isEmpty() ? sheet.studentId : undecidedStudentId();
+        // A student's second sheet (a sheet fed twice, a student who started
+        // again) is kept: grading counts the first unless the teacher chooses
+        // this one.
+        if (whyNoId.isEmpty() && state.seen.contains(id)) {
+            again = QStringLiteral(
+                        "student %1 again (first on %2): both sheets are kept, and grading "
+                        "counts the first unless another is chosen")
+                        .arg(id, state.seen.value(id));
+        } else if (whyNoId.isEmpty()) {
+            state.seen.insert(id, name);
+        }
+        summary.rows.append({id, sheet.code.name, sheet.code.version, sheet.answers});
+        if (!summary.seed) summary.seed = sheet.code.seed;
+        const QString questions = undecidedText(sheet);
+        const QString more = questions.isEmpty() ? QString() : QStringLiteral("; ") + questions;
+        if (!whyNoId.isEmpty()) {
+            summary.toReview
+                << QStringLiteral("%1: %2, written as %3%4").arg(name, whyNoId, id, more);
+        } else if (!again.isEmpty()) {
+            summary.toReview << QStringLiteral("%1: %2%3").arg(name, again, more);
+        } else if (!questions.isEmpty()) {
+            summary.toReview
+                << QStringLiteral("%1: student %2: %3").arg(name, sheet.studentId, questions);
+        }
+        if (options.keepReview && (!whyNoId.isEmpty() || !questions.isEmpty())) {
+            summary.review << toReview(state.data, sheet, page, summary.rows.size() - 1, whyNoId);
+            summary.review.last().pageName = name;
+        }
+    }
+    // The review has every sheet found; one left out says why, as above.
+    if (options.review && sheet.status == ReadSheet::Read) {
+        const QString why = summary.notGraded.size() > leftOutBefore
+                                ? summary.notGraded.last().mid(name.size() + 2)
+                                : QString();
+        options.review->add(
+            name, sheet, why, whyNoId,
+            again.isEmpty() ? QString() : again.at(0).toUpper() + again.mid(1) + QLatin1Char('.'));
+    }
+}
+
+}  // namespace
+
 ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerprint,
                       const QList<ScanPage>& pages, const ScanOptions& options) {
     ScanSummary summary;
@@ -127,9 +206,8 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
                                       [](const ScanPage& page) { return page.problem.isEmpty(); }));
     const SheetReader reader(data, count, fingerprint);
     ScanPageLoader loader;
-    QHash<QString, QString> seen;  // student ID -> the page it was read on
-    QSet<QString> roster;
-    for (const Student& student : options.roster) roster.insert(student.id.trimmed());
+    ScanState state{data, options, summary, {}, {}};
+    for (const Student& student : options.roster) state.roster.insert(student.id.trimmed());
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (options.cancelled && options.cancelled()) {
             summary.cancelled = true;
@@ -148,10 +226,9 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
             return overTime;
         };
         const auto cancelledNow = [&] { return options.cancelled && options.cancelled(); };
-        const QString overTimeText =
-            QStringLiteral("%1: took longer than %2 s to read; given up")
-                .arg(name)
-                .arg(double(options.pageBudgetMs) / 1000.0);
+        const QString overTimeText = QStringLiteral("%1: took longer than %2 s to read; given up")
+                                         .arg(name)
+                                         .arg(double(options.pageBudgetMs) / 1000.0);
         const ScanPageImage loaded = loader.load(page, options.dpi, stop);
         if (cancelledNow()) {
             summary.cancelled = true;
@@ -161,77 +238,19 @@ ScanSummary scanPages(const TestProgram& data, int count, const QString& fingerp
             summary.notGraded << (overTime ? overTimeText
                                            : QStringLiteral("%1: %2").arg(name, loaded.error));
         } else {
-            const ReadSheet sheet = reader.read(loaded.image, stop);
-            if (sheet.status == ReadSheet::Stopped && cancelledNow()) {
+            const QList<ReadSheet> sheets = reader.readAll(loaded.image, stop);
+            if (sheets.constLast().status == ReadSheet::Stopped && cancelledNow()) {
                 summary.cancelled = true;
                 break;
             }
-            if (sheet.sheets > 1) {
-                summary.notGraded << QStringLiteral("%1: %2 sheets on this page; only one was read")
-                                         .arg(name)
-                                         .arg(sheet.sheets);
-            }
-            const qsizetype leftOutBefore = summary.notGraded.size();
-            QString again;
-            const QString whyNoId =
-                sheet.status == ReadSheet::Read ? idProblem(sheet, roster) : QString();
-            if (sheet.status == ReadSheet::Stopped) {
-                summary.notGraded << overTimeText;
-            } else if (sheet.status != ReadSheet::Read) {
-                summary.notGraded << QStringLiteral("%1: %2").arg(name, sheet.problem);
-            } else {
-                const QString id = whyNoId.isEmpty() ? sheet.studentId : undecidedStudentId();
-                // A student's second sheet (a sheet fed twice, a student who
-                // started again) is kept: grading counts the first unless the
-                // teacher chooses this one.
-                if (whyNoId.isEmpty() && seen.contains(id)) {
-                    again = QStringLiteral(
-                                "student %1 again (first on %2): both sheets are kept, "
-                                "and grading counts the first unless another is "
-                                "chosen")
-                                .arg(id, seen.value(id));
-                } else if (whyNoId.isEmpty()) {
-                    seen.insert(id, name);
-                }
-                summary.rows.append({id, sheet.code.name, sheet.code.version, sheet.answers});
-                if (!summary.seed) summary.seed = sheet.code.seed;
-                const QStringList undecided = sheet.undecidedNumbers();
-                const QString questions =
-                    undecided.isEmpty()
-                        ? QString()
-                        : QStringLiteral("%1 %2 undecided")
-                              .arg(undecided.size() == 1 ? QStringLiteral("question")
-                                                         : QStringLiteral("questions"),
-                                   undecided.join(QStringLiteral(", ")));
-                if (!whyNoId.isEmpty()) {
-                    summary.toReview
-                        << QStringLiteral("%1: %2, written as %3%4")
-                               .arg(name, whyNoId, id,
-                                    questions.isEmpty() ? QString()
-                                                        : QStringLiteral("; ") + questions);
-                } else if (!again.isEmpty()) {
-                    summary.toReview
-                        << QStringLiteral("%1: %2%3")
-                               .arg(name, again,
-                                    questions.isEmpty() ? QString()
-                                                        : QStringLiteral("; ") + questions);
-                } else if (!questions.isEmpty()) {
-                    summary.toReview << QStringLiteral("%1: student %2: %3")
-                                            .arg(name, sheet.studentId, questions);
-                }
-                if (options.keepReview && (!whyNoId.isEmpty() || !questions.isEmpty())) {
-                    summary.review << toReview(data, sheet, page, summary.rows.size() - 1, whyNoId);
-                }
-            }
-            // The review has every sheet found; one left out says why, as above.
-            if (options.review && sheet.status == ReadSheet::Read) {
-                const QString why = summary.notGraded.size() > leftOutBefore
-                                        ? summary.notGraded.last().mid(name.size() + 2)
-                                        : QString();
-                options.review->add(name, sheet, why, whyNoId,
-                                    again.isEmpty()
-                                        ? QString()
-                                        : again.at(0).toUpper() + again.mid(1) + QLatin1Char('.'));
+            // Several sheets on one page: each named by its place, left to right.
+            for (qsizetype k = 0; k < sheets.size(); ++k) {
+                const QString sheetName = sheets.size() == 1 ? name
+                                                             : QStringLiteral("%1, sheet %2 of %3")
+                                                                   .arg(name)
+                                                                   .arg(k + 1)
+                                                                   .arg(sheets.size());
+                addSheet(state, sheets.at(k), page, sheetName, overTimeText);
             }
         }
         if (options.progress) options.progress(int(i + 1), int(pages.size()));

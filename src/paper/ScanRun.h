@@ -47,6 +47,10 @@ struct SheetToReview {
     QString name;     // the roster's name, empty on a blank sheet
     Version version;  // the form it was printed in, to map decisions back
     QString printed;  // as read, in printed order ('*' where undecided)
+    // What made the sheet hard to read ("the page is not flat"), empty for a
+    // plain page: said once with the sheet, so the teacher knows why more of
+    // it is flagged.
+    QString condition;
     QList<UndecidedQuestion> questions;
     QImage sheet;  // the whole straightened sheet, 8-bit grey, kSheetThumbScale px/mm
 };

@@ -7,11 +7,20 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <optional>
 
 #include "model/TestProgram.h"
 #include "paper/PageSource.h"
 #include "paper/SheetCode.h"
 #include "versions/Versions.h"
+
+namespace cv {
+class Mat;
+}
+namespace scan {
+struct Code;
+struct Frame;
+}  // namespace scan
 
 // Reads marked answer sheets made by answerSheetsPdf from scanned or
 // photographed pages. Each bubble is judged against the sheet's own empty and
@@ -35,7 +44,10 @@ struct ReadSheet {
     Version version;    // the form the code names, when Read
     QString studentId;  // from the code on a roster's sheet, else the bubbled digits
     bool idUndecided = false;
-    int sheets = 0;  // sheet codes seen on the page: more than 1 when two were copied on it
+    int sheets = 0;   // sheets seen on the page: more than 1 when several lie on it
+    // What made the sheet hard to read, for the review ("the page is not flat,
+    // a black-and-white copy"), empty for a plain page.
+    QString condition;
     QString printed;  // one character a printed question: A-D, '-' blank, '*' undecided
     QString answers;  // the same in the test's own order
     // For the review: the darkness (0 white to 1 black) of options 1..4 of each
@@ -62,10 +74,19 @@ class SheetReader {
 
     // stop, when given, is asked between the steps of reading the page (and
     // between the searches for its code): true gives the page up as Stopped.
+    // The first sheet of the page (readAll's first).
     ReadSheet read(const QImage& page, const std::function<bool()>& stop = {}) const;
+    // Every sheet on the page, left to right: one entry for a page of one
+    // sheet (or of none, with why); where sheets lie side by side, one entry
+    // each, read or with why not, and one more for a sheet whose corner marks
+    // show but whose code cannot be read, so that no sheet is passed over.
+    QList<ReadSheet> readAll(const QImage& page, const std::function<bool()>& stop = {}) const;
 
   private:
     QString otherSheet(const SheetCode& code) const;
+    ReadSheet readSheet(const cv::Mat& gray, const scan::Code& found,
+                        const std::function<bool()>& stop,
+                        std::optional<scan::Frame>* placed) const;
 
     const TestProgram& data_;
     int count_;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Finding an answer sheet on a page: its code first, then the four corner
-// marks of its frame, and the frame straightened. Used inside brevox_paper
+// Finding the answer sheets on a page: their codes first (CodeSearch), then
+// the four corner marks of each one's frame (CornerMarks), and the frame
+// straightened (Straighten). Used inside brevox_paper
 // only (it speaks OpenCV).
 
 #include <QImage>
@@ -30,14 +31,25 @@ struct Code {
     std::array<cv::Point2f, 4> corners;  // top-left, top-right, bottom-right, bottom-left
 };
 
-// The sheet's code on the page, with its corners in page pixels. stop, when
-// given, is asked between the searches: true gives up. sheets, when given, is
-// set to the number of sheet codes the page shows where it has room for more
-// than one sheet (1 otherwise, 0 when none was found). A page covered with
-// code-like squares is not searched (the search would take minutes): problem,
-// when given, then says so.
-std::optional<Code> findCode(const cv::Mat& gray, const std::function<bool()>& stop = {},
-                             int* sheets = nullptr, QString* problem = nullptr);
+// The sheet codes on the page, with their corners in page pixels: the one
+// found first, then, where the page has room for more than one sheet, those
+// of the other sheets beside it that a quick search finds (moreCodes searches
+// hard). stop, when given, is asked between the
+// searches: true gives up. A page covered with code-like squares is not
+// searched (the search would take minutes): problem, when given, then says so.
+std::vector<Code> findCodes(const cv::Mat& gray, const std::function<bool()>& stop = {},
+                            QString* problem = nullptr);
+
+// The codes of other sheets than those known, searched hard (trying harder,
+// and on the page reduced half as much): only for a page that shows another
+// sheet's corner marks, for it costs many times the first search.
+std::vector<Code> moreCodes(const cv::Mat& gray, const std::vector<Code>& known,
+                            const std::function<bool()>& stop = {});
+
+// Whether the page has room for another sheet beside the one of this code.
+bool roomForAnother(const cv::Mat& gray, const Code& code);
+
+cv::Point2f codeCentre(const Code& code);
 
 // The frame found on the page: its corner marks' centres (top-left,
 // top-right, bottom-right, bottom-left) and the map from the straightened
@@ -45,6 +57,10 @@ std::optional<Code> findCode(const cv::Mat& gray, const std::function<bool()>& s
 struct Frame {
     std::vector<cv::Point2f> marksPx;
     cv::Mat canonToImage;
+    // Placed by its four corner marks only, the code and the bubbles near the
+    // bottom corners further off than a flat page puts them: a page that is
+    // not flat, to be read only where its rows of bubbles can be followed.
+    bool loose = false;
 };
 
 // A bubble printed on the sheet, in millimetres of the frame.
@@ -62,6 +78,11 @@ std::vector<Bubble> printedBubbles(const TestProgram& data, const Version& versi
 // it; nullopt with the reason when its corner marks cannot be found.
 std::optional<Frame> locateFrame(const cv::Mat& gray, const Code& code,
                                  const std::vector<Bubble>& bubbles, QString* problem);
+
+// Whether the page shows the corner marks of a sheet outside the frames
+// given (two of them as far apart as a frame's side): a sheet whose code was
+// not read. pxPerMm is the scale of the sheets found.
+bool unframedMarks(const cv::Mat& gray, double pxPerMm, const std::vector<Frame>& frames);
 
 // The frame straightened at kCanon pixels a millimetre, but only within
 // areas (in those pixels); the rest is left white.

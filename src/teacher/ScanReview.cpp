@@ -416,6 +416,8 @@ void ScanReviewDialog::showQuestion(int index) {
     QString who = tr("%1: student %2").arg(sheet.pageName, sheet.studentId);
     if (!sheet.name.isEmpty()) who += QStringLiteral(" (%1)").arg(sheet.name);
     if (!sheet.version.isOriginal()) who += tr(", version %1").arg(sheet.version.number());
+    if (!sheet.condition.isEmpty())
+        who += tr(". Hard to read (%1): more of it may be flagged").arg(sheet.condition);
     setSpokenText(sheetLabel_, who);
     QString what = tr("Question %1 of %2 to decide: question %3 on the sheet")
                        .arg(index + 1)

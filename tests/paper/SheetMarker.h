@@ -12,8 +12,10 @@
 #include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "paper/AnswerSheet.h"
 #include "paper/SheetLayout.h"
@@ -73,12 +75,21 @@ inline const QColor kPencil(40, 40, 40);
 inline const QColor kBallpoint(30, 50, 150);
 inline const QColor kSoftPencil(75, 75, 82);
 
+// A mark made pressing lightly (a hard pencil, a class told to press gently):
+// pressure is the share of the ink's darkness that reaches the paper, 1 for a
+// normal hand. Every kind of mark is lighter alike, erasures too.
+inline QColor pressed(const QColor& c, double pressure) {
+    const auto blend = [&](int channel) { return qRound(255 - pressure * (255 - channel)); };
+    return QColor(blend(c.red()), blend(c.green()), blend(c.blue()));
+}
+
 inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double diameterMm,
-                 Mark kind, const QColor& ink = kPencil) {
+                 Mark kind, const QColor& inkUsed = kPencil, double pressure = 1) {
     QPainter p(&page);
     p.setRenderHint(QPainter::Antialiasing);
     const QPointF c = frame.at(centreMm);
     const double r = diameterMm / 2 * frame.scale;
+    const QColor ink = pressed(inkUsed, pressure);
     const QColor& pencil = ink;
     switch (kind) {
         case Mark::Filled:
@@ -97,7 +108,7 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
         }
         case Mark::Light:
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(175, 175, 175));
+            p.setBrush(pressed(QColor(175, 175, 175), pressure));
             p.drawEllipse(c, r * 0.95, r * 0.95);
             break;
         case Mark::Tick:
@@ -112,7 +123,7 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
             break;
         case Mark::Erased:
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(185, 185, 185));
+            p.setBrush(pressed(QColor(185, 185, 185), pressure));
             p.drawEllipse(c, r * 0.9, r * 0.9);
             break;
         case Mark::RubbedOut:
@@ -127,7 +138,9 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
             const double mm = frame.scale;
             // What stays of the ink: a share of it over the paper.
             const auto left = [&](double share) {
-                const auto blend = [&](int channel) { return qRound(255 - share * (255 - channel)); };
+                const auto blend = [&](int channel) {
+                    return qRound(255 - share * (255 - channel));
+                };
                 return QColor(blend(ink.red()), blend(ink.green()), blend(ink.blue()));
             };
             QPainterPath smear;
@@ -162,10 +175,11 @@ inline void mark(QImage& page, const PageFrame& frame, QPointF centreMm, double 
 // Bubbles the digits of a student ID on a blank sheet, one column each, each
 // digit with the mark kinds gives it (a fill where kinds is short).
 inline void markId(QImage& page, const PageFrame& frame, const QString& id,
-                   const QColor& ink = kPencil, const QList<Mark>& kinds = {}) {
+                   const QColor& ink = kPencil, const QList<Mark>& kinds = {},
+                   double pressure = 1) {
     for (int c = 0; c < id.size(); ++c) {
         mark(page, frame, sheet::idBubbleCentre(c, id.at(c).digitValue()), sheet::kIdBubble,
-             c < kinds.size() ? kinds.at(c) : Mark::Filled, ink);
+             c < kinds.size() ? kinds.at(c) : Mark::Filled, ink, pressure);
     }
 }
 
@@ -201,9 +215,10 @@ inline QList<int> offeredOptions(const TestProgram& data, const Version& version
 // a letter, '-' or '*'.
 inline QChar markQuestion(QImage& page, const PageFrame& frame, int position, int pick, int other,
                           int firstOffered, Answering how, const QColor& ink = kPencil,
-                          Mark rubbed = Mark::RubbedOut) {
+                          Mark rubbed = Mark::RubbedOut, double pressure = 1) {
     auto put = [&](int option, Mark kind) {
-        mark(page, frame, sheet::answerBubbleCentre(position, option), sheet::kBubble, kind, ink);
+        mark(page, frame, sheet::answerBubbleCentre(position, option), sheet::kBubble, kind, ink,
+             pressure);
     };
     const QChar letter(u'A' + pick - 1);
     switch (how) {
@@ -315,7 +330,7 @@ struct RandomMarks {
 inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const TestProgram& data,
                                 const Version& version, int count, const QString& id,
                                 QRandomGenerator& random, const QColor& ink = kPencil,
-                                Hand hand = Hand::Careful) {
+                                Hand hand = Hand::Careful, double pressure = 1) {
     RandomMarks marks;
     for (int p = 1; p <= count; ++p) {
         const QList<int> offered = offeredOptions(data, version, p);
@@ -324,7 +339,8 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
         const int other =
             offered.at((i + 1 + int(random.bounded(int(offered.size()) - 1))) % offered.size());
         const Answering how = randomAnswering(random, hand);
-        marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how, ink);
+        marks.expected += markQuestion(page, frame, p, pick, other, offered.first(), how, ink,
+                                       Mark::RubbedOut, pressure);
         const bool none = how == Answering::Blank || how == Answering::RubbedOut;
         marks.meant += none                          ? QLatin1Char('-')
                        : how == Answering::TwoFilled ? QLatin1Char('?')
@@ -338,7 +354,7 @@ inline RandomMarks markRandomly(QImage& page, const PageFrame& frame, const Test
             digits << (roll < 3 ? kinds[roll] : Mark::Filled);
         }
     }
-    markId(page, frame, id, ink, digits);
+    markId(page, frame, id, ink, digits, pressure);
     return marks;
 }
 
@@ -349,6 +365,13 @@ enum class Surround {
     WoodDesk,     // a dark wooden desk with its grain
     BlackBorder,  // a black border 6 pixels wide round the page, nothing else
 };
+
+enum class Bend {
+    Middle,  // lifted in the middle, as a sheet taken out of a bag lies
+    Edge,    // one edge curling up
+};
+
+enum class Bilevel { Grey, Threshold, Dither };
 
 // The damage done between the paper and the file.
 struct Damage {
@@ -380,6 +403,20 @@ struct Damage {
     double bleed = 0;       // the back's print showing through: share of its darkness
     bool colour = false;    // a colour photo in warm light, not a grey scan
     QSize canvas;           // the photo's size (the sheet scaled to fit), empty: the sheet's scale
+    // A page that does not lie flat, photographed from above: lifted by this
+    // share of its height (0.1 is 30 mm on A4), in the middle or at one edge,
+    // the fold running across the page or down it.
+    double bend = 0;
+    Bend bendShape = Bend::Middle;
+    bool bendAcross = true;  // the fold runs across the page (its top and bottom stay down)
+    // A copier's or scanner's black-and-white mode: every pixel black or
+    // white, by a fixed threshold or by error diffusion.
+    Bilevel bilevel = Bilevel::Grey;
+    int threshold = 128;  // the grey below which a pixel turns black
+    // A hard shadow (a hand, a phone) over part of the page: the share of
+    // light lost under it, and how soft its edge is, in millimetres.
+    double hardShadow = 0;
+    double shadowEdgeMm = 0.5;
 };
 
 // The surround's grey levels (or colours) round the sheet.
@@ -415,8 +452,221 @@ inline void paintSurround(QImage& out, const Damage& d, quint32 seed) {
     }
 }
 
+// The page as a camera above its middle sees it when it does not lie flat
+// (Damage::bend): the paper keeps its length along the bend, so the raised
+// part is pulled together and, nearer the camera, enlarged; the slope facing
+// away from the light is a little darker. The camera is 1.4 page heights away
+// (a phone held to fill its view with an A4 sheet).
+inline QImage bent(const QImage& flat, const Damage& d) {
+    const QImage src = flat.convertToFormat(QImage::Format_RGB32);
+    const int w = src.width();
+    const int h = src.height();
+    const bool across = d.bendAcross;
+    const int length = across ? h : w;  // along the bend
+    const double lift = d.bend * h;
+    const double camera = 1.4 * h;
+    const auto angleShape = [&](double s) {
+        const double t = s / length;
+        return d.bendShape == Bend::Middle ? std::sin(2 * M_PI * t) : t * t;
+    };
+    // The slope's largest angle, found so that the highest point is at lift.
+    double top = 0;
+    std::vector<double> ground(size_t(length) + 1), height(size_t(length) + 1),
+        slope(size_t(length) + 1);
+    double most =
+        d.bendShape == Bend::Middle ? M_PI * d.bend * h / length : 3 * d.bend * h / length;
+    for (int round = 0; round < 4; ++round) {
+        double g = 0, z = 0;
+        top = 0;
+        for (int s = 0; s <= length; ++s) {
+            const double angle = most * angleShape(s + 0.5);
+            ground[size_t(s)] = g;
+            height[size_t(s)] = z;
+            slope[size_t(s)] = angle;
+            top = std::max(top, z);
+            g += std::cos(angle);
+            z += std::sin(angle);
+        }
+        if (top <= 0) break;
+        most *= lift / top;
+    }
+    const double middleGround = ground[size_t(length)] / 2;
+    const double middleAcross = (across ? w : h) / 2.0;
+    // Where each point along the bend shows, and back.
+    std::vector<double> shown(size_t(length) + 1);
+    for (int s = 0; s <= length; ++s) {
+        shown[size_t(s)] = length / 2.0 + (ground[size_t(s)] - middleGround) * camera /
+                                              (camera - height[size_t(s)]);
+    }
+    QImage out(w, h, QImage::Format_RGB32);
+    out.fill(QColor(235, 235, 235));
+    const auto sample = [&](double x, double y) -> QRgb {
+        const int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+        if (x0 < 0 || y0 < 0 || x0 + 1 >= w || y0 + 1 >= h) return qRgb(235, 235, 235);
+        const double fx = x - x0, fy = y - y0;
+        const QRgb a = src.pixel(x0, y0), b = src.pixel(x0 + 1, y0);
+        const QRgb c = src.pixel(x0, y0 + 1), e = src.pixel(x0 + 1, y0 + 1);
+        const auto mix = [&](int (*ch)(QRgb)) {
+            return int(std::lround((ch(a) * (1 - fx) + ch(b) * fx) * (1 - fy) +
+                                   (ch(c) * (1 - fx) + ch(e) * fx) * fy));
+        };
+        return qRgb(mix(qRed), mix(qGreen), mix(qBlue));
+    };
+    size_t s = 0;
+    for (int v = 0; v < length; ++v) {
+        // The point along the bend that shows at v (shown rises with s).
+        while (s + 1 < shown.size() && shown[s + 1] < v + 0.5) ++s;
+        if (s + 1 >= shown.size() || shown[s] > v + 0.5) continue;
+        const double f = (v + 0.5 - shown[s]) / std::max(1e-9, shown[s + 1] - shown[s]);
+        const double along = s + f;
+        const double z = height[s] * (1 - f) + height[s + 1] * f;
+        const double shade = 1 - 0.25 * std::max(0.0, std::sin(slope[s]));
+        const double k = (camera - z) / camera;
+        for (int u = 0; u < (across ? w : h); ++u) {
+            const double at = middleAcross + (u + 0.5 - middleAcross) * k - 0.5;
+            const QRgb c = across ? sample(at, along - 0.5) : sample(along - 0.5, at);
+            const QRgb dark =
+                qRgb(int(qRed(c) * shade), int(qGreen(c) * shade), int(qBlue(c) * shade));
+            if (across) {
+                out.setPixel(u, v, dark);
+            } else {
+                out.setPixel(v, u, dark);
+            }
+        }
+    }
+    return out;
+}
+
+// How much of the light a hard shadow takes at a point of the page (0 to
+// Damage::hardShadow): the shadow is a large disc reaching in from outside the
+// page on a side chosen by the seed, its edge soft over shadowEdgeMm.
+struct HardShadow {
+    QPointF centre;
+    double radius = 0, soft = 1, depth = 0;
+    HardShadow(const Damage& d, QSize page, quint32 seed) : depth(d.hardShadow) {
+        QRandomGenerator random(seed ^ 0x5ad0);
+        const double angle = 2 * M_PI * random.generateDouble();
+        const double diagonal = std::hypot(page.width(), page.height()) / 2;
+        radius = page.height() * (0.4 + 0.5 * random.generateDouble());
+        // How far in from the page's edge the shadow reaches, on its side.
+        const double reach = diagonal * (0.25 + 0.45 * random.generateDouble());
+        centre = QPointF(page.width() / 2.0, page.height() / 2.0) +
+                 QPointF(std::cos(angle), std::sin(angle)) * (diagonal - reach + radius);
+        soft = std::max(1.0, d.shadowEdgeMm * page.width() / 210.0);
+    }
+    double loss(double x, double y) const {
+        if (depth <= 0) return 0;
+        const double dist = std::hypot(x - centre.x(), y - centre.y());
+        return depth * std::clamp((radius - dist) / soft + 0.5, 0.0, 1.0);
+    }
+};
+
+// Two sheets laid side by side for one photo, as a teacher lays two
+// classmates' sheets on a desk: touching or a little apart (up to a tenth of
+// a sheet's width), each turned a few degrees its own way, on a wooden desk.
+// Photographed with damaged() and a canvas, as one sheet is.
+inline QImage sideBySide(const QImage& left, const QImage& right, QRandomGenerator& random) {
+    const int gap = random.bounded(2) == 0 ? 0 : int(random.bounded(left.width() / 10 + 1));
+    const int margin = left.width() / 20;
+    QImage both(left.width() + right.width() + gap + 2 * margin,
+                std::max(left.height(), right.height()) + 2 * margin, QImage::Format_RGB32);
+    Damage desk;
+    desk.surround = Surround::WoodDesk;
+    paintSurround(both, desk, random.generate());
+    QPainter p(&both);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing);
+    const auto put = [&](const QImage& sheet, double x) {
+        p.save();
+        p.translate(x + sheet.width() / 2.0, both.height() / 2.0);
+        p.rotate(6 * random.generateDouble() - 3);
+        p.drawImage(QPointF(-sheet.width() / 2.0, -sheet.height() / 2.0), sheet);
+        p.restore();
+    };
+    put(left, margin);
+    put(right, margin + left.width() + gap);
+    p.end();
+    return both;
+}
+
+// Every pixel black or white (Damage::bilevel), from a grey page.
+inline QImage bilevelled(const QImage& grey, const Damage& d) {
+    QImage page = grey.convertToFormat(QImage::Format_Grayscale8);
+    const int w = page.width();
+    if (d.bilevel == Bilevel::Threshold) {
+        for (int y = 0; y < page.height(); ++y) {
+            uchar* line = page.scanLine(y);
+            for (int x = 0; x < w; ++x) line[x] = line[x] < d.threshold ? 0 : 255;
+        }
+        return page;
+    }
+    // Floyd and Steinberg's error diffusion, row after row.
+    std::vector<double> row(size_t(w) + 2), next(size_t(w) + 2);
+    for (int x = 0; x < w; ++x) row[size_t(x) + 1] = page.constScanLine(0)[x];
+    for (int y = 0; y < page.height(); ++y) {
+        uchar* line = page.scanLine(y);
+        std::fill(next.begin(), next.end(), 0.0);
+        if (y + 1 < page.height()) {
+            const uchar* below = page.constScanLine(y + 1);
+            for (int x = 0; x < w; ++x) next[size_t(x) + 1] = below[x];
+        }
+        for (int x = 0; x < w; ++x) {
+            const double v = row[size_t(x) + 1];
+            const double out = v < d.threshold ? 0 : 255;
+            const double err = v - out;
+            line[x] = uchar(out);
+            row[size_t(x) + 2] += err * 7 / 16;
+            next[size_t(x)] += err * 3 / 16;
+            next[size_t(x) + 1] += err * 5 / 16;
+            next[size_t(x) + 2] += err * 1 / 16;
+        }
+        std::swap(row, next);
+    }
+    return page;
+}
+
+// The light on the page (uneven light, a soft shadow band, a hard shadow, a
+// warm colour) and the sensor's noise.
+inline void lightAndNoise(QImage& page, const Damage& d, quint32 seed) {
+    if (d.noise > 0 || d.shadow > 0 || d.shadowBand > 0 || d.colour || d.hardShadow > 0) {
+        QRandomGenerator random(seed);
+        const HardShadow hard(d, page.size(), seed);
+        // The band's edges, across the page at a slant, soft over a twentieth of it.
+        const double bandFrom = 0.3 + 0.3 * random.generateDouble();
+        const double bandWidth = 0.12;
+        const double soft = 0.05;
+        for (int y = 0; y < page.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
+            for (int x = 0; x < page.width(); ++x) {
+                // A shadow falling from the right, and light fading down the page.
+                double light = 1.0 - d.shadow * (double(x) / page.width()) *
+                                         (0.5 + 0.5 * double(y) / page.height());
+                if (d.shadowBand > 0) {
+                    const double u =
+                        0.7 * double(x) / page.width() + 0.3 * double(y) / page.height();
+                    const double inBand = std::clamp(
+                        std::min(u - bandFrom, bandFrom + bandWidth - u) / soft + 0.5, 0.0, 1.0);
+                    light *= 1 - d.shadowBand * inBand;
+                }
+                if (d.hardShadow > 0) light *= 1 - hard.loss(x, y);
+                const int noise = d.noise ? int(random.bounded(2 * d.noise + 1)) - d.noise : 0;
+                if (d.colour) {
+                    // Warm light: less blue than red.
+                    line[x] = qRgb(std::clamp(int(qRed(line[x]) * light) + noise, 0, 255),
+                                   std::clamp(int(qGreen(line[x]) * light * 0.95) + noise, 0, 255),
+                                   std::clamp(int(qBlue(line[x]) * light * 0.82) + noise, 0, 255));
+                } else {
+                    const int v = std::clamp(int(qGray(line[x]) * light) + noise, 0, 255);
+                    line[x] = qRgb(v, v, v);
+                }
+            }
+        }
+    }
+}
+
 inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
     QImage page = clean.convertToFormat(QImage::Format_RGB32);
+    if (d.bend > 0) page = bent(page, d);
     if (d.bleed > 0) {
         // The back of the sheet, mirrored, shows faintly through the paper.
         const QImage back = page.mirrored(true, false);
@@ -507,38 +757,8 @@ inline QImage damaged(const QImage& clean, const Damage& d, quint32 seed) {
         page = page.scaled(size / (1 + d.blur), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                    .scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
-    if (d.noise > 0 || d.shadow > 0 || d.shadowBand > 0 || d.colour) {
-        QRandomGenerator random(seed);
-        // The band's edges, across the page at a slant, soft over a twentieth of it.
-        const double bandFrom = 0.3 + 0.3 * random.generateDouble();
-        const double bandWidth = 0.12;
-        const double soft = 0.05;
-        for (int y = 0; y < page.height(); ++y) {
-            auto* line = reinterpret_cast<QRgb*>(page.scanLine(y));
-            for (int x = 0; x < page.width(); ++x) {
-                // A shadow falling from the right, and light fading down the page.
-                double light = 1.0 - d.shadow * (double(x) / page.width()) *
-                                         (0.5 + 0.5 * double(y) / page.height());
-                if (d.shadowBand > 0) {
-                    const double u =
-                        0.7 * double(x) / page.width() + 0.3 * double(y) / page.height();
-                    const double inBand = std::clamp(
-                        std::min(u - bandFrom, bandFrom + bandWidth - u) / soft + 0.5, 0.0, 1.0);
-                    light *= 1 - d.shadowBand * inBand;
-                }
-                const int noise = d.noise ? int(random.bounded(2 * d.noise + 1)) - d.noise : 0;
-                if (d.colour) {
-                    // Warm light: less blue than red.
-                    line[x] = qRgb(std::clamp(int(qRed(line[x]) * light) + noise, 0, 255),
-                                   std::clamp(int(qGreen(line[x]) * light * 0.95) + noise, 0, 255),
-                                   std::clamp(int(qBlue(line[x]) * light * 0.82) + noise, 0, 255));
-                } else {
-                    const int v = std::clamp(int(qGray(line[x]) * light) + noise, 0, 255);
-                    line[x] = qRgb(v, v, v);
-                }
-            }
-        }
-    }
+    lightAndNoise(page, d, seed);
+    if (d.bilevel != Bilevel::Grey) return bilevelled(page, d);
     if (d.jpegQuality > 0) {
         QByteArray bytes;
         QBuffer buffer(&bytes);

@@ -88,7 +88,7 @@ const QList<proof::Mark> kHandBubbledId{proof::Mark::Tick, proof::Mark::Filled, 
 // of the questions, in printed order.
 QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram& data,
                   const Version& version, const QString& id, const QColor& ink = proof::kPencil,
-                  const QList<proof::Mark>& idMarks = kHandBubbledId) {
+                  const QList<proof::Mark>& idMarks = kHandBubbledId, double pressure = 1) {
     using proof::Answering;
     // Every kind of marking, in turn down the sheet.
     static constexpr Answering kinds[10] = {
@@ -108,10 +108,10 @@ QString markSheet(QImage& page, const proof::PageFrame& frame, const TestProgram
         const QList<int> offered = proof::offeredOptions(data, version, p);
         const int pick = offered.at(p % offered.size());
         const int other = offered.at((p + 1) % offered.size());
-        expected +=
-            proof::markQuestion(page, frame, p, pick, other, offered.first(), kinds[p % 10], ink);
+        expected += proof::markQuestion(page, frame, p, pick, other, offered.first(),
+                                        kinds[p % 10], ink, proof::Mark::RubbedOut, pressure);
     }
-    proof::markId(page, frame, id, ink, idMarks);
+    proof::markId(page, frame, id, ink, idMarks, pressure);
     return expected;
 }
 
@@ -125,6 +125,8 @@ class ScanTest : public QObject {
     void phonePhotosNeverReadAnAnswerAsAnother();
     void findsTheCornerMarksFarFromTheCode_data();
     void findsTheCornerMarksFarFromTheCode();
+    void readsSheetsAsTheyReallyComeBack_data();
+    void readsSheetsAsTheyReallyComeBack();
     void findsTheSheetWhereverItLies_data();
     void findsTheSheetWhereverItLies();
     void aDesksGrainIsNoPageOfCodes();
@@ -383,6 +385,73 @@ void ScanTest::findsTheSheetWhereverItLies() {
         ReviewPdf review(&pdf);
         review.add(QStringLiteral("photo.jpg"), read);
     }
+}
+
+// Sheets as schools hand them in: a copier's black-and-white mode (its
+// threshold, or a dither whose erasure is a scatter of dots), a class that
+// pressed lightly, a hard shadow's edge across the rows, a page lifted a
+// little or a lot. Every kind of mark is on each sheet (half fills and fills
+// beside an erasure among them): each is read as marked or flagged, never read
+// as another answer or as blank; the page is read at all; and the review is
+// told why the page is hard.
+void ScanTest::readsSheetsAsTheyReallyComeBack_data() {
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<double>("pressure");
+    QTest::addColumn<QString>("condition");
+    Damage threshold{0.3, false, 0, 0.6, 14, 0, 0};
+    threshold.bilevel = proof::Bilevel::Threshold;
+    threshold.threshold = 185;
+    QTest::newRow("black and white, threshold") << threshold << 1.0 << "black-and-white";
+    Damage dither = threshold;
+    dither.bilevel = proof::Bilevel::Dither;
+    dither.threshold = 128;
+    QTest::newRow("black and white, dithered: erasure and half fill")
+        << dither << 1.0 << "black-and-white";
+    QTest::newRow("a pale class") << Damage{0.3, false, 0, 0.5, 4, 0, 0} << 0.45 << "pale";
+    Damage shadow{0, false, 0.04, 0.8, 6, 70, 0};
+    shadow.hardShadow = 0.5;
+    shadow.shadowEdgeMm = 0.5;
+    QTest::newRow("a hard shadow's edge across the rows") << shadow << 1.0 << "hard shadow";
+    Damage photo{3, false, 0, 0.8, 8, 70, 0};
+    photo.surround = proof::Surround::WoodDesk;
+    photo.canvas = QSize(1500, 2000);
+    Damage slight = photo;
+    slight.bend = 0.005;
+    QTest::newRow("bent slightly (half a percent)") << slight << 1.0 << "";
+    Damage strong = photo;
+    strong.bend = 0.05;
+    QTest::newRow("bent strongly (15 mm in the middle)") << strong << 1.0 << "not flat";
+}
+
+void ScanTest::readsSheetsAsTheyReallyComeBack() {
+    QFETCH(Damage, damage);
+    QFETCH(double, pressure);
+    QFETCH(QString, condition);
+    auto data = fortyQuestions();
+    const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
+    const Version version = Version::scrambled(*data, kCount, 5, 2);
+    QImage page = quizSheet(*data, version, fingerprint);
+    QVERIFY(!page.isNull());
+    const QString expected =
+        markSheet(page, proof::PageFrame(QPageSize::A4, 200), *data, version,
+                  QStringLiteral("4071"), proof::kPencil, kHandBubbledId, pressure);
+    // Seed 6 puts the hard shadow's edge across the first two columns.
+    const QImage scanned = proof::damaged(page, damage, 6);
+    const ReadSheet read = SheetReader(*data, kCount, fingerprint).read(scanned);
+    QCOMPARE(read.problem, QString());
+    QCOMPARE(read.status, ReadSheet::Read);
+    for (int p = 0; p < kCount; ++p) {
+        const QChar got = read.printed.at(p);
+        const QChar want = expected.at(p);
+        QVERIFY2(got == want || got == QLatin1Char('*'),
+                 qPrintable(QStringLiteral("question %1: marked %2, read %3 (%4; %5)")
+                                .arg(p + 1)
+                                .arg(want)
+                                .arg(got)
+                                .arg(read.printed, read.condition)));
+    }
+    QVERIFY(read.idUndecided || read.studentId == QStringLiteral("4071"));
+    QVERIFY2(read.condition.contains(condition), qPrintable(read.condition));
 }
 
 // A wooden desk's grain, photographed at a slant, holds many runs that look

@@ -22,6 +22,7 @@
 #include "paper/ReviewPdf.h"
 #include "paper/ScanRun.h"
 #include "paper/Scanner.h"
+#include "paper/SheetLayout.h"
 #include "testfile/TestFile.h"
 
 #ifdef Q_OS_UNIX
@@ -164,7 +165,8 @@ class ScanInputsTest : public QObject {
     void loaderSaysWhyAPageCannotBeRead();
     void transparentPaperIsWhite();
     void readsEveryPageOfATiff();
-    void namesTwoSheetsOnOnePage();
+    void readsOrNamesEachSheetOnOnePage_data();
+    void readsOrNamesEachSheetOnOnePage();
     void boundsTheTimeAPageTakes();
     void cancelStopsInsideAPage();
     void tsttoolNamesAnInputWithoutPages();
@@ -524,9 +526,17 @@ void ScanInputsTest::readsEveryPageOfATiff() {
     QCOMPARE(both.notGraded.at(0), empty + ": no page in this PDF");
 }
 
-// Two sheets copied two-up onto one landscape page: one is read, and the page
-// is named, so the other student's sheet is not lost unseen.
-void ScanInputsTest::namesTwoSheetsOnOnePage() {
+// Two sheets copied two-up onto one landscape page are both read, each named
+// by its place; where the second sheet's code cannot be read (covered here),
+// it is named, so that no student's sheet is lost unseen.
+void ScanInputsTest::readsOrNamesEachSheetOnOnePage_data() {
+    QTest::addColumn<bool>("secondCodeCovered");
+    QTest::newRow("both codes readable") << false;
+    QTest::newRow("the right sheet's code covered") << true;
+}
+
+void ScanInputsTest::readsOrNamesEachSheetOnOnePage() {
+    QFETCH(bool, secondCodeCovered);
     auto data = twentyQuestions();
     const QString fingerprint = testFingerprint(testFileBytes(*data, kCount));
     const QImage left = rosterSheet(*data, fingerprint, "S-1", 200);
@@ -539,6 +549,16 @@ void ScanInputsTest::namesTwoSheetsOnOnePage() {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(0, 0, 1169, 1654), left);
         painter.drawImage(QRect(1170, 0, 1169, 1654), right);
+        if (secondCodeCovered) {
+            // The code's place on the right sheet (each sheet 1169 pixels for
+            // 210 mm; the frame 10 mm in from the left and 20 mm down on A4).
+            const double px = 1169 / 210.0;
+            painter.fillRect(
+                QRectF(1170 + (10 + sheet::kCode.left() - 1) * px,
+                       (20 + sheet::kCode.top() - 1) * px, (sheet::kCode.width() + 2) * px,
+                       (sheet::kCode.height() + 2) * px),
+                Qt::white);
+        }
     }
     QTemporaryDir root;
     const QString path = root.filePath("two-up.png");
@@ -548,9 +568,20 @@ void ScanInputsTest::namesTwoSheetsOnOnePage() {
     QVERIFY(left.save(alone));
     const ScanSummary summary =
         scanPages(*data, kCount, fingerprint, {{alone, 0, {}}, {path, 0, {}}}, ScanOptions());
-    QVERIFY2(summary.notGraded.contains(path + ": 2 sheets on this page; only one was read"),
-             qPrintable(summary.notGraded.join('\n')));
-    QVERIFY(!summary.notGraded.join('\n').contains(alone));
+    QStringList ids;
+    for (const AnswerRow& row : summary.rows) ids << row.studentId;
+    if (secondCodeCovered) {
+        QCOMPARE(ids, QStringList({"S-1", "S-1"}));
+        QCOMPARE(summary.notGraded,
+                 QStringList(path + ", sheet 2 of 2: another answer sheet is on this page, but its "
+                                    "code could not be read; it was not read"));
+    } else {
+        QCOMPARE(ids, QStringList({"S-1", "S-1", "S-2"}));
+        QVERIFY2(summary.notGraded.isEmpty(), qPrintable(summary.notGraded.join('\n')));
+        // The first sheet's student again, on the left of the page: named by its place.
+        QVERIFY2(summary.toReview.join('\n').contains(path + ", sheet 1 of 2: student S-1 again"),
+                 qPrintable(summary.toReview.join('\n')));
+    }
 }
 
 // A page printed over with QR finder patterns (a few kilobytes of PNG): the
