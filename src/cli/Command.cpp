@@ -15,10 +15,6 @@ int CommandIo::fail(int status, const QString& message) {
     return status;
 }
 
-QString plural(int n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
-}
-
 const QCommandLineOption& outputOption() {
     static const QCommandLineOption option({QStringLiteral("o"), QStringLiteral("output")},
                                            QStringLiteral("Write to FILE."),
