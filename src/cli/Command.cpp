@@ -15,10 +15,6 @@ int CommandIo::fail(int status, const QString& message) {
     return status;
 }
 
-QString plural(int n, const char* one, const char* many) {
-    return translations::counted(n, one, many);
-}
-
 const QCommandLineOption& outputOption() {
     static const QCommandLineOption option({QStringLiteral("o"), QStringLiteral("output")},
                                            Tsttool::tr("Write to FILE."),

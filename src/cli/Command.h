@@ -14,6 +14,7 @@
 #include "cli/Tool.h"
 #include "formats/FileFormats.h"
 #include "i18n/Translations.h"
+#include "jobs/Job.h"
 #include "testfile/TestInspection.h"
 
 // The shared base of tsttool's commands: what a command is to the tool (its
@@ -80,9 +81,6 @@ const Command& classCommand();
 
 // For writesPdf: every command line writes one.
 inline bool alwaysWritesPdf(const QStringList&) { return true; }
-
-// "1 question", "2 questions".
-QString plural(int n, const char* one, const char* many);
 
 // Options that more than one command takes.
 const QCommandLineOption& outputOption();

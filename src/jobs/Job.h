@@ -11,6 +11,11 @@
 // tsttool and the teacher's window only gather the settings and present the
 // result, each in its own way; the rule of a step lives here once.
 
+// "1 student", "2 students": the words of a count in every front end's messages.
+inline QString plural(qint64 n, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+}
+
 // Told as a job goes: how much is done of how much (0: not known).
 using JobProgress = std::function<void(qint64 done, qint64 total)>;
 // Asked between the steps of a job (and, where the step allows, inside one);

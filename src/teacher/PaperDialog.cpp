@@ -2,6 +2,7 @@
 #include "teacher/PaperDialog.h"
 #include "teacher/Named.h"
 #include "formats/FormatDetection.h"
+#include "teacher/Words.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -13,7 +14,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSettings>
@@ -109,7 +109,7 @@ PaperDialog::PaperDialog(Kind kind, const QString& testPath, QWidget* parent)
     paper_ = named(new QComboBox, QStringLiteral("paperCombo"), tr("Paper"));
     paper_->addItem(tr("A4"), int(QPageSize::A4));
     paper_->addItem(tr("US Letter"), int(QPageSize::Letter));
-    paper_->setCurrentIndex(QLocale().measurementSystem() == QLocale::ImperialUSSystem ? 1 : 0);
+    paper_->setCurrentIndex(localPaper() == QPageSize::Letter ? 1 : 0);
     form->addRow(tr("&Paper:"), paper_);
 
     const QDir folder = test.absoluteDir();

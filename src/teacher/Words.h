@@ -3,17 +3,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 #include <QObject>
 #include <QPageSize>
 #include <QString>
 
-#include "i18n/Translations.h"
-
-// "1 student", "2 students", or the plural form of the translation's language.
-inline QString plural(qint64 n, const char* one, const char* many) {
-    return translations::counted(n, one, many);
-}
+#include "jobs/Job.h"
+#include "paper/PaperRequest.h"
 
 // A path as the desktop writes it, in every message and field.
 inline QString native(const QString& path) { return QDir::toNativeSeparators(path); }
@@ -25,7 +20,4 @@ inline QString besideFile(const QString& path, const QString& ending) {
 }
 
 // The paper of the desktop's locale, as tsttool takes it.
-inline QPageSize::PageSizeId localPaper() {
-    return QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                              : QPageSize::A4;
-}
+inline QPageSize::PageSizeId localPaper() { return localPaperSize(); }
