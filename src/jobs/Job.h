@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <functional>
 
+#include "i18n/Translations.h"
+
 // The teacher's steps as jobs: a job takes its settings as a struct, runs with
 // a progress and a cancel callback, and gives back a result that carries what
 // it made (rows, bytes), the files it wrote, its messages and its error.
@@ -13,7 +15,7 @@
 
 // "1 student", "2 students": the words of a count in every front end's messages.
 inline QString plural(qint64 n, const char* one, const char* many) {
-    return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    return translations::counted(n, one, many);
 }
 
 // Told as a job goes: how much is done of how much (0: not known).
