@@ -85,28 +85,17 @@ void TeacherWindow::buildMenus() {
     recentMenu_ = file->addMenu(tr("Open &Recent"));
     recentMenu_->setObjectName(QStringLiteral("recentMenu"));
     refreshRecentMenu();
-    file->addSeparator();
-    gradeAction_ = namedAction(
-        file->addAction(tr("&Grade a Class..."), this, &TeacherWindow::chooseAnswers),
-        QStringLiteral("gradeAction"));
-    gradeAction_->setShortcut(QKeySequence(tr("Ctrl+G")));
-    saveGradebookAction_ = namedAction(
-        file->addAction(tr("&Save Gradebook..."), this, &TeacherWindow::chooseGradebookFile),
-        QStringLiteral("saveGradebookAction"));
-    saveGradebookAction_->setShortcut(QKeySequence::Save);
-    saveReportAction_ = namedAction(
-        file->addAction(tr("Save &Report (PDF)..."), this, &TeacherWindow::chooseReportFile),
-        QStringLiteral("saveReportAction"));
-    buildResultActions(file);
     buildFormatActions(file);
     file->addSeparator();
     QAction* quit = namedAction(file->addAction(tr("&Quit"), this, &QWidget::close),
                                 QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
     buildPaperMenu();
+    buildStepsMenu();
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
+    addGuideAction(help);
     namedAction(help->addAction(tr("&About Brevox Teacher"), this,
                                 [this] {
                                     QMessageBox::about(
@@ -274,6 +263,9 @@ void TeacherWindow::updateActions() {
     saveGradebookAction_->setEnabled(session_.hasClass());
     saveReportAction_->setEnabled(session_.hasClass());
     studentSheetsAction_->setEnabled(session_.hasClass());
+    fixKeyAction_->setEnabled(session_.hasClass() && session_.count() > 0);
+    rosterAction_->setEnabled(test);
+    typeRowAction_->setEnabled(test && !session_.classGraded().answersPath.isEmpty());
     studentSheetsFolderAction_->setEnabled(session_.hasClass());
     xlsxAction_->setEnabled(session_.hasClass());
     exportAction_->setEnabled(test);

@@ -143,6 +143,22 @@ private:
     QAction* xlsxAction_ = nullptr;
     // ---- end of after the test ----
 
+    // ---- The after-the-test menu, its tool bar and the guide (TeacherWindowSteps.cpp) ----
+  public:
+    // Opens the teacher's guide in a window of its own (raised when open).
+    QWidget* showGuide();
+
+  private:
+    // Grading, fixing the key, the roster, a typed row and every result saved:
+    // a menu of their own and a tool bar that shows at every size.
+    void buildStepsMenu();
+    void addGuideAction(QMenu* help);
+    QAction* fixKeyAction_ = nullptr;
+    QAction* rosterAction_ = nullptr;
+    QAction* typeRowAction_ = nullptr;
+    QPointer<QWidget> guide_;
+    // ---- end of the after-the-test menu ----
+
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

@@ -1,0 +1,171 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A new teacher's first afternoon with the window: every step after the test
+// found in a menu and a tool bar at the first size, the guide from Help, no
+// file replaced without a question, and the small things that stood in the
+// way. Found and read by object names and the accessibility interface.
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QToolBar>
+#include <QtTest>
+
+#include "support/FileBytes.h"
+#include "support/SampleClass.h"
+#include "teacher/GradingDialogs.h"
+#include "teacher/TeacherWindow.h"
+
+namespace {
+
+// Every step after a test, by the name of its action.
+const char* const kAfterTestSteps[] = {
+    "gradeAction",         "fixKeyAction",    "rosterAction",
+    "typeRowAction",       "saveGradebookAction", "saveReportAction",
+    "studentSheetsAction", "studentSheetsFolderAction", "xlsxAction",
+};
+
+// The names a screen reader hears for the entries of a menu.
+QStringList spokenEntries(QMenu* menu) {
+    QStringList names;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+    if (!face) return names;
+    for (int i = 0; i < face->childCount(); ++i) {
+        if (QAccessibleInterface* entry = face->child(i))
+            names << entry->text(QAccessible::Name);
+    }
+    return names;
+}
+
+}  // namespace
+
+class TeacherStepsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase();
+    void init() { QSettings().clear(); }
+    void everyStepAfterTheTestIsInAMenuAt1280By800();
+    void fixTheKeyFromTheMenuOpensOnTheSelectedQuestion();
+    void guideOpensFromHelpWithItsPictures();
+
+  private:
+    template <typename T>
+    T* child(QObject& window, const char* name) {
+        T* found = window.findChild<T*>(QLatin1String(name));
+        if (!found) qFatal("no control named %s", name);
+        return found;
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void TeacherStepsTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setOrganizationName(QStringLiteral("Brevox Test"));
+    QApplication::setApplicationName(QStringLiteral("teacher steps test"));
+    QVERIFY(sampleclass::write(dir_.path()));
+}
+
+// The first run: no settings, a 1280x800 screen. Every step after the test is
+// an entry of the After the Test menu, whose whole list fits on the screen
+// (nothing to scroll), and a button of the tool bar inside the window.
+void TeacherStepsTest::everyStepAfterTheTestIsInAMenuAt1280By800() {
+    QVERIFY(QSettings().allKeys().isEmpty());
+    TeacherWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(path("class.tst")));
+    QVERIFY(window.gradeClass(path("answers.csv")));
+
+    auto* menu = child<QMenu>(window, "afterTestMenu");
+    QVERIFY(window.menuBar()->actions().contains(menu->menuAction()));
+    QVERIFY(menu->menuAction()->isVisible());
+    // The menu opens whole within 800 pixels: no scroll arrows.
+    QVERIFY2(menu->sizeHint().height() < 800 - window.menuBar()->height(),
+             qPrintable(QString::number(menu->sizeHint().height())));
+    const QStringList spoken = spokenEntries(menu);
+    auto* bar = child<QToolBar>(window, "stepsToolBar");
+    QVERIFY(bar->isVisible());
+    for (const char* name : kAfterTestSteps) {
+        auto* action = child<QAction>(window, name);
+        QVERIFY2(menu->actions().contains(action), name);
+        QVERIFY2(action->isEnabled(), name);
+        QVERIFY2(spoken.contains(action->text().remove(QLatin1Char('&'))),
+                 qPrintable(QStringLiteral("%1 not heard in %2").arg(name, spoken.join('|'))));
+    }
+    // The tool bar's buttons the teacher needs most are inside the window.
+    for (const char* name : {"gradeAction", "fixKeyAction", "saveGradebookAction"}) {
+        QWidget* button = bar->widgetForAction(child<QAction>(window, name));
+        QVERIFY2(button && button->isVisible(), name);
+        const QRect inWindow(button->mapTo(&window, QPoint(0, 0)), button->size());
+        QVERIFY2(window.rect().contains(inWindow), name);
+    }
+}
+
+void TeacherStepsTest::fixTheKeyFromTheMenuOpensOnTheSelectedQuestion() {
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(path("class.tst")));
+    auto* fixKey = child<QAction>(window, "fixKeyAction");
+    QVERIFY(!fixKey->isEnabled());  // no class graded yet
+    QVERIFY(window.gradeClass(path("answers.csv")));
+    QVERIFY(fixKey->isEnabled());
+    auto* list = child<QListWidget>(window, "questionList");
+    list->setCurrentRow(2);
+    const int selected = list->currentItem()->data(Qt::UserRole).toInt();
+    fixKey->trigger();
+    auto* dialog = window.findChild<FixKeyDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(dialog->question(), selected);
+    dialog->reject();
+}
+
+void TeacherStepsTest::guideOpensFromHelpWithItsPictures() {
+    TeacherWindow window;
+    auto* help = child<QMenu>(window, "helpMenu");
+    auto* guideAction = child<QAction>(window, "guideAction");
+    QVERIFY(help->actions().contains(guideAction));
+    QVERIFY(spokenEntries(help).contains(QStringLiteral("Teacher's Guide")));
+    guideAction->trigger();
+    QWidget* guide = window.findChild<QWidget*>(QStringLiteral("guideWindow"));
+    QVERIFY(guide);
+    QVERIFY(guide->isVisible());
+    auto* text = child<QTextBrowser>(*guide, "guideText");
+    QCOMPARE(QAccessible::queryAccessibleInterface(text)->text(QAccessible::Name),
+             QStringLiteral("Teacher's guide"));
+    const QString page = text->toPlainText();
+    for (const char* step : {"Import Questions", "Print Answer Sheets", "Scan Answer Sheets",
+                             "Grade a Class", "Fix the Key", "Save Gradebook"})
+        QVERIFY2(page.contains(QLatin1String(step)), step);
+    // Every picture the page shows is there to be drawn.
+    QStringList pictures;
+    for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (format.isImageFormat()) pictures << format.toImageFormat().name();
+        }
+    }
+    QVERIFY(pictures.size() >= 4);
+    for (const QString& picture : pictures) {
+        const QVariant image =
+            text->document()->resource(QTextDocument::ImageResource, QUrl(picture));
+        QVERIFY2(image.isValid() && !image.value<QImage>().isNull(), qPrintable(picture));
+    }
+    // Help again raises the same window rather than another.
+    QCOMPARE(window.showGuide(), guide);
+}
+
+QTEST_MAIN(TeacherStepsTest)
+#include "tst_teacher_steps.moc"
