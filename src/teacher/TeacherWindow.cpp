@@ -149,6 +149,20 @@ void TeacherWindow::showError(const QString& text) {
 
 void TeacherWindow::setPlatform(Platform* platform) { platform_ = platform; }
 
+bool TeacherWindow::mayReplace(const QStringList& paths) {
+    QStringList there;
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && QFileInfo::exists(path)) there << QFileInfo(path).fileName();
+    }
+    if (there.isEmpty()) return true;
+    const bool yes = askYes(there.size() == 1
+                                ? tr("%1 already exists. Replace it?").arg(there.first())
+                                : tr("%1 already exist. Replace them?")
+                                      .arg(QLocale().createSeparatedList(there)));
+    if (!yes) statusBar()->showMessage(tr("Nothing written: %1 kept.").arg(there.join(QStringLiteral(", "))));
+    return yes;
+}
+
 bool TeacherWindow::askYes(const QString& text) {
     if (platform_)
         return platform_->messageBox(text, windowTitle(), MessageButtons::YesNoCancel) ==
@@ -356,6 +370,7 @@ void TeacherWindow::chooseImport() {
                                            : startFolder(),
                         this);
     if (dialog.exec() != QDialog::Accepted) return;
+    if (!mayReplace({dialog.targetPath()})) return;
     importFile(dialog.sourcePath(), dialog.format(), dialog.questions(), dialog.targetPath());
 }
 
@@ -373,7 +388,8 @@ void TeacherWindow::choosePrintHandOut() {
     if (dialog.exec() != QDialog::Accepted) return;
     PaperRequest request;
     QString error;
-    if (dialog.read(&request, &error)) printHandOut(request, dialog.outputPath(), dialog.keyPath());
+    if (dialog.read(&request, &error) && mayReplace({dialog.outputPath(), dialog.keyPath()}))
+        printHandOut(request, dialog.outputPath(), dialog.keyPath());
 }
 
 bool TeacherWindow::printHandOut(const PaperRequest& request, const QString& handOutPath,
@@ -387,7 +403,7 @@ void TeacherWindow::choosePrintSheets() {
     if (dialog.exec() != QDialog::Accepted) return;
     PaperRequest request;
     QString error;
-    if (dialog.read(&request, &error))
+    if (dialog.read(&request, &error) && mayReplace({dialog.outputPath()}))
         printSheets(request, dialog.rosterPath(), dialog.outputPath());
 }
 

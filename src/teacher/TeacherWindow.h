@@ -175,6 +175,9 @@ private:
     void showError(const QString& text);
     // A question answered Yes or not; No when nobody can be asked.
     bool askYes(const QString& text);
+    // Whether the files (those there; empty paths skipped) may be replaced:
+    // asked once for all of them. True when none is there.
+    bool mayReplace(const QStringList& paths);
     // Shows what a step did: its messages, its error or its status; its success.
     bool report(const StepResult& result);
     QString startFolder() const;

@@ -6,6 +6,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +23,7 @@
 #include <QToolBar>
 #include <QtTest>
 
+#include "platform/ScriptedPlatform.h"
 #include "support/FileBytes.h"
 #include "support/SampleClass.h"
 #include "teacher/GradingDialogs.h"
@@ -55,6 +60,8 @@ class TeacherStepsTest : public QObject {
     void everyStepAfterTheTestIsInAMenuAt1280By800();
     void fixTheKeyFromTheMenuOpensOnTheSelectedQuestion();
     void guideOpensFromHelpWithItsPictures();
+    void outputsAskBeforeReplacing_data();
+    void outputsAskBeforeReplacing();
 
   private:
     template <typename T>
@@ -165,6 +172,81 @@ void TeacherStepsTest::guideOpensFromHelpWithItsPictures() {
     }
     // Help again raises the same window rather than another.
     QCOMPARE(window.showGuide(), guide);
+}
+
+// Whichever dialog is open, filled in by the teacher and confirmed: its path
+// fields set and its OK button clicked, while the window waits in exec().
+void fillAndConfirm(const QList<QPair<QString, QString>>& fields, const QString& okButton) {
+    QTimer::singleShot(0, [fields, okButton] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        for (const auto& [name, text] : fields) {
+            auto* edit = dialog->findChild<QLineEdit*>(name);
+            QVERIFY2(edit, qPrintable(name));
+            edit->setText(text);
+        }
+        auto* ok = dialog->findChild<QPushButton*>(okButton);
+        QVERIFY(ok);
+        ok->click();
+    });
+}
+
+void TeacherStepsTest::outputsAskBeforeReplacing_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("okButton");
+    QTest::addColumn<bool>("replace");
+    for (const bool replace : {false, true}) {
+        const char* answer = replace ? "Yes" : "No";
+        QTest::addRow("answer sheets, %s", answer) << "sheetsAction" << "sheetsEdit" << "printButton" << replace;
+        QTest::addRow("hand-out, %s", answer) << "printAction" << "handOutEdit" << "printButton" << replace;
+        QTest::addRow("import's test, %s", answer) << "importAction" << "targetEdit" << "importButton" << replace;
+    }
+}
+
+// Eight named sheets replaced by two blank ones without a word: every output
+// of the window asks first, and No writes nothing.
+void TeacherStepsTest::outputsAskBeforeReplacing() {
+    QFETCH(QString, action);
+    QFETCH(QString, field);
+    QFETCH(QString, okButton);
+    QFETCH(bool, replace);
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    // The import writes a test and its companion; the others a PDF.
+    const QString keptName =
+        action == QLatin1String("importAction") ? QStringLiteral("kept.tst") : QStringLiteral("kept.pdf");
+    const QString kept = own.filePath(keptName);
+    const QByteArray before = "the teacher's file, not to be lost";
+    QVERIFY(writeBytes(kept, before));
+    const QString bank = own.filePath(QStringLiteral("bank.gift"));
+    QVERIFY(writeBytes(bank, "Fire is hot. {TRUE}\n"));
+
+    ScriptedPlatform platform;
+    platform.queueAnswer(replace ? MessageAnswer::Yes : MessageAnswer::No);
+    TeacherWindow window;
+    window.setPlatform(&platform);
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QList<QPair<QString, QString>> fields{{field, kept}};
+    if (action == QLatin1String("importAction"))
+        fields.prepend({QStringLiteral("sourceEdit"), bank});  // GIFT, the first format
+    if (action == QLatin1String("printAction"))
+        fields << qMakePair(QStringLiteral("keyEdit"), QString());
+    fillAndConfirm(fields, okButton);
+    child<QAction>(window, qPrintable(action))->trigger();
+
+    QCOMPARE(platform.messages.size(), 1);
+    QVERIFY2(platform.messages.first().text.contains(keptName + QStringLiteral(" already exists")),
+             qPrintable(platform.messages.first().text));
+    QVERIFY(platform.queuesEmpty());
+    const QByteArray after = readAll(kept);
+    if (replace) {
+        QVERIFY2(after != before, qPrintable(window.statusBar()->currentMessage()));
+    } else {
+        QCOMPARE(after, before);
+        QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("Nothing written")),
+                 qPrintable(window.statusBar()->currentMessage()));
+    }
 }
 
 QTEST_MAIN(TeacherStepsTest)
