@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -26,8 +28,10 @@
 #include "platform/ScriptedPlatform.h"
 #include "support/FileBytes.h"
 #include "support/SampleClass.h"
+#include "teacher/ChartView.h"
 #include "teacher/GradingDialogs.h"
 #include "teacher/TeacherWindow.h"
+#include "testfile/TestFile.h"
 
 namespace {
 
@@ -62,6 +66,9 @@ class TeacherStepsTest : public QObject {
     void guideOpensFromHelpWithItsPictures();
     void outputsAskBeforeReplacing_data();
     void outputsAskBeforeReplacing();
+    void facilityLinesAreNamedClearOfTheBars();
+    void importDialogRemembersTheLastBank();
+    void typedRowShowsTwentyLetters();
 
   private:
     template <typename T>
@@ -247,6 +254,118 @@ void TeacherStepsTest::outputsAskBeforeReplacing() {
         QVERIFY2(window.statusBar()->currentMessage().contains(QStringLiteral("Nothing written")),
                  qPrintable(window.statusBar()->currentMessage()));
     }
+}
+
+// Everyone right: every bar of the facility chart reaches 100%. Down the
+// middle of the last bar's right part, from its top to the axis, there is no
+// white: the names of the 20% and 80% lines are drawn clear of it.
+void TeacherStepsTest::facilityLinesAreNamedClearOfTheBars() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    const QString answers = own.filePath(QStringLiteral("all-right.csv"));
+    QVERIFY(writeBytes(answers, "student_id,name,version,answers\n1,Ann,,ABCDB\n2,Bob,,ABCDB\n"
+                                "3,Cleo,,ABCDB\n4,Dev,,ABCDB\n"));
+    TeacherWindow window;
+    window.resize(1280, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(window.gradeClass(answers));
+    auto* chart = child<ChartView>(window, "questionsChart");
+    chart->resize(700, 500);
+    const QImage image = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The facility chart is the upper half; a bar is the grey of the bars.
+    const int half = image.height() / 2;
+    auto isBar = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return c.red() == c.green() && c.green() == c.blue() && qAbs(c.red() - 175) <= 6;
+    };
+    // A column's tall run of grey: a bar (a letter's smoothing is a few pixels).
+    auto tall = [&](int x) {
+        int grey = 0;
+        for (int y = 0; y < half; ++y) grey += isBar(x, y) ? 1 : 0;
+        return grey > half / 4;
+    };
+    // The bar's height in a column: from its first grey pixel down over grey
+    // and the dark of its frame and the dashed lines, to where it stops.
+    auto barRun = [&](int x) {
+        int y = 0;
+        while (y < half && !isBar(x, y)) ++y;
+        const int top = y;
+        while (y < half && (isBar(x, y) || image.pixelColor(x, y).value() < 120)) ++y;
+        return y - top;
+    };
+    int left = 0;
+    while (left < image.width() && !tall(left)) ++left;
+    int right = image.width() - 1;
+    while (right > left && !tall(right)) --right;
+    QVERIFY(right > image.width() / 2);
+    const int full = barRun(left + 3);
+    QVERIFY2(full > half / 3, qPrintable(QString::number(full)));
+    // The last bar whole across its right part, where the names used to sit.
+    for (const int x : {right - 2, right - 10, right - 20})
+        QVERIFY2(barRun(x) >= full - 2,
+                 qPrintable(QStringLiteral("the last bar at x %1: %2 of %3 pixels")
+                                .arg(x).arg(barRun(x)).arg(full)));
+}
+
+void TeacherStepsTest::importDialogRemembersTheLastBank() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    const QString bank = own.filePath(QStringLiteral("unit-bank.gift"));
+    QVERIFY(writeBytes(bank, "Fire is hot. {TRUE}\n"));
+    {
+        TeacherWindow window;
+        fillAndConfirm({{QStringLiteral("sourceEdit"), bank},
+                        {QStringLiteral("targetEdit"), own.filePath(QStringLiteral("unit.tst"))}},
+                       QStringLiteral("importButton"));
+        child<QAction>(window, "importAction")->trigger();
+        QVERIFY(QFileInfo::exists(own.filePath(QStringLiteral("unit.tst"))));
+    }
+    // Another session of the window: the dialog opens on the same bank.
+    TeacherWindow window;
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        shown = dialog->findChild<QLineEdit*>(QStringLiteral("sourceEdit"))->text();
+        dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+    });
+    child<QAction>(window, "importAction")->trigger();
+    QCOMPARE(QDir::fromNativeSeparators(shown), bank);
+}
+
+// A 20-question test: the answers field of Type a Row shows all 20 letters.
+void TeacherStepsTest::typedRowShowsTwentyLetters() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    TestProgram test;
+    test.ClearTestQuestions();
+    for (int q = 1; q <= 20; ++q)
+        test.TestQuestions(q).set(QStringLiteral("Question %1").arg(q), {"W", "X", "Y", "Z"}, "D", "M");
+    QVERIFY(bool(WriteTestFile(own.filePath(QStringLiteral("twenty.tst")), test, 20)));
+    const QString answers = own.filePath(QStringLiteral("answers.csv"));
+    QVERIFY(writeBytes(answers, "student_id,name,version,answers\n1,Ann,,DDDDDDDDDDDDDDDDDDDD\n"));
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("twenty.tst"))));
+    QVERIFY(window.gradeClass(answers));
+    child<QAction>(window, "typeRowAction")->trigger();
+    auto* dialog = window.findChild<TypedRowDialog*>();
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("typedAnswersEdit"));
+    QVERIFY(edit);
+    const QString letters = QStringLiteral("WDCAWDCAWDCAWDCAWDCA").replace('W', 'B');
+    edit->setText(letters);
+    QCOMPARE(edit->text(), letters);
+    // The text's width against the field's room for text (frame and margins off).
+    const int room = edit->contentsRect().width() - edit->textMargins().left() -
+                     edit->textMargins().right() - 8;
+    QVERIFY2(edit->fontMetrics().horizontalAdvance(letters) <= room,
+             qPrintable(QStringLiteral("%1 > %2").arg(edit->fontMetrics().horizontalAdvance(letters)).arg(room)));
+    dialog->reject();
 }
 
 QTEST_MAIN(TeacherStepsTest)
