@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTableWidget>
 #include <QTimer>
 #include <QListWidget>
 #include <QMenu>
@@ -69,6 +70,7 @@ class TeacherStepsTest : public QObject {
     void facilityLinesAreNamedClearOfTheBars();
     void importDialogRemembersTheLastBank();
     void typedRowShowsTwentyLetters();
+    void giftWithoutBlankLinesIsSaid();
 
   private:
     template <typename T>
@@ -366,6 +368,34 @@ void TeacherStepsTest::typedRowShowsTwentyLetters() {
     QVERIFY2(edit->fontMetrics().horizontalAdvance(letters) <= room,
              qPrintable(QStringLiteral("%1 > %2").arg(edit->fontMetrics().horizontalAdvance(letters)).arg(room)));
     dialog->reject();
+}
+
+// Three GIFT questions with no blank line between them read as one question:
+// the import says so, and how GIFT parts its questions.
+void TeacherStepsTest::giftWithoutBlankLinesIsSaid() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid());
+    const QString bank = own.filePath(QStringLiteral("unparted.gift"));
+    QVERIFY(writeBytes(bank, "Fire is hot. {TRUE}\n"
+                             "Ice is hot. {FALSE}\n"
+                             "2 + 2 is {=4 ~3 ~5}\n"));
+    TeacherWindow window;
+    QVERIFY(window.importFile(bank, ImportFormat::Gift, QString(),
+                              own.filePath(QStringLiteral("unparted.tst"))));
+    QStringList messages;
+    auto* list = child<QListWidget>(window, "messagesList");
+    for (int i = 0; i < list->count(); ++i) messages << list->item(i)->text();
+    QVERIFY2(messages.join('\n').contains(QStringLiteral("GIFT ends each question with a blank line")),
+             qPrintable(messages.join('\n')));
+    // The same bank parted by blank lines is three questions, without the note.
+    const QString parted = own.filePath(QStringLiteral("parted.gift"));
+    QVERIFY(writeBytes(parted, "Fire is hot. {TRUE}\n\nIce is hot. {FALSE}\n\n2 + 2 is {=4 ~3 ~5}\n"));
+    QVERIFY(window.importFile(parted, ImportFormat::Gift, QString(),
+                              own.filePath(QStringLiteral("parted.tst"))));
+    messages.clear();
+    for (int i = 0; i < list->count(); ++i) messages << list->item(i)->text();
+    QVERIFY2(!messages.join('\n').contains(QStringLiteral("blank line")), qPrintable(messages.join('\n')));
+    QCOMPARE(child<QTableWidget>(window, "questionTable")->rowCount(), 3);
 }
 
 QTEST_MAIN(TeacherStepsTest)
