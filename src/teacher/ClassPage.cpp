@@ -345,11 +345,19 @@ void ClassPage::showQuestions(const GradedClass& graded, int questions,
                 if (flag.kind == ItemFlag::LikelyWrongKey || flag.kind == ItemFlag::KeyNotALetter)
                     flagged = true;
             }
-            if (flagged) text += tr(": key likely wrong");
+            // A key the teacher has decided on is no longer a warning.
+            if (flagged && decision.rule == QuestionDecision::Accept) {
+                flagged = false;
+                text += tr(": key decided");
+            } else if (flagged) {
+                text += tr(": key likely wrong");
+            } else if (decision.rule == QuestionDecision::Accept) {
+                text += tr(" (decided)");
+            }
         } else {
             text = tr("Q%1").arg(q);
+            if (decision.rule == QuestionDecision::Accept) text += tr(" (decided)");
         }
-        if (decision.rule == QuestionDecision::Accept) text += tr(" (decided)");
         if (decision.points != 1 && decision.rule != QuestionDecision::Drop)
             text += tr(", %1 points").arg(pointsText(decision.points));
         auto* entry = new QListWidgetItem(text, questionList_);

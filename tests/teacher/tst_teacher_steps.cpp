@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -71,6 +73,7 @@ class TeacherStepsTest : public QObject {
     void importDialogRemembersTheLastBank();
     void typedRowShowsTwentyLetters();
     void giftWithoutBlankLinesIsSaid();
+    void adviceFitsTheQuestion();
 
   private:
     template <typename T>
@@ -396,6 +399,67 @@ void TeacherStepsTest::giftWithoutBlankLinesIsSaid() {
     for (int i = 0; i < list->count(); ++i) messages << list->item(i)->text();
     QVERIFY2(!messages.join('\n').contains(QStringLiteral("blank line")), qPrintable(messages.join('\n')));
     QCOMPARE(child<QTableWidget>(window, "questionTable")->rowCount(), 3);
+}
+
+// The strong students chose C on question 5 (key B); no one chose A on the
+// true/false question 2.
+const QByteArray kFlaggedClass =
+    "student_id,name,version,answers\n"
+    "1001,Ann,,ABCDC\n1002,Bob,,ABCDC\n1003,Cleo,,ABCDC\n"
+    "1004,Dev,,ABCAC\n1005,Eli,,ABBDC\n1006,Fay,,BBCAB\n"
+    "1007,Gus,,CBDAB\n1008,Hana,,DBAAB\n1009,Ivan,,BBABB\n"
+    "1010,Jo,,CBDAB\n";
+
+// Advice per type, and a key the teacher decided on no longer a warning.
+void TeacherStepsTest::adviceFitsTheQuestion() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    const QString answers = own.filePath(QStringLiteral("flagged.csv"));
+    QVERIFY(writeBytes(answers, kFlaggedClass));
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(window.gradeClass(answers));
+    auto* list = child<QListWidget>(window, "questionList");
+    auto entry = [list](int question) -> QListWidgetItem* {
+        for (int i = 0; i < list->count(); ++i) {
+            if (list->item(i)->data(Qt::UserRole).toInt() == question) return list->item(i);
+        }
+        return nullptr;
+    };
+    // True/false: no "likelier mistake" to put in.
+    QVERIFY(entry(2));
+    const QString trueFalse = entry(2)->toolTip();
+    QVERIFY2(trueFalse.contains(QStringLiteral("No one chose A")), qPrintable(trueFalse));
+    QVERIFY2(!trueFalse.contains(QStringLiteral("likelier mistake")), qPrintable(trueFalse));
+    // Four options: the advice to replace the option stands.
+    QVERIFY(entry(5)->text().contains(QStringLiteral("key likely wrong")));
+    QVERIFY(entry(5)->font().bold());
+    QVERIFY(!entry(5)->icon().isNull());
+
+    // The teacher accepts A beside B on question 5: still flagged by the
+    // figures, but decided: said so, not bold, no warning sign.
+    list->setCurrentItem(entry(5));
+    child<QAction>(window, "fixKeyAction")->trigger();
+    auto* dialog = window.findChild<FixKeyDialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->question(), 5);
+    dialog->findChild<QCheckBox*>(QStringLiteral("acceptACheck"))->setChecked(true);
+    QVERIFY(dialog->findChild<QRadioButton*>(QStringLiteral("acceptRadio"))->isChecked());
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("fixKeyOk")), Qt::LeftButton);
+    QTRY_VERIFY(!window.findChild<FixKeyDialog*>());
+    QListWidgetItem* decided = entry(5);
+    QVERIFY(decided);
+    QVERIFY2(decided->text().contains(QStringLiteral("key decided")), qPrintable(decided->text()));
+    QVERIFY2(!decided->text().contains(QStringLiteral("likely wrong")), qPrintable(decided->text()));
+    QVERIFY(!decided->font().bold());
+    QVERIFY(decided->icon().isNull());
+    // A screen reader hears the same line.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
+    QStringList heard;
+    for (int i = 0; i < face->childCount(); ++i) heard << face->child(i)->text(QAccessible::Name);
+    QVERIFY2(heard.contains(decided->text()), qPrintable(heard.join('|')));
 }
 
 QTEST_MAIN(TeacherStepsTest)
