@@ -447,6 +447,15 @@ void ClassPage::showTestOrder() {
     seed_->setEnabled(false);
 }
 
+void ClassPage::setChoice(const GradingChoice& choice) {
+    const QSignalBlocker versions(versions_), order(printedOrder_), seed(seed_);
+    versions_->setValue(choice.versions);
+    printedOrder_->setChecked(choice.printedOrder);
+    seed_->setText(choice.seed);
+    printedOrder_->setEnabled(versions_->value() > 1);
+    seed_->setEnabled(versions_->value() > 1 && printedOrder_->isChecked());
+}
+
 void ClassPage::setQuestionTexts(const QStringList& texts) { optionsChart_->setQuestionTexts(texts); }
 
 void ClassPage::showClass(const GradedClass& graded, int questions,

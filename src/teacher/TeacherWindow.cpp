@@ -58,7 +58,9 @@ TeacherWindow::TeacherWindow(QWidget* parent) : QMainWindow(parent) {
     // again, at once, rather than a table that no longer fits the options.
     connect(classPage_, &ClassPage::choiceChanged, this, [this] {
         const QString answers = session_.classGraded().answersPath;
-        if (session_.hasTest() && !answers.isEmpty()) gradeClass(answers);
+        // Refused, the options go back to those the class is graded by.
+        if (session_.hasTest() && !answers.isEmpty() && !gradeClass(answers))
+            classPage_->setChoice(gradedChoice_);
     });
     connect(classPage_, &ClassPage::fixKeyRequested, this, [this](int q) { fixKey(q); });
     connect(classPage_, &ClassPage::rosterRequested, this, &TeacherWindow::chooseRoster);
@@ -238,6 +240,7 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
 }
 
 bool TeacherWindow::showGraded(const StepResult& result) {
+    if (result.ok && result.classChanged) gradedChoice_ = classPage_->choice();
     if (result.classChanged) {
         showClass();
         pages_->setCurrentIndex(1);

@@ -183,6 +183,7 @@ private:
     QString startFolder() const;
 
     TeacherSession session_;
+    GradingChoice gradedChoice_;  // the grading options the class shown was graded by
     Platform* platform_ = nullptr;
 
     QTabWidget* pages_ = nullptr;

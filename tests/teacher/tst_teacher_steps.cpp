@@ -7,7 +7,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -74,6 +76,7 @@ class TeacherStepsTest : public QObject {
     void typedRowShowsTwentyLetters();
     void giftWithoutBlankLinesIsSaid();
     void adviceFitsTheQuestion();
+    void refusedPrintedOrderLeavesTheOptions();
 
   private:
     template <typename T>
@@ -460,6 +463,35 @@ void TeacherStepsTest::adviceFitsTheQuestion() {
     QStringList heard;
     for (int i = 0; i < face->childCount(); ++i) heard << face->child(i)->text(QAccessible::Name);
     QVERIFY2(heard.contains(decided->text()), qPrintable(heard.join('|')));
+}
+
+// A scan's answers (two versions, in the test's own order): ticking "printed
+// order" is refused in a sentence of its own, and the box is left unticked,
+// the class graded as before.
+void TeacherStepsTest::refusedPrintedOrderLeavesTheOptions() {
+    QTemporaryDir own;
+    QVERIFY(own.isValid() && sampleclass::write(own.path()));
+    const QString answers = own.filePath(QStringLiteral("scanned.csv"));
+    QVERIFY(writeBytes(answers, "student_id,name,version,answers_in_test_order\n"
+                                "1,Ann,1,ABCDB\n2,Bob,2,ABCDA\n"));
+    TeacherWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.openTest(own.filePath(QStringLiteral("class.tst"))));
+    QVERIFY(window.gradeClass(answers));
+    auto* versions = child<QSpinBox>(window, "gradeVersionsSpin");
+    auto* printed = child<QCheckBox>(window, "printedOrderCheck");
+    versions->setValue(2);  // graded again, by versions 1 and 2
+    QVERIFY(printed->isEnabled());
+    const QString before = child<QLabel>(window, "classSummary")->text();
+    QTest::mouseClick(printed, Qt::LeftButton);
+    const QString said = window.statusBar()->currentMessage();
+    QVERIFY2(said.startsWith(QStringLiteral("These answers stand in the test's own order")),
+             qPrintable(said));
+    QVERIFY(!printed->isChecked());
+    QCOMPARE(versions->value(), 2);
+    QCOMPARE(QAccessible::queryAccessibleInterface(printed)->state().checked, false);
+    QCOMPARE(child<QLabel>(window, "classSummary")->text(), before);
 }
 
 QTEST_MAIN(TeacherStepsTest)
