@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "classresults/ItemAnalysis.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 
@@ -62,10 +64,19 @@ void addFlags(ItemStatistics& item) {
         if (item.accepted[std::size_t(option)] || !item.offered[std::size_t(option)]) continue;
         const QChar letter = QLatin1Char(char('A' + option));
         if (item.chosen[std::size_t(option)] == 0) {
-            item.flags << ItemFlag{ItemFlag::DistractorNobodyChose, option,
-                                   QStringLiteral("No one chose %1: as a wrong answer it draws "
-                                                  "no one; replace it with a likelier mistake.")
-                                       .arg(letter)};
+            // With two answers (true/false) the wrong one cannot be swapped for
+            // a likelier mistake: what may need a change is the statement.
+            const bool twoAnswers =
+                std::count(item.offered.begin(), item.offered.end(), true) <= 2;
+            item.flags << ItemFlag{
+                ItemFlag::DistractorNobodyChose, option,
+                twoAnswers ? QStringLiteral("No one chose %1: everyone saw which of the two is "
+                                            "right; the statement may be too plain to tell "
+                                            "who learnt it.")
+                                 .arg(letter)
+                           : QStringLiteral("No one chose %1: as a wrong answer it draws "
+                                            "no one; replace it with a likelier mistake.")
+                                 .arg(letter)};
         }
         if (item.upperShare[std::size_t(option)] > item.upperShare[std::size_t(bestKey)]) {
             item.flags << ItemFlag{

@@ -148,14 +148,24 @@ void paintScoreHistogram(QPainter& painter, const QRectF& area, const ClassAnaly
 void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalysis& analysis) {
     const int k = int(analysis.items.size());
     if (k == 0) return;
-    const Plot plot =
-        axes(painter, area, 0, 1, 0.2, QStringLiteral("Right"), QStringLiteral("Question"), true);
-    painter.save();
-    const qreal slot = plot.area.width() / k;
     // The two flag thresholds as dashed lines behind the bars.
     const std::pair<double, QString> limits[] = {
         {kHardFacility, QStringLiteral("%1: almost no one").arg(percentText(kHardFacility))},
         {kEasyFacility, QStringLiteral("%1: almost everyone").arg(percentText(kEasyFacility))}};
+    // The lines' names stand to the right of the plot, where no bar reaches:
+    // room is kept for the longer one.
+    painter.save();
+    painter.setFont(font(7));
+    const QFontMetricsF names(painter.font(), painter.device());
+    qreal namesWidth = 0;
+    for (const auto& limit : limits)
+        namesWidth = std::max(namesWidth, names.horizontalAdvance(limit.second));
+    namesWidth += names.height() * 0.6;
+    painter.restore();
+    const Plot plot = axes(painter, area.adjusted(0, 0, -std::min(namesWidth, area.width() / 3), 0),
+                           0, 1, 0.2, QStringLiteral("Right"), QStringLiteral("Question"), true);
+    painter.save();
+    const qreal slot = plot.area.width() / k;
     painter.setPen(QPen(Qt::black, mm(painter, 0.25), Qt::DashLine));
     for (const auto& limit : limits)
         painter.drawLine(QPointF(plot.area.left(), plot.y(limit.first)),
@@ -168,17 +178,14 @@ void paintFacilityChart(QPainter& painter, const QRectF& area, const ClassAnalys
         painter.drawRect(
             QRectF(x + slot * 0.15, plot.y(f), slot * 0.7, plot.area.bottom() - plot.y(f)));
     }
-    // Each line named at its right end, above it, on a white ground that a bar
-    // cannot hide.
+    // Each line named beyond its right end, level with it.
     painter.setFont(font(7));
     const QFontMetricsF fm(painter.font(), painter.device());
     painter.setPen(Qt::black);
     for (const auto& [limit, name] : limits) {
-        const qreal width = fm.horizontalAdvance(name) + fm.height() * 0.4;
-        const QRectF box(plot.area.right() - width, plot.y(limit) - fm.height() * 1.05, width,
-                         fm.height());
-        painter.fillRect(box, Qt::white);
-        painter.drawText(box, Qt::AlignCenter, name);
+        const QRectF box(plot.area.right() + fm.height() * 0.3, plot.y(limit) - fm.height() / 2,
+                         area.right() - plot.area.right() - fm.height() * 0.3, fm.height());
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, name);
     }
     painter.restore();
     slotLabels(painter, plot, k,

@@ -160,6 +160,13 @@ Outcome readBlock(const QString& block, IncomingQuestion* q, QString* reason, bo
     // Text after the answers makes a missing-word question: as the platform
     // reads it, a blank "_____" stands where the braces stood.
     const QString after = s.mid(close + 1);
+    // A second answer block in the same block: the questions were not parted
+    // by blank lines, and all that follows the first is read as its text.
+    if (findUnescaped(after, u'{') >= 0) {
+        q->changes << QStringLiteral(
+            "it holds more than one answer block in braces: GIFT ends each question with a "
+            "blank line, so the questions after it without one were read as its text");
+    }
     const QString shown = after.trimmed().isEmpty()
                               ? s.left(open).trimmed()
                               : (s.left(open) + QStringLiteral("_____") + after).trimmed();

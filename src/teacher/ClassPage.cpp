@@ -345,11 +345,19 @@ void ClassPage::showQuestions(const GradedClass& graded, int questions,
                 if (flag.kind == ItemFlag::LikelyWrongKey || flag.kind == ItemFlag::KeyNotALetter)
                     flagged = true;
             }
-            if (flagged) text += tr(": key likely wrong");
+            // A key the teacher has decided on is no longer a warning.
+            if (flagged && decision.rule == QuestionDecision::Accept) {
+                flagged = false;
+                text += tr(": key decided");
+            } else if (flagged) {
+                text += tr(": key likely wrong");
+            } else if (decision.rule == QuestionDecision::Accept) {
+                text += tr(" (decided)");
+            }
         } else {
             text = tr("Q%1").arg(q);
+            if (decision.rule == QuestionDecision::Accept) text += tr(" (decided)");
         }
-        if (decision.rule == QuestionDecision::Accept) text += tr(" (decided)");
         if (decision.points != 1 && decision.rule != QuestionDecision::Drop)
             text += tr(", %1 points").arg(pointsText(decision.points));
         auto* entry = new QListWidgetItem(text, questionList_);
@@ -437,6 +445,15 @@ void ClassPage::showTestOrder() {
     const QSignalBlocker blocker(printedOrder_);
     printedOrder_->setChecked(false);
     seed_->setEnabled(false);
+}
+
+void ClassPage::setChoice(const GradingChoice& choice) {
+    const QSignalBlocker versions(versions_), order(printedOrder_), seed(seed_);
+    versions_->setValue(choice.versions);
+    printedOrder_->setChecked(choice.printedOrder);
+    seed_->setText(choice.seed);
+    printedOrder_->setEnabled(versions_->value() > 1);
+    seed_->setEnabled(versions_->value() > 1 && printedOrder_->isChecked());
 }
 
 void ClassPage::setQuestionTexts(const QStringList& texts) { optionsChart_->setQuestionTexts(texts); }

@@ -28,6 +28,10 @@ class ClassPage : public QWidget {
     GradingChoice choice() const;
     // Shows that a class was graded in the test's own order (a scan's answers).
     void showTestOrder();
+    // Sets the grading options as given, without asking to grade again: a
+    // refused choice puts back the one in force, a scan the versions its
+    // sheets carried.
+    void setChoice(const GradingChoice& choice);
 
     // Shows a class as graded; an empty one clears the page but for the rows
     // left out. The class must outlive its showing.

@@ -244,6 +244,9 @@ TypedRowDialog::TypedRowDialog(int questions, int versions, bool printedOrder, Q
     answers_->setPlaceholderText(tr("%1 letters: A-D, - for none, * undecided").arg(questions));
     answers_->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Da-d*-]{0,%1}").arg(questions)), answers_));
+    // Wide enough for every letter of the test to show at once.
+    answers_->setMinimumWidth(
+        answers_->fontMetrics().horizontalAdvance(QString(std::max(questions, 10) + 3, QLatin1Char('W'))));
     form->addRow(tr("&Answers:"), answers_);
     layout->addLayout(form);
     // Which order the letters go in, as the answers file holds them.

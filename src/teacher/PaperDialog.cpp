@@ -242,6 +242,10 @@ void PaperDialog::browseForRoster() {
 
 // ---- Import -----------------------------------------------------------------
 
+namespace {
+const char* const kLastImportKey = "import/lastSource";
+}  // namespace
+
 ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("importDialog"));
     setWindowTitle(tr("Import Questions"));
@@ -291,6 +295,9 @@ ImportDialog::ImportDialog(const QString& startFolder, QWidget* parent) : QDialo
 
     error_ = errorLabel();
     layOutForm(this, form, error_, tr("&Import"), QStringLiteral("importButton"), tr("Import"));
+    // The bank imported last time comes back: a bank is often taken in parts.
+    const QString last = QSettings().value(QLatin1String(kLastImportKey)).toString();
+    if (!last.isEmpty() && QFileInfo(last).isFile()) sourceChosen(last);
 }
 
 bool ImportDialog::formatForFile(const QString& path, ImportFormat* format) {
@@ -339,5 +346,7 @@ void ImportDialog::accept() {
             error = tr("Questions: %1").arg(range.error);
     }
     showProblem(error_, error);
-    if (error.isEmpty()) QDialog::accept();
+    if (!error.isEmpty()) return;
+    QSettings().setValue(QLatin1String(kLastImportKey), QFileInfo(sourcePath()).absoluteFilePath());
+    QDialog::accept();
 }

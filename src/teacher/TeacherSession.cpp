@@ -133,6 +133,10 @@ StepResult TeacherSession::gradeDevice(QIODevice& answers, const QString& answer
     const GradeClassResult result = runGradeClass(made.settings);
     if (result.stop == GradeClassResult::Answers)
         return failed(tr("%1: %2").arg(native(answersPath), result.failedReason));
+    // Said as the window says everything, a sentence of its own.
+    if (result.grading.answersInTestOrder)
+        return failed(tr("These answers stand in the test's own order already (a scan writes them "
+                         "so): they cannot be put back from printed order."));
     if (!result.error.isEmpty()) return failed(result.error);
     GradedClass graded;
     graded.answersPath = answersPath;

@@ -59,7 +59,9 @@ TeacherWindow::TeacherWindow(QWidget* parent) : QMainWindow(parent) {
     // again, at once, rather than a table that no longer fits the options.
     connect(classPage_, &ClassPage::choiceChanged, this, [this] {
         const QString answers = session_.classGraded().answersPath;
-        if (session_.hasTest() && !answers.isEmpty()) gradeClass(answers);
+        // Refused, the options go back to those the class is graded by.
+        if (session_.hasTest() && !answers.isEmpty() && !gradeClass(answers))
+            classPage_->setChoice(gradedChoice_);
     });
     connect(classPage_, &ClassPage::fixKeyRequested, this, [this](int q) { fixKey(q); });
     connect(classPage_, &ClassPage::rosterRequested, this, &TeacherWindow::chooseRoster);
@@ -87,18 +89,6 @@ void TeacherWindow::buildMenus() {
     recentMenu_->setObjectName(QStringLiteral("recentMenu"));
     refreshRecentMenu();
     file->addSeparator();
-    gradeAction_ = namedAction(
-        file->addAction(tr("&Grade a Class..."), this, &TeacherWindow::chooseAnswers),
-        QStringLiteral("gradeAction"));
-    gradeAction_->setShortcut(QKeySequence(tr("Ctrl+G")));
-    saveGradebookAction_ = namedAction(
-        file->addAction(tr("&Save Gradebook..."), this, &TeacherWindow::chooseGradebookFile),
-        QStringLiteral("saveGradebookAction"));
-    saveGradebookAction_->setShortcut(QKeySequence::Save);
-    saveReportAction_ = namedAction(
-        file->addAction(tr("Save &Report (PDF)..."), this, &TeacherWindow::chooseReportFile),
-        QStringLiteral("saveReportAction"));
-    buildResultActions(file);
     buildClassActions(file);
     buildFormatActions(file);
     file->addSeparator();
@@ -106,10 +96,12 @@ void TeacherWindow::buildMenus() {
                                 QStringLiteral("quitAction"));
     quit->setShortcut(QKeySequence::Quit);
     buildPaperMenu();
+    buildStepsMenu();
     addCodePageMenu();
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(QStringLiteral("helpMenu"));
+    addGuideAction(help);
     namedAction(help->addAction(tr("&About Brevox Teacher"), this,
                                 [this] {
                                     QMessageBox::about(
@@ -162,6 +154,20 @@ void TeacherWindow::showError(const QString& text) {
 }
 
 void TeacherWindow::setPlatform(Platform* platform) { platform_ = platform; }
+
+bool TeacherWindow::mayReplace(const QStringList& paths) {
+    QStringList there;
+    for (const QString& path : paths) {
+        if (!path.isEmpty() && QFileInfo::exists(path)) there << QFileInfo(path).fileName();
+    }
+    if (there.isEmpty()) return true;
+    const bool yes = askYes(there.size() == 1
+                                ? tr("%1 already exists. Replace it?").arg(there.first())
+                                : tr("%1 already exist. Replace them?")
+                                      .arg(QLocale().createSeparatedList(there)));
+    if (!yes) statusBar()->showMessage(tr("Nothing written: %1 kept.").arg(there.join(QStringLiteral(", "))));
+    return yes;
+}
 
 bool TeacherWindow::askYes(const QString& text) {
     if (platform_)
@@ -239,6 +245,7 @@ bool TeacherWindow::gradeClass(const QString& answersPath) {
 }
 
 bool TeacherWindow::showGraded(const StepResult& result) {
+    if (result.ok && result.classChanged) gradedChoice_ = classPage_->choice();
     if (result.classChanged) {
         showClass();
         pages_->setCurrentIndex(1);
@@ -278,6 +285,9 @@ void TeacherWindow::updateActions() {
     saveGradebookAction_->setEnabled(session_.hasClass());
     saveReportAction_->setEnabled(session_.hasClass());
     studentSheetsAction_->setEnabled(session_.hasClass());
+    fixKeyAction_->setEnabled(session_.hasClass() && session_.count() > 0);
+    rosterAction_->setEnabled(test);
+    typeRowAction_->setEnabled(test && !session_.classGraded().answersPath.isEmpty());
     studentSheetsFolderAction_->setEnabled(session_.hasClass());
     xlsxAction_->setEnabled(session_.hasClass());
     exportAction_->setEnabled(test);
@@ -368,6 +378,7 @@ void TeacherWindow::chooseImport() {
                                            : startFolder(),
                         this);
     if (dialog.exec() != QDialog::Accepted) return;
+    if (!mayReplace({dialog.targetPath()})) return;
     importFile(dialog.sourcePath(), dialog.format(), dialog.questions(), dialog.targetPath());
 }
 
@@ -398,7 +409,8 @@ void TeacherWindow::choosePrintHandOut() {
     if (dialog.exec() != QDialog::Accepted) return;
     PaperRequest request;
     QString error;
-    if (dialog.read(&request, &error)) printHandOut(request, dialog.outputPath(), dialog.keyPath());
+    if (dialog.read(&request, &error) && mayReplace({dialog.outputPath(), dialog.keyPath()}))
+        printHandOut(request, dialog.outputPath(), dialog.keyPath());
 }
 
 bool TeacherWindow::printHandOut(const PaperRequest& request, const QString& handOutPath,
@@ -412,7 +424,7 @@ void TeacherWindow::choosePrintSheets() {
     if (dialog.exec() != QDialog::Accepted) return;
     PaperRequest request;
     QString error;
-    if (dialog.read(&request, &error))
+    if (dialog.read(&request, &error) && mayReplace({dialog.outputPath()}))
         printSheets(request, dialog.rosterPath(), dialog.outputPath());
 }
 

@@ -190,6 +190,22 @@ private:
     QAction* xlsxAction_ = nullptr;
     // ---- end of after the test ----
 
+    // ---- The after-the-test menu, its tool bar and the guide (TeacherWindowSteps.cpp) ----
+  public:
+    // Opens the teacher's guide in a window of its own (raised when open).
+    QWidget* showGuide();
+
+  private:
+    // Grading, fixing the key, the roster, a typed row and every result saved:
+    // a menu of their own and a tool bar that shows at every size.
+    void buildStepsMenu();
+    void addGuideAction(QMenu* help);
+    QAction* fixKeyAction_ = nullptr;
+    QAction* rosterAction_ = nullptr;
+    QAction* typeRowAction_ = nullptr;
+    QPointer<QWidget> guide_;
+    // ---- end of the after-the-test menu ----
+
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -211,11 +227,15 @@ private:
     void showError(const QString& text);
     // A question answered Yes or not; No when nobody can be asked.
     bool askYes(const QString& text);
+    // Whether the files (those there; empty paths skipped) may be replaced:
+    // asked once for all of them. True when none is there.
+    bool mayReplace(const QStringList& paths);
     // Shows what a step did: its messages, its error or its status; its success.
     bool report(const StepResult& result);
     QString startFolder() const;
 
     TeacherSession session_;
+    GradingChoice gradedChoice_;  // the grading options the class shown was graded by
     Platform* platform_ = nullptr;
 
     QTabWidget* pages_ = nullptr;

@@ -14,7 +14,6 @@
 #include "teacher/Named.h"
 
 void TeacherWindow::buildResultActions(QMenu* file) {
-    file->addSeparator();
     studentSheetsAction_ = namedAction(file->addAction(tr("Save Result S&heets (PDF)..."), this,
                                                        &TeacherWindow::chooseStudentSheetsFile),
                                        QStringLiteral("studentSheetsAction"));

@@ -3,6 +3,8 @@
 // through the scan dialog and the review.
 #include "teacher/TeacherWindow.h"
 
+#include <algorithm>
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -173,7 +175,13 @@ void TeacherWindow::finishScan(const QList<AnswerRow>& rows, int undecided) {
     const StepResult result =
         session_.saveAndGradeScan(rows, undecided, scanAnswersPath_, scanFingerprint_,
                                   classPage_->choice().versions, scanSeed_);
-    if (result.classChanged) classPage_->showTestOrder();
+    if (result.classChanged) {
+        classPage_->showTestOrder();
+        // The versions the sheets carried, as the options to grade them by.
+        GradingChoice carried = classPage_->choice();
+        for (const AnswerRow& row : rows) carried.versions = std::max(carried.versions, row.version);
+        classPage_->setChoice(carried);
+    }
     showGraded(result);
 }
 

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QSplitter>
 #include <QTabWidget>
@@ -133,6 +135,37 @@ int main(int argc, char* argv[]) {
     const QString classPath = dir.filePath(QStringLiteral("brevoxteacher-class.png"));
     window.grab().save(classPath);
     QTextStream(stdout) << classPath << '\n';
+    // The After the Test menu open over the class, as the teacher finds it.
+    {
+        auto* menu = window.findChild<QMenu*>(QStringLiteral("afterTestMenu"));
+        const QRect title = window.menuBar()->actionGeometry(menu->menuAction());
+        menu->popup(window.menuBar()->mapToGlobal(title.bottomLeft()));
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(50);
+        }
+        QPixmap picture = window.grab();
+        QPainter painter(&picture);
+        painter.drawPixmap(window.mapFromGlobal(menu->mapToGlobal(QPoint(0, 0))), menu->grab());
+        painter.end();
+        menu->hide();
+        const QString menuPath = dir.filePath(QStringLiteral("brevoxteacher-menu.png"));
+        picture.save(menuPath);
+        QTextStream(stdout) << menuPath << '\n';
+    }
+    // The teacher's guide from Help, in its own window.
+    {
+        QWidget* guide = window.showGuide();
+        guide->move(0, 0);
+        for (int i = 0; i < 10; ++i) {
+            QApplication::processEvents();
+            QTest::qWait(50);
+        }
+        const QString guidePath = dir.filePath(QStringLiteral("brevoxteacher-guide.png"));
+        guide->grab().save(guidePath);
+        QTextStream(stdout) << guidePath << '\n';
+        guide->close();
+    }
     window.resize(1180, 900);
     QTest::qWait(200);
     // The teacher drags the divider down to see both question charts whole.
