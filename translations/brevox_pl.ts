@@ -258,6 +258,10 @@
         <source>, %1 passed (pass mark %2%)</source>
         <translation>, zaliczyło: %1 (próg %2%)</translation>
     </message>
+    <message>
+        <source>: key decided</source>
+        <translation>: klucz rozstrzygnięty</translation>
+    </message>
 </context>
 <context>
     <name>CodePageDetection</name>
@@ -518,6 +522,27 @@
     <message>
         <source>Tick at least one letter to accept.</source>
         <translation>Zaznacz co najmniej jedną literę do uznania.</translation>
+    </message>
+</context>
+<context>
+    <name>GuideWindow</name>
+    <message>
+        <source>Teacher&apos;s Guide - Brevox Teacher</source>
+        <translation>Przewodnik nauczyciela - Brevox Teacher</translation>
+    </message>
+    <message>
+        <source>Teacher&apos;s guide</source>
+        <translation>Przewodnik nauczyciela</translation>
+    </message>
+    <message>
+        <source>The teacher&apos;s guide is not installed with this copy of the program.
+The README and the manual page (man brevoxteacher) describe the same steps.</source>
+        <translation>Przewodnik nauczyciela nie jest zainstalowany z tą kopią programu.
+Te same kroki opisują README i strona podręcznika (man brevoxteacher).</translation>
+    </message>
+    <message>
+        <source>Close the guide</source>
+        <translation>Zamknij przewodnik</translation>
     </message>
 </context>
 <context>
@@ -1225,6 +1250,10 @@
         <source>(no picture of this sheet)</source>
         <translation>(brak obrazu tej karty)</translation>
     </message>
+    <message>
+        <source>. Hard to read (%1): more of it may be flagged</source>
+        <translation>. Trudna do odczytania (%1): więcej jej miejsc może zostać oznaczonych</translation>
+    </message>
 </context>
 <context>
     <name>TeacherSession</name>
@@ -1382,27 +1411,31 @@
     </message>
     <message>
         <source> The sheets chosen still count.</source>
-        <translation type="unfinished"></translation>
+        <translation> Wybrane arkusze nadal się liczą.</translation>
     </message>
     <message>
         <source>Added student %1 to the class&apos;s typed rows and graded the class again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodano ucznia %1 do wpisanych wierszy klasy i ponownie oceniono klasę.</translation>
     </message>
     <message>
         <source>Class %1 opened: %2.</source>
-        <translation type="unfinished"></translation>
+        <translation>Otwarto klasę %1: %2.</translation>
     </message>
     <message>
         <source>Open a class first.</source>
-        <translation type="unfinished"></translation>
+        <translation>Najpierw otwórz klasę.</translation>
     </message>
     <message>
         <source>Batch %1 added: %2; the class graded again.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dodano partię %1: %2; klasę oceniono ponownie.</translation>
     </message>
     <message>
         <source>%1 tests written, %2 to %3.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisano testy (%1): od %2 do %3.</translation>
+    </message>
+    <message>
+        <source>These answers stand in the test&apos;s own order already (a scan writes them so): they cannot be put back from printed order.</source>
+        <translation>Te odpowiedzi są już w kolejności samego testu (tak zapisuje je skanowanie): nie można ich przywrócić z kolejności wydruku.</translation>
     </message>
 </context>
 <context>
@@ -1715,111 +1748,173 @@ Otworzyć go jako %2?</translation>
         <source>%1 holds %2 questions, and a test holds at most 100.
 
 Import all of them as %3 tests of 100, in the bank&apos;s order: %4, %5 ...?</source>
-        <translation type="unfinished"></translation>
+        <translation>Liczba pytań w %1: %2, a test mieści najwyżej 100.
+
+Zaimportować je wszystkie jako testy po 100 pytań (liczba testów: %3), w kolejności banku: %4, %5 ...?</translation>
     </message>
     <message>
         <source>Open C&amp;lass...</source>
-        <translation type="unfinished"></translation>
+        <translation>Otwórz &amp;klasę...</translation>
     </message>
     <message>
         <source>&amp;New Class from This Test...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Nowa klasa z tego testu...</translation>
     </message>
     <message>
         <source>&amp;Hand Out on Screen...</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Rozdaj test na ekranie...</translation>
     </message>
     <message>
         <source>Handed in</source>
-        <translation type="unfinished"></translation>
+        <translation>Oddane</translation>
     </message>
     <message>
         <source>Attempts handed in</source>
-        <translation type="unfinished"></translation>
+        <translation>Oddane próby</translation>
     </message>
     <message>
         <source>&amp;Collect into the Class</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Zbierz do klasy</translation>
     </message>
     <message>
         <source>Collect into the class</source>
-        <translation type="unfinished"></translation>
+        <translation>Zbierz do klasy</translation>
     </message>
     <message>
         <source>Open Class</source>
-        <translation type="unfinished"></translation>
+        <translation>Otwórz klasę</translation>
     </message>
     <message>
         <source>%1 (class) - Brevox Teacher</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (klasa) - Brevox Teacher</translation>
     </message>
     <message>
         <source>Open the test first: a class is made for it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Najpierw otwórz test: klasa jest tworzona dla niego.</translation>
     </message>
     <message>
         <source>New Class: an empty folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Nowa klasa: pusty folder</translation>
     </message>
     <message>
         <source>Open a class first: the hand-ins are collected into it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Najpierw otwórz klasę: oddane próby są do niej zbierane.</translation>
     </message>
     <message>
         <source>Hand Out on Screen</source>
-        <translation type="unfinished"></translation>
+        <translation>Rozdaj test na ekranie</translation>
     </message>
     <message>
         <source>The test file holds its answer key, as the test format does: a student who opens it in a text editor can read it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Plik testu zawiera klucz odpowiedzi, tak jak przewiduje format testu: uczeń, który otworzy go w edytorze tekstu, może go odczytać.</translation>
     </message>
     <message>
         <source>&amp;Share folder:</source>
-        <translation type="unfinished"></translation>
+        <translation>&amp;Udostępniony folder:</translation>
     </message>
     <message>
         <source>&amp;Browse...</source>
-        <translation type="unfinished">&amp;Przeglądaj...</translation>
+        <translation>&amp;Przeglądaj...</translation>
     </message>
     <message>
         <source>Students &amp;pick their names from the roster</source>
-        <translation type="unfinished"></translation>
+        <translation>Uczniowie &amp;wybierają swoje imiona i nazwiska z listy uczniów</translation>
     </message>
     <message>
         <source>Share folder</source>
-        <translation type="unfinished"></translation>
+        <translation>Udostępniony folder</translation>
     </message>
     <message>
         <source>Handed out to %1. Make %2 write-only for students, then open the test from the share on each computer.</source>
-        <translation type="unfinished"></translation>
+        <translation>Rozdano test w %1. Ustaw %2 jako tylko do zapisu dla uczniów, a potem otwórz test z udziału na każdym komputerze.</translation>
     </message>
     <message>
         <source>The share cannot be read: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Nie da się odczytać udziału: %1</translation>
     </message>
     <message>
         <source>%1  %2, finished %3</source>
-        <translation type="unfinished"></translation>
+        <translation>%1  %2, ukończono %3</translation>
     </message>
     <message>
         <source>To look at: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Do sprawdzenia: %1</translation>
     </message>
     <message>
         <source>Handed in: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Oddane: %1</translation>
     </message>
     <message>
         <source> %1 to look at in the hand-in list.</source>
-        <translation type="unfinished"></translation>
+        <translation> Do sprawdzenia na liście oddanych prób: %1.</translation>
     </message>
     <message>
         <source>Batch %1 of this class was scanned from these pages already (%2). Replace that batch alone, with its review decisions?</source>
-        <translation type="unfinished"></translation>
+        <translation>Partia %1 tej klasy została już zeskanowana z tych stron (%2). Zastąpić tylko tę partię, razem z jej decyzjami z przeglądu?</translation>
     </message>
     <message>
         <source>Scan not started; batch %1 is kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Skanowania nie rozpoczęto; partia %1 pozostaje bez zmian.</translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 już istnieje. Zastąpić?</translation>
+    </message>
+    <message>
+        <source>%1 already exist. Replace them?</source>
+        <translation>%1 już istnieją. Zastąpić je?</translation>
+    </message>
+    <message>
+        <source>Nothing written: %1 kept.</source>
+        <translation>Niczego nie zapisano: %1 bez zmian.</translation>
+    </message>
+    <message>
+        <source>&amp;After the Test</source>
+        <translation>P&amp;o teście</translation>
+    </message>
+    <message>
+        <source>Grade the answers CSV of a class against the open test</source>
+        <translation>Oceń plik CSV z odpowiedziami klasy według otwartego testu</translation>
+    </message>
+    <message>
+        <source>Fi&amp;x the Key...</source>
+        <translation>&amp;Popraw klucz...</translation>
+    </message>
+    <message>
+        <source>Ctrl+K</source>
+        <translation>Ctrl+K</translation>
+    </message>
+    <message>
+        <source>Change the key, drop a question, give credit, set points, a penalty and the pass mark</source>
+        <translation>Zmień klucz, usuń pytanie, zalicz je, ustal punkty, karę i próg zaliczenia</translation>
+    </message>
+    <message>
+        <source>R&amp;oster...</source>
+        <translation>&amp;Lista uczniów...</translation>
+    </message>
+    <message>
+        <source>Set the class against a roster: absent students, unknown IDs</source>
+        <translation>Porównaj klasę z listą uczniów: nieobecni, nieznane identyfikatory</translation>
+    </message>
+    <message>
+        <source>T&amp;ype a Row...</source>
+        <translation>&amp;Wpisz wiersz...</translation>
+    </message>
+    <message>
+        <source>Type the answers of a sheet that could not be scanned</source>
+        <translation>Wpisz odpowiedzi z arkusza, którego nie dało się zeskanować</translation>
+    </message>
+    <message>
+        <source>After the test</source>
+        <translation>Po teście</translation>
+    </message>
+    <message>
+        <source>Teacher&apos;s &amp;Guide</source>
+        <translation>&amp;Przewodnik nauczyciela</translation>
+    </message>
+    <message>
+        <source>The steps of a test, from the question bank to the gradebook</source>
+        <translation>Kolejne kroki testu, od banku pytań do dziennika ocen</translation>
     </message>
 </context>
 <context>
@@ -2431,31 +2526,31 @@ Uruchom „tsttool POLECENIE --help”, aby poznać szczegóły polecenia.
     </message>
     <message>
         <source>Grade the class in CSV (student_id,name,version,answers), or in a folder of such files read as one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Oceń klasę z pliku CSV (student_id,name,version,answers) lub z folderu takich plików wczytywanych jako jeden.</translation>
     </message>
     <message>
         <source>Grades ANSWERS, one letter A, B, C or D a question (for example ABDC), as the test-taking program does and prints what its results window shows: the three score lines, then the answers four to a row, a wrong one framed by X. With --answers: grades every row of CSV (student_id,name,version,answers; the heading is optional; CSV &quot;-&quot; or a pipe is read whole first; a folder: its .csv files, as the shards of a scan write them, read as one in the order of their names, numbers as numbers) by the same rule into the gradebook CSV OUT: student_id, name, version, right, percent, then Q1, Q2, ... holding each letter, a wrong one framed by X (XBX). In answers, a question&apos;s letter is A-D, a blank or - for no answer, * for an undecided mark (never right), in the test&apos;s own question order; with --printed-order, in the order of the row&apos;s version as print --versions N --seed S printed it (give grade the same --versions and --seed), and put back; a scan&apos;s answers, whose heading names them answers_in_test_order, are refused with --printed-order. Each student with undecided answers is named on standard error with how many were counted wrong, so that the sheets are reviewed. A row that cannot be graded (fields missing, a version outside 1..N with --versions N, the wrong number of answers, other letters) is reported with its line and left out. Text fields that begin with = + - @ get a leading &apos; so that spreadsheets never run them as formulas. --report writes the item analysis: test figures (mean, median, standard deviation, KR-20, standard error), a score histogram, each question&apos;s facility and discrimination, its options as bars with the key marked, and flags in words. Needs no display. --grading JSON grades by the teacher&apos;s decisions (accepted letters, dropped questions, credit for all, points, a penalty for a wrong answer, the pass mark; see the README): the gradebook adds points, points_percent and, with a pass mark, passed, and the report states the decisions on its first page. --roster CSV lists students without a row as absent and rows whose ID is not on the roster; of a student&apos;s two sheets the first counts and the others are left out. --student-sheets PDF writes a page for each student (score, each answer beside the key, numbered as the student&apos;s version printed them with --versions N), --student-sheets-folder FOLDER a PDF each named by ID, --xlsx XLSX the gradebook as a spreadsheet with numbers as numbers.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ocenia ANSWERS, po jednej literze A, B, C lub D na pytanie (np. ABDC), tak jak program do rozwiązywania testów, i wypisuje to, co pokazuje jego okno wyników: trzy wiersze wyniku, a potem odpowiedzi po cztery w wierszu, złą otoczoną literą X. Z --answers: ocenia każdy wiersz CSV (student_id,name,version,answers; nagłówek jest opcjonalny; CSV „-” lub potok jest najpierw wczytywany w całości; folder: jego pliki .csv, tak jak zapisują je części skanowania, wczytywane jako jeden plik w kolejności ich nazw, z numerami porządkowanymi jak liczby) według tej samej zasady do dziennika ocen CSV OUT: student_id, name, version, right, percent, a potem Q1, Q2, ... z literą każdej odpowiedzi, złą otoczoną X (XBX). W odpowiedziach litera pytania to A-D, odstęp lub - gdy brak odpowiedzi, * dla nierozstrzygniętego znaku (nigdy nie jest prawidłowy), w kolejności pytań samego testu; z --printed-order w kolejności wersji danego wiersza, tak jak wydrukował ją print --versions N --seed S (podaj grade te same --versions i --seed), i przywracane; odpowiedzi ze skanowania, których nagłówek nazywa je answers_in_test_order, są z --printed-order odrzucane. Każdy uczeń z nierozstrzygniętymi odpowiedziami jest wskazywany na standardowym wyjściu błędów z liczbą odpowiedzi uznanych za złe, aby przejrzeć jego karty. Wiersz, którego nie da się ocenić (brak pól, wersja spoza 1..N przy --versions N, zła liczba odpowiedzi, inne litery), jest zgłaszany z numerem wiersza i pomijany. Pola tekstowe zaczynające się od = + - @ dostają na początku &apos;, aby arkusze kalkulacyjne nigdy nie wykonały ich jako formuł. --report zapisuje analizę pytań: wskaźniki testu (średnia, mediana, odchylenie standardowe, KR-20, błąd standardowy), histogram wyników, łatwość i moc różnicującą każdego pytania, jego odpowiedzi jako słupki z zaznaczonym kluczem oraz słowne ostrzeżenia. Nie wymaga ekranu. --grading JSON ocenia według decyzji nauczyciela (uznane litery, usunięte pytania, zaliczenie wszystkim, punkty, kara za złą odpowiedź, próg zaliczenia; zob. README): dziennik ocen dostaje kolumny points, points_percent oraz, z progiem zaliczenia, passed, a raport podaje decyzje na pierwszej stronie. --roster CSV wymienia uczniów bez wiersza jako nieobecnych oraz wiersze, których identyfikatora nie ma na liście; z dwóch kart ucznia liczy się pierwsza, a pozostałe są pomijane. --student-sheets PDF zapisuje stronę dla każdego ucznia (wynik, każda odpowiedź obok klucza, numeracja jak w wydrukowanej wersji ucznia przy --versions N), --student-sheets-folder FOLDER osobny PDF dla każdego, nazwany identyfikatorem, --xlsx XLSX dziennik ocen jako arkusz kalkulacyjny z liczbami jako liczbami.</translation>
     </message>
     <message>
         <source>Write a bank of any size as tests of 100 questions, in its order: -o NAME.tst writes NAME-1.tst, NAME-2.tst, ...</source>
-        <translation type="unfinished"></translation>
+        <translation>Zapisz bank dowolnej wielkości jako testy po 100 pytań, w jego kolejności: -o NAME.tst zapisuje NAME-1.tst, NAME-2.tst, ...</translation>
     </message>
     <message>
         <source>import: --split writes files of its own: give -o NAME.tst, without --questions</source>
-        <translation type="unfinished"></translation>
+        <translation>import: --split zapisuje własne pliki: podaj -o NAME.tst, bez --questions</translation>
     </message>
     <message>
         <source>Reads UTF-8 GIFT, Moodle XML, Aiken or CSV and writes a test file and its companion .lyt file. Imported: multiple choice with exactly one right answer and at most four options, and true/false (options True and False, answer A for true, B for false). Every other question is reported with its line and skipped; in Moodle XML also with its number and name. GIFT and Moodle XML are read as the learning platform reads them: GIFT true/false is {T}, {TRUE}, {F} or {FALSE} in capitals ({t} is a short-answer question there), and in Moodle XML an answer of fraction 100 is right and every other must be 0. HTML (GIFT [html], Moodle XML&apos;s default) becomes the text it shows: tags dropped, entities decoded, &lt;br&gt;, paragraphs, list items and table cells as line breaks, with a warning when an image, a table, a sound, a video or other content that a test cannot show was lost; GIFT [markdown] becomes its text without the marks. A GIFT question with text after its braces is a missing word: the braces become _____. A question whose text shows nothing is skipped. Moodle XML is read as it streams, its pictures dropped as they pass, whatever its size; GIFT, Aiken and CSV are read whole, and input over 64 MB is refused. Aiken: a question line, two to four option lines &quot;A) text&quot; or &quot;A. text&quot;, then &quot;ANSWER: X&quot;. CSV rows are: question, options A to D, answer letter, type (M or T), separated by commas or, as many spreadsheets write them, semicolons; a first row of column names is a heading and passed over. Texts longer than their fields are cut, with a warning naming the question. A test holds at most 100 questions: a bigger bank is refused unless --questions picks at most 100 of them, counted over the questions that can be imported in the order of the file (a bank of 150 becomes two tests with --questions 1-100 and --questions 101-150; a range past the end stops at the last question); --split -o NAME.tst writes all of them in one pass, 100 a test, as NAME-1.tst, NAME-2.tst ... Nothing is written when the import fails.</source>
-        <translation type="unfinished"></translation>
+        <translation>Odczytuje GIFT, Moodle XML, Aiken lub CSV w UTF-8 i zapisuje plik testu oraz towarzyszący mu plik .lyt. Importowane są: pytania wielokrotnego wyboru z dokładnie jedną prawidłową odpowiedzią i najwyżej czterema odpowiedziami oraz pytania prawda/fałsz (odpowiedzi True i False, odpowiedź A dla prawdy, B dla fałszu). Każde inne pytanie jest zgłaszane z numerem wiersza i pomijane; w Moodle XML także z numerem i nazwą. GIFT i Moodle XML są odczytywane tak, jak odczytuje je platforma e-learningowa: prawda/fałsz w GIFT to {T}, {TRUE}, {F} lub {FALSE} wielkimi literami ({t} jest tam pytaniem z krótką odpowiedzią), a w Moodle XML odpowiedź z fraction 100 jest prawidłowa, a każda inna musi mieć 0. HTML (GIFT [html], domyślny w Moodle XML) staje się tekstem, który pokazuje: znaczniki są usuwane, encje dekodowane, &lt;br&gt;, akapity, elementy list i komórki tabel stają się podziałami wierszy, z ostrzeżeniem, gdy utracono obraz, tabelę, dźwięk, film lub inną treść, której test nie może pokazać; GIFT [markdown] staje się swoim tekstem bez znaczników. Pytanie GIFT z tekstem po nawiasach klamrowych to pytanie z brakującym słowem: nawiasy stają się _____. Pytanie, którego tekst niczego nie pokazuje, jest pomijane. Moodle XML jest odczytywany strumieniowo, a jego obrazy są odrzucane w trakcie, bez względu na jego rozmiar; GIFT, Aiken i CSV są wczytywane w całości, a wejście powyżej 64 MB jest odrzucane. Aiken: wiersz pytania, od dwóch do czterech wierszy odpowiedzi „A) tekst” lub „A. tekst”, potem „ANSWER: X”. Wiersze CSV to: pytanie, odpowiedzi od A do D, litera prawidłowej odpowiedzi, typ (M lub T), rozdzielone przecinkami lub, jak zapisuje je wiele arkuszy kalkulacyjnych, średnikami; pierwszy wiersz z nazwami kolumn jest nagłówkiem i zostaje pominięty. Teksty dłuższe niż ich pola są przycinane, z ostrzeżeniem wskazującym pytanie. Test mieści najwyżej 100 pytań: większy bank jest odrzucany, chyba że --questions wybierze z niego najwyżej 100, licząc pytania, które da się zaimportować, w kolejności pliku (bank 150 pytań staje się dwoma testami z --questions 1-100 i --questions 101-150; zakres wychodzący poza koniec kończy się na ostatnim pytaniu); --split -o NAME.tst zapisuje je wszystkie za jednym razem, po 100 na test, jako NAME-1.tst, NAME-2.tst ... Gdy import się nie powiedzie, niczego się nie zapisuje.</translation>
     </message>
     <message>
         <source>Read only share K of N of the pages (in the order listed), for scans run side by side; grade --answers FOLDER reads their files as one.</source>
-        <translation type="unfinished"></translation>
+        <translation>Odczytaj tylko część K z N stron (w podanej kolejności), dla skanowań działających równolegle; grade --answers FOLDER odczytuje ich pliki jako jeden.</translation>
     </message>
     <message>
         <source>Reads the answer sheets that &quot;sheets&quot; made for the test FILE, marked and then scanned or photographed. INPUT is a PDF (every page), an image (PNG, JPEG, TIFF), or a folder of them. Writes a row a sheet, under the heading student_id,name,version,answers_in_test_order: the ID (bubbled, or from a roster&apos;s sheet), the roster&apos;s name, the version (0: the test&apos;s own order), and one character a question in the test&apos;s own order: A to D, - blank, * undecided. Each question is judged against the sheet&apos;s own empty and filled bubbles: one bubble clearly marked (filled, ticked, crossed or evenly filled in light pencil) with the others empty is read; it never guesses: two marks on a question, a half fill or the shadow of an erasure beside a mark make the question undecided, and the sheet is reported for review. A sheet whose bubbled ID cannot be decided, is not filled in, or (with --roster) is not on the roster is written with the ID * and reported for review; grade leaves such a row out, naming its line, until an ID is put in. --review writes a PDF of every sheet found, each mark read circled (green where the question was decided, red where not) and each undecided question highlighted and named by the test&apos;s number and the number printed on the sheet; a sheet found but not graded says why. A page of another test, a page without a sheet and a second sheet of the same student are reported by file and page and not graded; so are a page with two sheets on it (one is read), a page that takes more than 60 s, and an input that gives no page: a PDF without pages or with a password, a file that cannot be opened, what a folder holds that is no file (a FIFO, a device, a broken link: never opened) and an empty folder. Every page of a multi-page TIFF is read; a folder&apos;s sub-folders one level deep. An output inside a folder given as INPUT is refused: it would be read as a scan. --shard K/N reads only the K-th of N even shares of the pages, in the order listed, so that N scans run side by side (GNU parallel, a batch system&apos;s job array) each write their own answers; grade --answers FOLDER reads the folder of them as one, in the order of their names.</source>
-        <translation type="unfinished"></translation>
+        <translation>Odczytuje karty odpowiedzi, które „sheets” utworzyło dla testu FILE, wypełnione, a potem zeskanowane lub sfotografowane. INPUT to PDF (każda strona), obraz (PNG, JPEG, TIFF) albo folder z nimi. Zapisuje po wierszu na kartę, pod nagłówkiem student_id,name,version,answers_in_test_order: identyfikator (zaznaczony albo z karty z listy uczniów), imię i nazwisko z listy, wersję (0: kolejność samego testu) i po jednym znaku na pytanie w kolejności samego testu: od A do D, - puste, * nierozstrzygnięte. Każde pytanie jest oceniane względem pustych i wypełnionych kółek tej samej karty: odczytywane jest jedno wyraźnie zaznaczone kółko (wypełnione, odhaczone, przekreślone lub równo zamalowane miękkim ołówkiem), gdy pozostałe są puste; program nigdy nie zgaduje: dwa znaki przy pytaniu, połowiczne wypełnienie lub ślad wymazania obok znaku czynią pytanie nierozstrzygniętym, a karta jest zgłaszana do przejrzenia. Karta, której zaznaczonego identyfikatora nie da się rozstrzygnąć, który nie jest wypełniony lub (z --roster) nie ma go na liście, jest zapisywana z identyfikatorem * i zgłaszana do przejrzenia; grade pomija taki wiersz, wskazując jego numer, dopóki nie zostanie wpisany identyfikator. --review zapisuje PDF każdej znalezionej karty, z zakreślonym każdym odczytanym znakiem (na zielono, gdzie pytanie rozstrzygnięto, na czerwono, gdzie nie), wyróżnionym każdym nierozstrzygniętym pytaniem i podanym jego numerem w teście oraz numerem wydrukowanym na karcie; karta znaleziona, ale nieoceniona, podaje powód. Strona innego testu, strona bez karty i druga karta tego samego ucznia są zgłaszane z plikiem i stroną i nie są oceniane; podobnie strona z dwiema kartami (odczytywana jest jedna), strona, która zajmuje ponad 60 s, oraz wejście bez stron: PDF bez stron lub z hasłem, plik, którego nie da się otworzyć, to, co w folderze nie jest plikiem (FIFO, urządzenie, zerwane dowiązanie: nigdy nie otwierane), oraz pusty folder. Odczytywana jest każda strona wielostronicowego pliku TIFF; podfoldery folderu do jednego poziomu w głąb. Wynik wewnątrz folderu podanego jako INPUT jest odrzucany: zostałby odczytany jako skan. --shard K/N odczytuje tylko K-tą z N równych części stron, w podanej kolejności, aby N skanowań działających równolegle (GNU parallel, tablica zadań systemu wsadowego) zapisywało każde własne odpowiedzi; grade --answers FOLDER odczytuje ich folder jako jeden, w kolejności nazw.</translation>
     </message>
 </context>
 <context>

@@ -16,7 +16,7 @@
 #include "model/TestProgram.h"
 #include "paper/SheetLayout.h"
 #include "paper/SheetLocator.h"
-#include "paper/Versions.h"
+#include "versions/Versions.h"
 
 namespace scan {
 
