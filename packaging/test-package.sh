@@ -141,6 +141,11 @@ for p in "${packages[@]}"; do
             echo "./usr/share/metainfo/${appstream_id%brevoxtest}brevoxteacher.metainfo.xml"
             echo ./usr/share/doc/brevoxtest-tools/copyright
             echo ./usr/share/doc/brevoxtest-tools/changelog.gz
+            # The teacher's guide and the pictures it shows.
+            echo ./usr/share/brevoxteacher/guide/index.html
+            for shot in test review class fixkey menu; do
+                echo "./usr/share/brevoxteacher/screenshots/brevoxteacher-$shot.png"
+            done
         } | sort >"$expected"
         ;;
     esac

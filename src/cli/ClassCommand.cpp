@@ -389,7 +389,7 @@ const Command& classCommand() {
     static const Command command{
         QStringLiteral("class"),
         QStringLiteral("class new|scan|grade|status... FOLDER"),
-        QStringLiteral("Keep a class in a folder: its test, roster, batches and decisions."),
+        QStringLiteral("Keep a class in a folder."),
         QStringLiteral(
             "A class is a folder of plain files (class.json, the test, its grading decisions, "
             "roster.csv, batches/ of answers rows) that can be copied, backed up or put on a "

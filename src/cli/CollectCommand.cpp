@@ -57,7 +57,7 @@ const Command& collectCommand() {
     static const Command command{
         QStringLiteral("collect"),
         QStringLiteral("collect SHARE -o ANSWERS.csv"),
-        Tsttool::tr("Collect the attempts handed in to a hand-out folder."),
+        Tsttool::tr("Collect the attempts handed in."),
         Tsttool::tr(
             "Reads every attempt in the drop folder of the hand-out folder SHARE (written by "
             "\"handout\") and writes their answers under the heading "

@@ -86,7 +86,7 @@ const Command& handoutCommand() {
     static const Command command{
         QStringLiteral("handout"),
         QStringLiteral("handout FILE SHARE [--roster CSV]"),
-        Tsttool::tr("Write a hand-out folder for a class on screen."),
+        Tsttool::tr("Hand a test out on a share."),
         Tsttool::tr(
             "Writes into the folder SHARE (made when missing; a folder on a share the school "
             "has) what a class needs to take the test FILE on screen: the test, a class file "

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QImage>
 
+#include "platform/FormWindow.h"
 #include "results/PictureBox.h"
 #include "results/frmDisplayGrade.h"
 #include "taking/StudentDriver.h"
@@ -30,11 +31,13 @@ namespace {
 
 int px(int twipsValue) { return qRound(twipsValue / 15.0); }
 
-// A box of the results window's size, shown so that it has its real metrics.
+// A box of the results window's size and font, shown so that it has its real
+// metrics whatever the desktop's own default font is.
 struct ShownBox {
     QWidget window;
     PictureBox* box = new PictureBox(&window);
     ShownBox() {
+        box->setFont(defaultFormFont());
         window.resize(400, 300);
         box->setGeometry(10, 10, 297, 137);
         window.show();
