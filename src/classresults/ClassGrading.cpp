@@ -98,6 +98,8 @@ char* putNumber(char* p, qint64 n) {
 }
 
 char* putBytes(char* p, QByteArrayView bytes) {
+    // An empty view may have no data at all, and memcpy takes no null pointer.
+    if (bytes.isEmpty()) return p;
     std::memcpy(p, bytes.data(), std::size_t(bytes.size()));
     return p + bytes.size();
 }
