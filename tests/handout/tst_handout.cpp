@@ -16,6 +16,7 @@
 #include "handout/NewFile.h"
 #include "versions/Versions.h"
 #include "support/FileBytes.h"
+#include "support/SizeLimit.h"
 
 namespace {
 
@@ -33,20 +34,6 @@ bool asOtherUser(const std::function<bool()>& body) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// Runs body in a forked child whose files may not grow past limit bytes: a full disk.
-bool underSizeLimit(rlim_t limit, const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(3);
-        _exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 const char* killAtStep = nullptr;
 void killAt(const char* step) {

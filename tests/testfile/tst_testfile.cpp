@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "support/FileBytes.h"
+#include "support/SizeLimit.h"
 #include "support/OtherUser.h"
 #include "support/Skipping.h"
 #include "testfile/TestFile.h"
@@ -34,20 +35,6 @@ Read readBytes(TestProgram& data, const QByteArray& bytes) {
     return r;
 }
 
-// Runs body in a forked child whose files may not grow past limit bytes.
-bool underSizeLimit(rlim_t limit, const std::function<bool()>& body) {
-    const pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit size{limit, limit};
-        if (setrlimit(RLIMIT_FSIZE, &size) != 0) _exit(3);
-        _exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
